@@ -1,0 +1,43 @@
+#include "ausgabe.h"
+
+#include <cstdio>
+
+namespace ostrel::cli {
+
+namespace {
+
+void schreibe(std::FILE *ziel, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), ziel);
+    std::fputc('\n', ziel);
+    std::fflush(ziel);
+}
+
+} // namespace
+
+void zeile(const QString &text) { schreibe(stdout, text); }
+void meldung(const QString &text) { schreibe(stderr, text); }
+
+QString tsv(const QStringList &felder)
+{
+    QStringList maskiert;
+    maskiert.reserve(felder.size());
+    for (const QString &feld : felder) {
+        QString m;
+        m.reserve(feld.size());
+        for (const QChar c : feld) {
+            switch (c.unicode()) {
+            case u'\\': m += QStringLiteral("\\\\"); break;
+            case u'\t': m += QStringLiteral("\\t"); break;
+            case u'\n': m += QStringLiteral("\\n"); break;
+            case u'\r': m += QStringLiteral("\\r"); break;
+            default: m += c;
+            }
+        }
+        maskiert << m;
+    }
+    return maskiert.join(u'\t');
+}
+
+} // namespace ostrel::cli

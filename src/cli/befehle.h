@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <map>
+
+namespace ostrel::cli {
+
+// One command of the tool: its help text and what it does with the arguments after its name.
+struct Befehl {
+    QString zusammenfassung;   // one line in `ostrel --help`
+    QString hilfe;             // `ostrel BEFEHL --help`
+    std::function<QCoro::Task<int>(QStringList argumente)> ausfuehren;
+};
+
+using Befehle = std::map<QString, Befehl>;
+
+void dokumentBefehle(Befehle &befehle);
+
+// Wrong usage: the German sentence on stderr, a pointer to the help, exit 2.
+int falscheBenutzung(const QString &befehl, const QString &grund);
+
+} // namespace ostrel::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "domain/dokument_eintrag.h"
+#include "domain/formular.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <variant>
+#include <vector>
+
+namespace ostrel::DokumentListe {
+
+// Every readable document of both stores, logbooks read first, newest change first.
+QCoro::Task<std::vector<DokumentEintrag>> eintraege();
+
+// Creates a document as the home screen does (a logbook gets one inspection entry dated now),
+// saves it at once and yields it.
+QCoro::Task<std::variant<Pruefprotokoll, Pruefbuch>> anlegen(Formular formular);
+
+// The document with this id from either store; none when no readable document has it.
+QCoro::Task<std::optional<std::variant<Pruefprotokoll, Pruefbuch>>> finden(QString id);
+
+// Deletes the document, with its photo folder, through the store of its form. False when no
+// document file of that id exists. Throws UngueltigeIdFehler for an id that may not name a file.
+QCoro::Task<bool> loeschen(QString id);
+
+} // namespace ostrel::DokumentListe

@@ -1,0 +1,97 @@
+#include "atomare_datei.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace ostrel {
+
+namespace {
+
+QString systemFehler()
+{
+#ifdef Q_OS_WIN
+    return QString::number(GetLastError());
+#else
+    return QString::fromLocal8Bit(std::strerror(errno));
+#endif
+}
+
+#ifndef Q_OS_WIN
+// Without this the rename itself may be lost on a power cut even though the content was synced.
+void ordnerSynchronisieren(const QString &pfad)
+{
+    const QByteArray ordner = QFile::encodeName(QFileInfo(pfad).absolutePath());
+    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#endif
+
+} // namespace
+
+void schreibeAtomar(const QString &pfad, QByteArrayView inhalt)
+{
+    const QString temporaer = pfad + QStringLiteral(".tmp");
+    QFile datei(temporaer);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                              .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
+    qsizetype geschrieben = 0;
+    while (geschrieben < inhalt.size()) {
+        const qint64 n = datei.write(inhalt.data() + geschrieben, inhalt.size() - geschrieben);
+        if (n <= 0)
+            throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                                  .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
+        geschrieben += n;
+    }
+    if (!datei.flush())
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                              .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
+#ifdef Q_OS_WIN
+    const bool gesichert = ::_commit(datei.handle()) == 0;
+#else
+    const bool gesichert = ::fsync(datei.handle()) == 0;
+#endif
+    if (!gesichert)
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht sichern: %2")
+                              .arg(QDir::toNativeSeparators(temporaer), systemFehler()));
+    datei.close();
+
+#ifdef Q_OS_WIN
+    const bool umbenannt = MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(temporaer).utf16()),
+                                       reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(pfad).utf16()),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
+    const bool umbenannt = ::rename(QFile::encodeName(temporaer).constData(), QFile::encodeName(pfad).constData()) == 0;
+#endif
+    if (!umbenannt)
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht ersetzen: %2")
+                              .arg(QDir::toNativeSeparators(pfad), systemFehler()));
+#ifndef Q_OS_WIN
+    ordnerSynchronisieren(pfad);
+#endif
+}
+
+QByteArray leseDatei(const QString &pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht lesen: %2")
+                              .arg(QDir::toNativeSeparators(pfad), datei.errorString()));
+    return datei.readAll();
+}
+
+} // namespace ostrel

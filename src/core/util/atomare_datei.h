@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <stdexcept>
+
+namespace ostrel {
+
+// A file-system failure, with a German sentence for the user.
+class DateiFehler : public std::runtime_error {
+public:
+    explicit DateiFehler(const QString &meldung) : std::runtime_error(meldung.toStdString()) {}
+    QString meldung() const { return QString::fromUtf8(what()); }
+};
+
+// Writes `inhalt` whole: to "<pfad>.tmp", flushed to the disk, then renamed over `pfad` (and the
+// folder synced on POSIX). A reader finds the old or the new content, never a part. Blocking:
+// call it from a worker. Throws DateiFehler.
+void schreibeAtomar(const QString &pfad, QByteArrayView inhalt);
+
+// Reads a whole file; throws DateiFehler.
+QByteArray leseDatei(const QString &pfad);
+
+} // namespace ostrel

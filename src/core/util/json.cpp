@@ -1,0 +1,281 @@
+#include "json.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ostrel::json {
+
+namespace {
+
+// Nesting beyond this is no document of ours; refusing it early keeps recursive code safe.
+constexpr int maximaleTiefe = 256;
+
+[[noreturn]] void falscherTyp(std::string_view schluessel, const char *erwartet)
+{
+    throw LeseFehler("\"" + std::string(schluessel) + "\" ist kein " + erwartet);
+}
+
+bool tiefeInOrdnung(QByteArrayView bytes)
+{
+    int tiefe = 0;
+    bool inText = false;
+    bool maskiert = false;
+    for (const char c : bytes) {
+        if (inText) {
+            if (maskiert)
+                maskiert = false;
+            else if (c == '\\')
+                maskiert = true;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            if (++tiefe > maximaleTiefe)
+                return false;
+        } else if (c == '}' || c == ']') {
+            --tiefe;
+        }
+    }
+    return true;
+}
+
+QString kommazahlAlsText(double wert)
+{
+    if (std::isnan(wert))
+        return QStringLiteral("NaN");
+    if (std::isinf(wert))
+        return wert < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    if (wert == std::floor(wert) && std::abs(wert) < 1e21)
+        return QString::number(wert, 'f', 0) + QStringLiteral(".0");
+    char puffer[64];
+    const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    return QString::fromLatin1(puffer, ende - puffer);
+}
+
+} // namespace
+
+QString text(const Json &wert)
+{
+    const auto &s = wert.get_ref<const std::string &>();
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+Json von(const QString &text) { return text.toStdString(); }
+
+Json von(const std::optional<QString> &text) { return text ? von(*text) : Json(nullptr); }
+
+Json von(const Zeitpunkt &zeit) { return von(zeit.toIso()); }
+
+Json von(const std::optional<Zeitpunkt> &zeit) { return zeit ? von(*zeit) : Json(nullptr); }
+
+Json von(const QStringList &texte)
+{
+    Json array = Json::array();
+    for (const QString &t : texte)
+        array.push_back(von(t));
+    return array;
+}
+
+Json von(const TextMap &map)
+{
+    Json objekt = Json::object();
+    for (const auto &[schluessel, wert] : map)
+        objekt[schluessel.toStdString()] = von(wert);
+    return objekt;
+}
+
+Json von(const HakenMap &map)
+{
+    Json objekt = Json::object();
+    for (const auto &[schluessel, wert] : map)
+        objekt[schluessel.toStdString()] = wert;
+    return objekt;
+}
+
+QString alsText(const Json &wert)
+{
+    switch (wert.type()) {
+    case Json::value_t::string:
+        return text(wert);
+    case Json::value_t::null:
+        return QStringLiteral("null");
+    case Json::value_t::boolean:
+        return wert.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_integer:
+        return QString::number(wert.get<qint64>());
+    case Json::value_t::number_unsigned:
+        return QString::number(wert.get<quint64>());
+    case Json::value_t::number_float:
+        return kommazahlAlsText(wert.get<double>());
+    case Json::value_t::array: {
+        QStringList teile;
+        for (const Json &element : wert)
+            teile << alsText(element);
+        return u'[' + teile.join(QStringLiteral(", ")) + u']';
+    }
+    case Json::value_t::object: {
+        QStringList teile;
+        for (const auto &[schluessel, element] : wert.items())
+            teile << QString::fromStdString(schluessel) + QStringLiteral(": ") + alsText(element);
+        return u'{' + teile.join(QStringLiteral(", ")) + u'}';
+    }
+    default:
+        return QString();
+    }
+}
+
+const Json *feld(const Json &objekt, std::string_view schluessel)
+{
+    const auto it = objekt.find(schluessel);
+    if (it == objekt.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+QString pflichtText(const Json &objekt, std::string_view schluessel)
+{
+    const Json *wert = feld(objekt, schluessel);
+    if (!wert || !wert->is_string())
+        falscherTyp(schluessel, "Text");
+    return text(*wert);
+}
+
+QString text(const Json &objekt, std::string_view schluessel, const QString &vorgabe)
+{
+    const Json *wert = feld(objekt, schluessel);
+    if (!wert)
+        return vorgabe;
+    if (!wert->is_string())
+        falscherTyp(schluessel, "Text");
+    return text(*wert);
+}
+
+std::optional<QString> textOderNull(const Json &objekt, std::string_view schluessel)
+{
+    const Json *wert = feld(objekt, schluessel);
+    if (!wert)
+        return std::nullopt;
+    if (!wert->is_string())
+        falscherTyp(schluessel, "Text");
+    return text(*wert);
+}
+
+bool wahrheit(const Json &objekt, std::string_view schluessel, bool vorgabe)
+{
+    const Json *wert = feld(objekt, schluessel);
+    if (!wert)
+        return vorgabe;
+    if (!wert->is_boolean())
+        falscherTyp(schluessel, "Wahrheitswert");
+    return wert->get<bool>();
+}
+
+Zeitpunkt zeitpunktOderJetzt(const Json &objekt, std::string_view schluessel)
+{
+    const Json *wert = feld(objekt, schluessel);
+    if (!wert)
+        return Zeitpunkt::jetzt();
+    if (!wert->is_string())
+        falscherTyp(schluessel, "Zeitpunkt");
+    return Zeitpunkt::parse(text(*wert)).value_or(Zeitpunkt::jetzt());
+}
+
+std::optional<Zeitpunkt> zeitpunktOderNull(const Json &objekt, std::string_view schluessel)
+{
+    const Json *wert = feld(objekt, schluessel);
+    if (!wert)
+        return std::nullopt;
+    if (!wert->is_string())
+        falscherTyp(schluessel, "Zeitpunkt");
+    auto zeit = Zeitpunkt::parse(text(*wert));
+    if (!zeit)
+        throw LeseFehler("\"" + std::string(schluessel) + "\" ist kein gültiger Zeitpunkt");
+    return zeit;
+}
+
+Zeitpunkt pflichtZeitpunkt(const Json &objekt, std::string_view schluessel)
+{
+    auto zeit = zeitpunktOderNull(objekt, schluessel);
+    if (!zeit)
+        throw LeseFehler("\"" + std::string(schluessel) + "\" fehlt");
+    return *zeit;
+}
+
+const Json &objekt(const Json &objekt, std::string_view schluessel)
+{
+    static const Json leer = Json::object();
+    const Json *wert = feld(objekt, schluessel);
+    if (!wert)
+        return leer;
+    if (!wert->is_object())
+        falscherTyp(schluessel, "Objekt");
+    return *wert;
+}
+
+const Json &array(const Json &objekt, std::string_view schluessel)
+{
+    static const Json leer = Json::array();
+    const Json *wert = feld(objekt, schluessel);
+    if (!wert)
+        return leer;
+    if (!wert->is_array())
+        falscherTyp(schluessel, "Array");
+    return *wert;
+}
+
+QStringList textListe(const Json &objekt, std::string_view schluessel)
+{
+    QStringList ergebnis;
+    for (const Json &element : array(objekt, schluessel)) {
+        if (!element.is_string())
+            falscherTyp(schluessel, "Array von Texten");
+        ergebnis << text(element);
+    }
+    return ergebnis;
+}
+
+QStringList textFormListe(const Json &objekt, std::string_view schluessel)
+{
+    QStringList ergebnis;
+    for (const Json &element : array(objekt, schluessel))
+        ergebnis << alsText(element);
+    return ergebnis;
+}
+
+TextMap textMap(const Json &objekt, std::string_view schluessel)
+{
+    TextMap ergebnis;
+    for (const auto &[k, v] : json::objekt(objekt, schluessel).items())
+        ergebnis.emplace_back(QString::fromStdString(k), alsText(v));
+    return ergebnis;
+}
+
+HakenMap hakenMap(const Json &objekt, std::string_view schluessel)
+{
+    HakenMap ergebnis;
+    for (const auto &[k, v] : json::objekt(objekt, schluessel).items())
+        ergebnis.emplace_back(QString::fromStdString(k), v.is_boolean() && v.get<bool>());
+    return ergebnis;
+}
+
+QByteArray dokumentText(const Json &wert)
+{
+    const std::string text = wert.dump(2, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+Json parse(QByteArrayView bytes)
+{
+    if (!tiefeInOrdnung(bytes))
+        throw LeseFehler("zu tief verschachtelt");
+    try {
+        return Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::exception &fehler) {
+        throw LeseFehler(fehler.what());
+    }
+}
+
+} // namespace ostrel::json
