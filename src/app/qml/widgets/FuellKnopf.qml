@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import Ostrel
+
+// The filled button for the main action of a screen: at least 52 pixels high, 16 pixel
+// semi-bold text, in the primary colours.
+Button {
+    id: knopf
+
+    topInset: 0
+    bottomInset: 0
+    leftPadding: 24
+    rightPadding: 24
+    implicitHeight: Math.max(52, implicitContentHeight + topPadding + bottomPadding)
+    font.pixelSize: 16
+    font.weight: Font.DemiBold
+    font.capitalization: Font.MixedCase
+
+    contentItem: Text {
+        text: knopf.text
+        font: knopf.font
+        color: knopf.enabled ? Farben.aufPrimary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 52
+        radius: height / 2
+        color: !knopf.enabled ? Qt.rgba(0.12, 0.11, 0.09, 0.12)
+             : knopf.down ? Qt.darker(Farben.primary, 1.2)
+             : knopf.hovered ? Qt.darker(Farben.primary, 1.08)
+             : Farben.primary
+        border.width: knopf.visualFocus ? 2 : 0
+        border.color: Farben.aufPrimaryContainer
+    }
+}
