@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,8 @@ void dokumentBefehle(Befehle &befehle);
 
 // Wrong usage: the German sentence on stderr, a pointer to the help, exit 2.
 int falscheBenutzung(const QString &befehl, const QString &grund);
+
+// Why the options could not be parsed, in German: QCommandLineParser's errorText() is English.
+QString parserFehler(const QCommandLineParser &parser);
 
 } // namespace ostrel::cli

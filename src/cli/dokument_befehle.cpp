@@ -38,7 +38,7 @@ QCoro::Task<int> liste(QStringList argumente)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("json"), QString()});
     if (!parser.parse(QStringList{QStringLiteral("liste")} + argumente))
-        co_return falscheBenutzung(QStringLiteral("liste"), QStringLiteral("Unbekannte Angabe: %1").arg(parser.errorText()));
+        co_return falscheBenutzung(QStringLiteral("liste"), parserFehler(parser));
     if (!parser.positionalArguments().isEmpty())
         co_return falscheBenutzung(QStringLiteral("liste"), QStringLiteral("„liste“ erwartet keine weiteren Angaben."));
 

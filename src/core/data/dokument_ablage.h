@@ -109,7 +109,8 @@ protected:
     {
         if (m_ordner.isEmpty())
             m_ordner = co_await dokument_ablage::ordner(m_ordnerName);
-        co_return m_ordner;
+        // A copy: QCoro 0.8 moves from a non-const lvalue handed to co_return.
+        co_return QString(m_ordner);
     }
 
 private:

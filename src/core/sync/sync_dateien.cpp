@@ -93,7 +93,9 @@ QCoro::Task<QString> basisordner()
             throw DateiFehler(QStringLiteral("Der Datenordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(pfad)));
         ordner = pfad;
     }
-    co_return ordner;
+    // A copy: QCoro 0.8 moves from a non-const lvalue handed to co_return, which would empty the
+    // kept folder.
+    co_return QString(ordner);
 }
 
 QCoro::Task<QString> geraeteId()
@@ -101,7 +103,7 @@ QCoro::Task<QString> geraeteId()
     QString &id = gehalteneId();
     if (id.isEmpty())
         id = leseOderZiehe();
-    co_return id;
+    co_return QString(id);   // a copy, as above
 }
 
 QString gehaltenerBasisordner()

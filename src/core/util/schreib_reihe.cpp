@@ -38,8 +38,11 @@ QCoro::Task<void> SchreibReihe::schreibe(QString pfad, QByteArray inhalt)
         });
 
     QFuture<std::exception_ptr> schreiben;
+    // No entry gives a default future, which counts as finished. Not isValid(): a queued
+    // continuation that has not started yet reports itself invalid, and testing it would let the
+    // next write run beside the pending one on the shared ".tmp" name.
     QFuture<std::exception_ptr> vorher = m_letzte.value(pfad);
-    if (!vorher.isValid() || vorher.isFinished()) {
+    if (vorher.isFinished()) {
         schreiben = QtConcurrent::run([pfad, inhalt] { return versucheZuSchreiben(pfad, inhalt); });
     } else {
         // A continuation runs whatever the earlier write's outcome: each link returns its failure

@@ -1,0 +1,230 @@
+#include "qt_ausgabe.h"
+#include "test_hilfe.h"
+
+#include "data/protokoll_repository.h"
+#include "data/pruefbuch_repository.h"
+#include "util/json.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using ostrel::test::synchron;
+
+namespace {
+
+struct Lauf {
+    int ende = -1;
+    QString aus;
+    QString fehler;
+    QStringList zeilen() const { return aus.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+// Runs the real tool against the test's folders (the OSTREL_* variables of this process).
+Lauf ostrel(const QStringList &argumente)
+{
+    QProcess prozess;
+    prozess.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    prozess.start(QStringLiteral(OSTREL_CLI), argumente);
+    EXPECT_TRUE(prozess.waitForFinished(60'000)) << argumente.join(u' ').toStdString();
+    Lauf lauf;
+    lauf.ende = prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1;
+    lauf.aus = QString::fromUtf8(prozess.readAllStandardOutput());
+    lauf.fehler = QString::fromUtf8(prozess.readAllStandardError());
+    return lauf;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Pruefprotokoll bericht{.id = QStringLiteral("p1")};
+        bericht.torNr = QStringLiteral(" 7 ");
+        bericht.typ = QStringLiteral("ISO 45");
+        bericht.betreiberName = QStringLiteral(" Müller Tore GmbH ");
+        bericht.betreiberStrasse = QStringLiteral("Hafenstraße 7");
+        bericht.betreiberPlz = QStringLiteral("48155");
+        bericht.betreiberOrt = QStringLiteral("Münster");
+        bericht.hersteller = QStringLiteral("Hörmann");
+        bericht.pruefer = QStringLiteral("Jonas Brenner");
+        bericht.funktion = {{QStringLiteral("f1_1"), true}};
+        bericht.sicherheit = {{QStringLiteral("s1"), true}};
+        bericht.geaendertAm = Zeitpunkt::lokal(2024, 5, 17, 12, 0, 0, 0, 5);
+        synchron(ProtokollRepository().speichern(bericht));
+
+        PruefbuchRepository buecher;
+        Pruefbuch mitBezeichnung{.id = QStringLiteral("b1"), .betreiber = QStringLiteral("Stadtwerke "),
+                                 .betriebsort = QStringLiteral(" Hafen 1")};
+        mitBezeichnung.anlage.bezeichnung = QStringLiteral(" Halle 3 ");
+        mitBezeichnung.anlage.typ = QStringLiteral("SPU F42");
+        mitBezeichnung.zuPruefen = {QStringLiteral("Typ prüfen"), QStringLiteral("Baujahr prüfen")};
+        mitBezeichnung.geaendertAm = Zeitpunkt::lokal(2024, 5, 16, 9);
+        synchron(buecher.speichern(mitBezeichnung));
+
+        Pruefbuch nurTyp{.id = QStringLiteral("b2")};
+        nurTyp.anlage.typ = QStringLiteral(" RSG ");
+        nurTyp.geaendertAm = Zeitpunkt::lokal(2024, 5, 15, 9);
+        synchron(buecher.speichern(nurTyp));
+
+        Pruefbuch ohne{.id = QStringLiteral("b3")};
+        ohne.geaendertAm = Zeitpunkt::lokal(2024, 5, 14, 9);
+        synchron(buecher.speichern(ohne));
+    }
+
+    test::TestOrdner ordner;
+};
+
+TEST_F(CliTest, ListeAlsJsonMitFestenSchluesseln)
+{
+    const Lauf lauf = ostrel({QStringLiteral("liste"), QStringLiteral("--json")});
+    ASSERT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
+    const Json liste = json::parse(lauf.aus.toUtf8());
+    ASSERT_TRUE(liste.is_array());
+    ASSERT_EQ(liste.size(), 4u);
+
+    const Json erwartet = Json::parse(R"([
+      {"formular":"protokoll","id":"p1","titel":"Tor 7 · ISO 45","betreiber":"Müller Tore GmbH",
+       "betriebsort":"Hafenstraße 7, 48155 Münster","geaendert_am":"2024-05-17T12:00:00.000005","offen":0,"zu_pruefen":0},
+      {"formular":"pruefbuch","id":"b1","titel":"Halle 3","betreiber":"Stadtwerke","betriebsort":"Hafen 1",
+       "geaendert_am":"2024-05-16T09:00:00.000","offen":6,"zu_pruefen":2},
+      {"formular":"pruefbuch","id":"b2","titel":"RSG","betreiber":"","betriebsort":"",
+       "geaendert_am":"2024-05-15T09:00:00.000","offen":7,"zu_pruefen":0},
+      {"formular":"pruefbuch","id":"b3","titel":"Ohne Bezeichnung","betreiber":"","betriebsort":"",
+       "geaendert_am":"2024-05-14T09:00:00.000","offen":8,"zu_pruefen":0}
+    ])");
+    // ordered_json compares key order too.
+    EXPECT_EQ(liste.dump(2), erwartet.dump(2));
+}
+
+TEST_F(CliTest, ListeAlsTextEineZeileJeDokument)
+{
+    const Lauf lauf = ostrel({QStringLiteral("liste")});
+    ASSERT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
+    EXPECT_EQ(lauf.zeilen(), (QStringList{
+                                 QStringLiteral("Protokoll\tp1\tTor 7 · ISO 45\t17.05.2024\tvollständig"),
+                                 QStringLiteral("Prüfbuch\tb1\tHalle 3\t16.05.2024\t6 offen"),
+                                 QStringLiteral("Prüfbuch\tb2\tRSG\t15.05.2024\t7 offen"),
+                                 QStringLiteral("Prüfbuch\tb3\tOhne Bezeichnung\t14.05.2024\t8 offen"),
+                             }));
+}
+
+TEST_F(CliTest, ListeMaskiertTabulatorZeilenendeUndGegenstrich)
+{
+    Pruefprotokoll bericht{.id = QStringLiteral("p9")};
+    bericht.torNr = QStringLiteral("A\tB");
+    bericht.typ = QStringLiteral("x\\y\nz\rw");
+    bericht.geaendertAm = Zeitpunkt::lokal(2030, 1, 1);
+    synchron(ProtokollRepository().speichern(bericht));
+
+    const Lauf lauf = ostrel({QStringLiteral("liste")});
+    ASSERT_EQ(lauf.ende, 0);
+    EXPECT_EQ(lauf.aus.split(u'\n').first(),
+              QStringLiteral("Protokoll\tp9\tA\\tB · x\\\\y\\nz\\rw\t01.01.2030\t5 offen"));
+    EXPECT_EQ(lauf.zeilen().size(), 5);
+}
+
+TEST_F(CliTest, NeuLegtAnUndPruefenNenntDieHindernisse)
+{
+    struct Fall {
+        const char *formular;
+        int hindernisse;
+    };
+    for (const Fall f : {Fall{"protokoll", 6}, Fall{"pruefbuch", 8}}) {
+        SCOPED_TRACE(f.formular);
+        const Lauf neu = ostrel({QStringLiteral("neu"), QString::fromUtf8(f.formular)});
+        ASSERT_EQ(neu.ende, 0) << neu.fehler.toStdString();
+        const QString id = neu.aus.trimmed();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-z]{1,13}$")).match(id).hasMatch()) << neu.aus.toStdString();
+        EXPECT_EQ(neu.aus, id + u'\n');
+
+        const Json liste = json::parse(ostrel({QStringLiteral("liste"), QStringLiteral("--json")}).aus.toUtf8());
+        ASSERT_EQ(liste.size(), 5u);
+        EXPECT_EQ(liste[0]["id"], id.toStdString());
+        EXPECT_EQ(liste[0]["formular"], f.formular);
+
+        const Lauf pruefung = ostrel({QStringLiteral("pruefen"), id});
+        EXPECT_EQ(pruefung.ende, 1);
+        EXPECT_EQ(pruefung.zeilen().size(), f.hindernisse) << pruefung.aus.toStdString();
+        ASSERT_EQ(ostrel({QStringLiteral("loeschen"), id}).ende, 0);
+    }
+    const Lauf letzte = ostrel({QStringLiteral("pruefen"), QStringLiteral("b3")});
+    EXPECT_TRUE(letzte.zeilen().contains(QStringLiteral("Es ist kein Prüfnachweis erfasst (Seite 6).")));
+}
+
+TEST_F(CliTest, PruefenUndLoeschenMitExitCodes)
+{
+    const Lauf vollstaendig = ostrel({QStringLiteral("pruefen"), QStringLiteral("p1")});
+    EXPECT_EQ(vollstaendig.ende, 0);
+    EXPECT_TRUE(vollstaendig.aus.isEmpty());
+    EXPECT_EQ(ostrel({QStringLiteral("pruefen"), QStringLiteral("b1")}).ende, 1);
+
+    const Lauf unbekannt = ostrel({QStringLiteral("pruefen"), QStringLiteral("gibt_es_nicht")});
+    EXPECT_EQ(unbekannt.ende, 3);
+    EXPECT_TRUE(unbekannt.fehler.contains(QStringLiteral("gibt_es_nicht"))) << unbekannt.fehler.toStdString();
+
+    ordner.lege(QStringLiteral("fotos/b1/anlagen/a.png"), "bild");
+    ordner.lege(QStringLiteral("signaturen/monteur.png"), "bild");
+    EXPECT_EQ(ostrel({QStringLiteral("loeschen"), QStringLiteral("b1")}).ende, 0);
+    EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("pruefungen/b1.json"))));
+    EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/b1"))));
+    EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("signaturen/monteur.png"))));
+    EXPECT_EQ(ostrel({QStringLiteral("loeschen"), QStringLiteral("b1")}).ende, 3);
+    EXPECT_EQ(ostrel({QStringLiteral("pruefen"), QStringLiteral("b1")}).ende, 3);
+}
+
+TEST_F(CliTest, FalscheBenutzungUndUngueltigeIdsEndenMitZwei)
+{
+    ordner.lege(QStringLiteral("fotos/bleibt.png"), "bild");
+    const QStringList faelle[] = {
+        {QStringLiteral("pruefen"), QStringLiteral("../x")},
+        {QStringLiteral("pruefen"), QStringLiteral("..")},
+        {QStringLiteral("loeschen"), QStringLiteral("../OstrelPruefbuch")},
+        {QStringLiteral("loeschen"), QStringLiteral("p1.json")},
+        {QStringLiteral("pruefen")},
+        {QStringLiteral("pruefen"), QStringLiteral("p1"), QStringLiteral("b1")},
+        {QStringLiteral("loeschen")},
+        {QStringLiteral("neu")},
+        {QStringLiteral("neu"), QStringLiteral("bericht")},
+        {QStringLiteral("liste"), QStringLiteral("zuviel")},
+        {QStringLiteral("liste"), QStringLiteral("--gibt-es-nicht")},
+        {QStringLiteral("liste"), QStringLiteral("--json=ja")},
+        {QStringLiteral("gibt-es-nicht")},
+        {QStringLiteral("--gibt-es-nicht")},
+    };
+    for (const QStringList &argumente : faelle) {
+        SCOPED_TRACE(argumente.join(u' ').toStdString());
+        const Lauf lauf = ostrel(argumente);
+        EXPECT_EQ(lauf.ende, 2);
+        EXPECT_TRUE(lauf.aus.isEmpty()) << lauf.aus.toStdString();
+        EXPECT_FALSE(lauf.fehler.trimmed().isEmpty());
+        // German sentences only: none of Qt's English parser messages.
+        EXPECT_FALSE(lauf.fehler.contains(QLatin1String("Unknown")) || lauf.fehler.contains(QLatin1String("Unexpected")))
+            << lauf.fehler.toStdString();
+    }
+    EXPECT_TRUE(ostrel({QStringLiteral("gibt-es-nicht")}).fehler.startsWith(QStringLiteral("Unbekannter Befehl „gibt-es-nicht“.")));
+    EXPECT_TRUE(ostrel({QStringLiteral("liste"), QStringLiteral("--gibt-es-nicht")})
+                    .fehler.contains(QStringLiteral("„--gibt-es-nicht“")));
+    EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("protokolle/p1.json"))));
+    EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/bleibt.png"))));
+}
+
+TEST_F(CliTest, VersionUndHilfe)
+{
+    const Lauf version = ostrel({QStringLiteral("--version")});
+    EXPECT_EQ(version.ende, 0);
+    EXPECT_EQ(version.aus, QStringLiteral("Ostrel Prüfbuch 1.4.0\n"));
+
+    const Lauf hilfe = ostrel({QStringLiteral("--help")});
+    EXPECT_EQ(hilfe.ende, 0);
+    for (const char *teil : {"Aufruf: ostrel BEFEHL", "Befehle:", "liste", "neu", "pruefen", "loeschen", "Exit-Codes"})
+        EXPECT_TRUE(hilfe.aus.contains(QString::fromUtf8(teil))) << teil;
+
+    const Lauf befehlsHilfe = ostrel({QStringLiteral("pruefen"), QStringLiteral("--help")});
+    EXPECT_EQ(befehlsHilfe.ende, 0);
+    EXPECT_TRUE(befehlsHilfe.aus.startsWith(QStringLiteral("ostrel pruefen KENNUNG"))) << befehlsHilfe.aus.toStdString();
+    EXPECT_TRUE(befehlsHilfe.aus.contains(QStringLiteral("Freigabe")));
+}
+
+} // namespace
