@@ -32,12 +32,6 @@ QString name(FieldStatus status)
 
 namespace {
 
-// A leaf of the answer as text: missing or null is empty, any other type its text form.
-QString blattText(const Json &objekt, std::string_view schluessel)
-{
-    const Json *wert = json::feld(objekt, schluessel);
-    return wert ? json::alsText(*wert) : QString();
-}
 
 std::optional<QString> nichtLeer(QString text)
 {
@@ -99,9 +93,9 @@ ExtractedField ExtractedField::fromJson(const Json &element)
 {
     const Json *konfidenz = json::feld(element, "konfidenz");
     return ExtractedField{
-        .value = nichtLeer(blattText(element, "wert").trimmed()),
+        .value = nichtLeer(json::textForm(element, "wert").trimmed()),
         .confidence = konfidenz && konfidenz->is_number() ? konfidenz->get<double>() : 0.0,
-        .sourceLabel = nichtLeer(blattText(element, "quelle_label").trimmed()),
+        .sourceLabel = nichtLeer(json::textForm(element, "quelle_label").trimmed()),
     };
 }
 
@@ -200,8 +194,8 @@ Json ExtractedField::toJson() const
 UnmappedValue UnmappedValue::fromJson(const Json &element)
 {
     return UnmappedValue{
-        .label = blattText(element, "label").trimmed(),
-        .wert = blattText(element, "wert").trimmed(),
+        .label = json::textForm(element, "label").trimmed(),
+        .wert = json::textForm(element, "wert").trimmed(),
     };
 }
 
@@ -222,7 +216,7 @@ Bildqualitaet Bildqualitaet::fromJson(const Json &objekt)
     const Json *ausreichend = json::feld(objekt, "ausreichend");
     return Bildqualitaet{
         .ausreichend = ausreichend && ausreichend->is_boolean() ? ausreichend->get<bool>() : true,
-        .hinweis = nichtLeer(blattText(objekt, "hinweis").trimmed()),
+        .hinweis = nichtLeer(json::textForm(objekt, "hinweis").trimmed()),
     };
 }
 

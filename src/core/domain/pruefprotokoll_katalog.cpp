@@ -39,4 +39,15 @@ const std::vector<Pruefpunkt> &sicherheitsPunkte()
     return punkte;
 }
 
+const std::vector<Pruefpunkt> &alleFunktionspunkte()
+{
+    static const std::vector<Pruefpunkt> punkte = [] {
+        std::vector<Pruefpunkt> alle;
+        for (const Pruefgruppe &gruppe : funktionsGruppen())
+            alle.insert(alle.end(), gruppe.punkte.begin(), gruppe.punkte.end());
+        return alle;
+    }();
+    return punkte;
+}
+
 } // namespace ostrel::PruefprotokollKatalog

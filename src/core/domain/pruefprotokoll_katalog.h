@@ -21,6 +21,8 @@ struct Pruefgruppe {
 namespace PruefprotokollKatalog {
 const std::vector<Pruefgruppe> &funktionsGruppen();
 const std::vector<Pruefpunkt> &sicherheitsPunkte();
+// The points of all function groups, group after group: f1_1 to f3_7.
+const std::vector<Pruefpunkt> &alleFunktionspunkte();
 } // namespace PruefprotokollKatalog
 
 } // namespace ostrel

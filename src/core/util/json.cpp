@@ -127,6 +127,12 @@ QString alsText(const Json &wert)
     }
 }
 
+QString textForm(const Json &objekt, std::string_view schluessel)
+{
+    const Json *wert = feld(objekt, schluessel);
+    return wert ? alsText(*wert) : QString();
+}
+
 const Json *feld(const Json &objekt, std::string_view schluessel)
 {
     const auto it = objekt.find(schluessel);

@@ -44,6 +44,9 @@ Json von(const HakenMap &map);
 // How the origin platform prints any JSON value as text ("true", "12", "1.5", "{a: 1}").
 QString alsText(const Json &wert);
 
+// A leaf of an outside answer as text: missing or null is empty, any other type its text form.
+QString textForm(const Json &objekt, std::string_view schluessel);
+
 // Typed reading: a missing key or null gives the default; a value of another type throws.
 const Json *feld(const Json &objekt, std::string_view schluessel);   // nullptr for missing or null
 QString pflichtText(const Json &objekt, std::string_view schluessel);
