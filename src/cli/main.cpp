@@ -74,6 +74,8 @@ int main(int argc, char **argv)
 
     Befehle befehle;
     dokumentBefehle(befehle);
+    pdfBefehle(befehle);
+    unterschriftBefehle(befehle);
 
     QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty() || argumente.first() == QLatin1String("--help") || argumente.first() == QLatin1String("-h")) {
