@@ -23,6 +23,8 @@ using Befehle = std::map<QString, Befehl>;
 void dokumentBefehle(Befehle &befehle);
 void pdfBefehle(Befehle &befehle);
 void unterschriftBefehle(Befehle &befehle);
+void sicherungBefehle(Befehle &befehle);
+void updateBefehle(Befehle &befehle);
 
 // Wrong usage: the German sentence on stderr, a pointer to the help, exit 2.
 int falscheBenutzung(const QString &befehl, const QString &grund);

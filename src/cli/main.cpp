@@ -76,6 +76,8 @@ int main(int argc, char **argv)
     dokumentBefehle(befehle);
     pdfBefehle(befehle);
     unterschriftBefehle(befehle);
+    sicherungBefehle(befehle);
+    updateBefehle(befehle);
 
     QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty() || argumente.first() == QLatin1String("--help") || argumente.first() == QLatin1String("-h")) {
