@@ -73,6 +73,8 @@ TEST(Zeitpunkt, WeistUngueltigeTexteZurueck)
         "2024-03-05T24:00:01", "2024-03-05X10:00", "2024-03-05T10:00:00.", "2024-03-05T10:00:00+",
         "2024-03-05T10:00:00+2", "2024-03-05T10:00:00+24:00", "2024-03-05T10:00:00+01:60",
         "2024-03-05T10:00:00 Uhr", "2024-03-05T10:00Z trailing", "17.05.2024",
+        // An offset that pushes the instant past six digits of year could not be written back.
+        "+999999-12-31T23:59:59-01:00", "-999999-01-01T00:30:00+01:00",
     };
     for (const char *text : faelle)
         EXPECT_FALSE(Zeitpunkt::parse(QString::fromUtf8(text)).has_value()) << text;

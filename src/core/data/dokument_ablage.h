@@ -38,27 +38,34 @@ template <typename T>
 std::vector<T> leseAlle(const QString &ordner)
 {
     const QStringList dateien = dokumentDateien(ordner);
-    std::function<std::optional<T>(const QString &)> lies = [](const QString &datei) -> std::optional<T> {
-        const std::optional<Json> json = leseObjekt(datei);
+    // One slot per file, filled in place on both cores; blockingMapped's ordered reduction would
+    // copy every record under a lock and hold back the faster thread.
+    struct Platz {
+        QString datei;
+        std::optional<T> dokument;
+    };
+    std::vector<Platz> gelesen;
+    gelesen.reserve(std::size_t(dateien.size()));
+    for (const QString &datei : dateien)
+        gelesen.push_back({datei, std::nullopt});
+    QtConcurrent::blockingMap(gelesen, [](Platz &platz) {
+        const std::optional<Json> json = leseObjekt(platz.datei);
         if (!json)
-            return std::nullopt;
+            return;
         try {
             T dokument = T::fromJson(*json);
-            if (!istGueltigeId(dokument.id))
-                return std::nullopt;
-            return dokument;
+            if (istGueltigeId(dokument.id))
+                platz.dokument = std::move(dokument);
         } catch (const std::exception &) {
-            return std::nullopt;
         }
-    };
-    auto gelesen = QtConcurrent::blockingMapped<std::vector<std::optional<T>>>(dateien, lies);
+    });
 
     // The sort key goes through the machine's zone once per document, not once per comparison.
     std::vector<std::pair<qint64, T>> mitZeit;
     mitZeit.reserve(gelesen.size());
-    for (std::optional<T> &dokument : gelesen) {
-        if (dokument)
-            mitZeit.emplace_back(dokument->geaendertAm.mikrosSeitEpoche(), std::move(*dokument));
+    for (Platz &platz : gelesen) {
+        if (platz.dokument)
+            mitZeit.emplace_back(platz.dokument->geaendertAm.mikrosSeitEpoche(), std::move(*platz.dokument));
     }
     std::sort(mitZeit.begin(), mitZeit.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
 

@@ -231,6 +231,10 @@ std::optional<Zeitpunkt> Zeitpunkt::parse(QStringView s)
         mikros += mikrosJeTag;
         tagDatum = tagDatum.addDays(-1);
     }
+    // Only what toIso() can write back may be read: at most six digits of year. An offset can
+    // push +999999-12-31 or -999999-01-01 across that edge.
+    if (qAbs(tagDatum.year()) > 999'999)
+        return std::nullopt;
     return Zeitpunkt(tagDatum, mikros, versatzMinuten.has_value());
 }
 
