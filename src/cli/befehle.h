@@ -25,6 +25,8 @@ void pdfBefehle(Befehle &befehle);
 void unterschriftBefehle(Befehle &befehle);
 void sicherungBefehle(Befehle &befehle);
 void updateBefehle(Befehle &befehle);
+void kostenBefehl(Befehle &befehle);
+void zugangBefehl(Befehle &befehle);
 
 // Wrong usage: the German sentence on stderr, a pointer to the help, exit 2.
 int falscheBenutzung(const QString &befehl, const QString &grund);

@@ -78,6 +78,8 @@ int main(int argc, char **argv)
     unterschriftBefehle(befehle);
     sicherungBefehle(befehle);
     updateBefehle(befehle);
+    kostenBefehl(befehle);
+    zugangBefehl(befehle);
 
     QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty() || argumente.first() == QLatin1String("--help") || argumente.first() == QLatin1String("-h")) {

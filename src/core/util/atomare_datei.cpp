@@ -42,12 +42,20 @@ void ordnerSynchronisieren(const QString &pfad)
 
 } // namespace
 
-void schreibeAtomar(const QString &pfad, QByteArrayView inhalt)
+void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit)
 {
     const QString temporaer = pfad + QStringLiteral(".tmp");
     QFile datei(temporaer);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    constexpr QFile::Permissions nurBesitzer = QFile::ReadOwner | QFile::WriteOwner;
+    const bool offen = lesbarkeit == Lesbarkeit::nurBesitzer
+                           ? datei.open(QIODevice::WriteOnly | QIODevice::Truncate, nurBesitzer)
+                           : datei.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!offen)
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                              .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
+    // A ".tmp" left over by a crash keeps its old permissions when it is opened again.
+    if (lesbarkeit == Lesbarkeit::nurBesitzer && !datei.setPermissions(nurBesitzer))
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schützen: %2")
                               .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
     qsizetype geschrieben = 0;
     while (geschrieben < inhalt.size()) {

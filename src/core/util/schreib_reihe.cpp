@@ -10,10 +10,10 @@ namespace ostrel {
 
 namespace {
 
-std::exception_ptr versucheZuSchreiben(const QString &pfad, const QByteArray &inhalt)
+std::exception_ptr versucheZuSchreiben(const QString &pfad, const QByteArray &inhalt, Lesbarkeit lesbarkeit)
 {
     try {
-        schreibeAtomar(pfad, inhalt);
+        schreibeAtomar(pfad, inhalt, lesbarkeit);
         return nullptr;
     } catch (...) {
         return std::current_exception();
@@ -28,7 +28,7 @@ SchreibReihe &SchreibReihe::instanz()
     return reihe;
 }
 
-QCoro::Task<void> SchreibReihe::schreibe(QString pfad, QByteArray inhalt)
+QCoro::Task<void> SchreibReihe::schreibe(QString pfad, QByteArray inhalt, Lesbarkeit lesbarkeit)
 {
     // Finished entries are only kept so that a following write can chain on them; drop them once
     // the table grows.
@@ -43,12 +43,12 @@ QCoro::Task<void> SchreibReihe::schreibe(QString pfad, QByteArray inhalt)
     // next write run beside the pending one on the shared ".tmp" name.
     QFuture<std::exception_ptr> vorher = m_letzte.value(pfad);
     if (vorher.isFinished()) {
-        schreiben = QtConcurrent::run([pfad, inhalt] { return versucheZuSchreiben(pfad, inhalt); });
+        schreiben = QtConcurrent::run([pfad, inhalt, lesbarkeit] { return versucheZuSchreiben(pfad, inhalt, lesbarkeit); });
     } else {
         // A continuation runs whatever the earlier write's outcome: each link returns its failure
         // as a value instead of throwing.
-        schreiben = vorher.then(QtFuture::Launch::Async, [pfad, inhalt](std::exception_ptr) {
-            return versucheZuSchreiben(pfad, inhalt);
+        schreiben = vorher.then(QtFuture::Launch::Async, [pfad, inhalt, lesbarkeit](std::exception_ptr) {
+            return versucheZuSchreiben(pfad, inhalt, lesbarkeit);
         });
     }
     m_letzte.insert(pfad, schreiben);

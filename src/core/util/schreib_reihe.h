@@ -1,5 +1,7 @@
 #pragma once
 
+#include "atomare_datei.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QHash>
@@ -20,7 +22,7 @@ public:
 
     // Queues an atomic write of `inhalt` to `pfad` behind any write of the same path still
     // pending; completes when this write is in place, or rethrows its DateiFehler.
-    QCoro::Task<void> schreibe(QString pfad, QByteArray inhalt);
+    QCoro::Task<void> schreibe(QString pfad, QByteArray inhalt, Lesbarkeit lesbarkeit = Lesbarkeit::allgemein);
 
 private:
     QHash<QString, QFuture<std::exception_ptr>> m_letzte;

@@ -1,0 +1,251 @@
+#include "ki_test_hilfe.h"
+#include "qt_ausgabe.h"
+#include "test_hilfe.h"
+
+#include "ai/ai_config.h"
+#include "ai/verbrauchs_hook.h"
+#include "data/einstellungen_repository.h"
+#include "data/kostenbuch.h"
+#include "platform/start.h"
+#include "util/atomare_datei.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using ostrel::test::synchron;
+
+namespace {
+
+const QString opus = QStringLiteral("claude-opus-5");
+const QString sonnet = QStringLiteral("claude-sonnet-5");
+
+class EinstellungenTest : public ::testing::Test {
+protected:
+    EinstellungenTest() { Einstellungen::aktuell() = {}; }
+    ~EinstellungenTest() override { Einstellungen::aktuell() = {}; }
+
+    test::TestOrdner ordner;
+};
+
+TEST_F(EinstellungenTest, SpeichernUndLadenBringenDasModellZurueck)
+{
+    Einstellungen::aktuell().modell = opus;
+    synchron(EinstellungenRepository().speichern());
+    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")), QByteArray("{\n  \"modell\": \"claude-opus-5\"\n}"));
+    EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("einstellungen.json.tmp"))));
+
+    Einstellungen::aktuell() = {};
+    synchron(EinstellungenRepository().laden());
+    EXPECT_EQ(Einstellungen::aktuell().modell, opus);
+}
+
+TEST_F(EinstellungenTest, NurDieBeidenBekanntenModelleZaehlen)
+{
+    const std::pair<const char *, QString> faelle[] = {
+        {R"({"modell":"claude-opus-5"})", opus},
+        {R"({"modell":"claude-sonnet-5"})", sonnet},
+        {R"({"modell":"claude-opus-5 "})", sonnet},
+        {R"({"modell":"Claude-Opus-5"})", sonnet},
+        {R"({"modell":"claude-opus-4"})", sonnet},
+        {R"({"modell":5})", sonnet},
+        {R"({"modell":null})", sonnet},
+        {R"({})", sonnet},
+    };
+    for (const auto &[text, erwartet] : faelle) {
+        SCOPED_TRACE(text);
+        Einstellungen::aktuell().modell = QStringLiteral("vorher");
+        ordner.lege(QStringLiteral("einstellungen.json"), text);
+        synchron(EinstellungenRepository().laden());
+        EXPECT_EQ(Einstellungen::aktuell().modell, erwartet);
+    }
+}
+
+TEST_F(EinstellungenTest, FehlendeOderKaputteDateiLaesstDieEinstellungen)
+{
+    Einstellungen::aktuell().modell = opus;
+    synchron(EinstellungenRepository().laden());   // no file yet
+    EXPECT_EQ(Einstellungen::aktuell().modell, opus);
+
+    for (const char *kaputt : {"", "{\"modell\":", "[\"claude-sonnet-5\"]", "\"claude-sonnet-5\"", "\xff\xfe"}) {
+        SCOPED_TRACE(kaputt);
+        ordner.lege(QStringLiteral("einstellungen.json"), kaputt);
+        synchron(EinstellungenRepository().laden());
+        EXPECT_EQ(Einstellungen::aktuell().modell, opus);
+    }
+}
+
+TEST_F(EinstellungenTest, GescheitertesSpeichernErreichtDenAufruferUndLaesstDieAlteDatei)
+{
+    ordner.lege(QStringLiteral("einstellungen.json"), R"({"modell":"claude-opus-5"})");
+    // A folder in the temporary file's place makes the write fail.
+    ASSERT_TRUE(QDir().mkpath(ordner.pfad(QStringLiteral("einstellungen.json.tmp"))));
+    Einstellungen::aktuell().modell = sonnet;
+    EXPECT_THROW(synchron(EinstellungenRepository().speichern()), DateiFehler);
+    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")), QByteArray(R"({"modell":"claude-opus-5"})"));
+}
+
+TEST_F(EinstellungenTest, DerDatenordnerEntstehtNeuWennErWeg)
+{
+    synchron(SyncDateien::basisordner());
+    ASSERT_TRUE(QDir(ordner.daten()).removeRecursively());
+    Einstellungen::aktuell().modell = opus;
+    synchron(EinstellungenRepository().speichern());
+    EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("einstellungen.json"))));
+}
+
+// The access-key state, driven by the own key in its file (OSTREL_APPDATEN keeps it there).
+class ZugangTest : public ::testing::Test {
+protected:
+    void eigenerSchluessel(const QString &schluessel, std::optional<Zeitpunkt> gueltigBis)
+    {
+        synchron(SchluesselRepository().speichern(schluessel, gueltigBis));
+    }
+
+    test::TestOrdner ordner;
+    test::OhneEigenenSchluessel ohne;
+    test::Umgebung umgebung;
+    const QDate heute{2026, 9, 1};
+    const QString eigen = QStringLiteral("sk-ant-api03-eigenerSchluessel-4711");
+};
+
+TEST_F(ZugangTest, ZustandssaetzeNachRestlaufzeit)
+{
+    umgebung.setze("OSTREL_AI_KEY", "sk-ant-eingebaut-0000");
+    const QString ohneDatum = QStringLiteral("Das automatische Auslesen der Typenschilder ist freigeschaltet. Für diesen Zugang ist kein Ablaufdatum hinterlegt.");
+    const QString neuer = QStringLiteral(" Neuer Schlüssel: Einstellungen, Zugang.");
+    struct Fall {
+        std::optional<Zeitpunkt> gueltigBis;
+        std::optional<int> tage;
+        bool abgelaufen;
+        bool laeuftBaldAb;
+        QString satz;
+        std::optional<AiConfig::ZugangsHinweis::Art> start;
+    };
+    const Fall faelle[] = {
+        {std::nullopt, std::nullopt, false, false, ohneDatum, std::nullopt},
+        {Zeitpunkt::lokal(2026, 8, 31, 23, 59), -1, true, false,
+         QStringLiteral("Die Zugangsberechtigung für das automatische Auslesen der Typenschilder ist am 31.08.2026 abgelaufen. "
+                        "Das Auslesen funktioniert erst wieder, wenn eine neue App-Version mit frischer Berechtigung installiert ist. "
+                        "Alle Felder lassen sich weiterhin von Hand ausfüllen."),
+         AiConfig::ZugangsHinweis::abgelaufen},
+        {Zeitpunkt::lokal(2026, 9, 1, 0, 0), 0, false, true,
+         QStringLiteral("Die Zugangsberechtigung für das automatische Auslesen läuft heute ab. Bitte rechtzeitig um eine neue App-Version kümmern."),
+         AiConfig::ZugangsHinweis::laeuftBaldAb},
+        {Zeitpunkt::lokal(2026, 9, 15, 23, 59), 14, false, true,
+         QStringLiteral("Das automatische Auslesen der Typenschilder ist noch 14 Tage freigeschaltet (bis 15.09.2026). "
+                        "Danach braucht die App eine neue Version mit frischer Berechtigung."),
+         AiConfig::ZugangsHinweis::laeuftBaldAb},
+        {Zeitpunkt::lokal(2026, 9, 16, 0, 0), 15, false, false,
+         QStringLiteral("Das automatische Auslesen der Typenschilder ist noch 15 Tage freigeschaltet (bis 16.09.2026). "
+                        "Danach braucht die App eine neue Version mit frischer Berechtigung."),
+         std::nullopt},
+        {Zeitpunkt::lokal(2027, 1, 2), 123, false, false,
+         QStringLiteral("Das automatische Auslesen der Typenschilder ist noch 123 Tage freigeschaltet (bis 02.01.2027). "
+                        "Danach braucht die App eine neue Version mit frischer Berechtigung."),
+         std::nullopt},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.satz.toStdString());
+        eigenerSchluessel(eigen, f.gueltigBis);
+        EXPECT_EQ(AiConfig::schluesselResttage(heute), f.tage);
+        EXPECT_EQ(AiConfig::schluesselAbgelaufen(heute), f.abgelaufen);
+        EXPECT_EQ(AiConfig::schluesselLaeuftBaldAb(heute), f.laeuftBaldAb);
+        EXPECT_EQ(AiConfig::schluesselHinweis(heute), f.satz);
+        const std::optional<AiConfig::ZugangsHinweis> start = AiConfig::startHinweis(heute);
+        ASSERT_EQ(start.has_value(), f.start.has_value());
+        if (start) {
+            EXPECT_EQ(start->art, *f.start);
+            EXPECT_EQ(start->text, f.satz + neuer);
+        }
+        EXPECT_EQ(AiConfig::zugangsInfo(heute), QStringLiteral("Aktiv: eigener Schlüssel sk-ant-…4711. ") + f.satz);
+    }
+}
+
+TEST_F(ZugangTest, WirksamerSchluesselEigenerVorEingebautem)
+{
+    const QString frei = QStringLiteral("Das automatische Auslesen der Typenschilder ist freigeschaltet. Für diesen "
+                                        "Zugang ist kein Ablaufdatum hinterlegt.");
+    struct Fall {
+        const char *name;
+        QByteArray eingebaut;
+        std::optional<QString> eigener;
+        QString apiKey;
+        bool eigenerInGebrauch;
+        QString info;
+    };
+    const Fall faelle[] = {
+        {"nichts", "", std::nullopt, QString(), false,
+         QStringLiteral("Zurzeit ist kein Schlüssel hinterlegt. Das automatische Auslesen ist ausgeschaltet.")},
+        {"nur eingebaut", "sk-ant-eingebaut-0000", std::nullopt, QStringLiteral("sk-ant-eingebaut-0000"), false,
+         QStringLiteral("Aktiv: der in die App eingebaute Schlüssel. ") + frei},
+        {"eigener vor eingebautem", "sk-ant-eingebaut-0000", QStringLiteral("  sk-ant-eigen-abcdefgh-9876 \n"),
+         QStringLiteral("sk-ant-eigen-abcdefgh-9876"), true, QStringLiteral("Aktiv: eigener Schlüssel sk-ant-…9876. ") + frei},
+        {"eigener ohne eingebauten", "", QStringLiteral("sk-ant-eigen-abcdefgh-9876"),
+         QStringLiteral("sk-ant-eigen-abcdefgh-9876"), true, QStringLiteral("Aktiv: eigener Schlüssel sk-ant-…9876. ") + frei},
+        // Blanks are no key: the built-in one applies, and the stored expiry that has passed counts for nothing.
+        {"eigener nur aus Leerzeichen", "sk-ant-eingebaut-0000", QStringLiteral("   "),
+         QStringLiteral("sk-ant-eingebaut-0000"), false, QStringLiteral("Aktiv: der in die App eingebaute Schlüssel. ") + frei},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SchluesselRepository::vergessen();
+        umgebung.setze("OSTREL_AI_KEY", f.eingebaut);
+        if (f.eigener)
+            eigenerSchluessel(*f.eigener, f.eigenerInGebrauch ? std::nullopt : std::optional(Zeitpunkt::lokal(2026, 8, 1)));
+        EXPECT_EQ(AiConfig::apiKey(), f.apiKey);
+        EXPECT_EQ(AiConfig::hasApiKey(), !f.apiKey.isEmpty());
+        EXPECT_EQ(AiConfig::nutztEigenenSchluessel(), f.eigenerInGebrauch);
+        EXPECT_FALSE(AiConfig::schluesselGueltigBis());
+        EXPECT_EQ(AiConfig::zugangsInfo(heute), f.info);
+        const std::optional<AiConfig::ZugangsHinweis> start = AiConfig::startHinweis(heute);
+        ASSERT_EQ(start.has_value(), f.apiKey.isEmpty());
+        if (start) {
+            EXPECT_EQ(start->art, AiConfig::ZugangsHinweis::keinSchluessel);
+            EXPECT_EQ(start->text, QStringLiteral("Kein Zugang für das automatische Auslesen hinterlegt. Alle Felder "
+                                                  "lassen sich von Hand ausfüllen. Einen Schlüssel trägst du in den "
+                                                  "Einstellungen ein."));
+        }
+    }
+}
+
+TEST(AiConfigTest, MaskiertZeigtHoechstensAnfangUndEnde)
+{
+    const std::pair<QString, QString> faelle[] = {
+        {QString(), QStringLiteral("••••")},
+        {QStringLiteral("abcdefghijk"), QStringLiteral("••••")},
+        {QStringLiteral("  abcdefghijk  "), QStringLiteral("••••")},
+        {QStringLiteral("abcdefghijkl"), QStringLiteral("abcdefg…ijkl")},
+        {QStringLiteral(" sk-ant-api03-0123456789-wxyz\n"), QStringLiteral("sk-ant-…wxyz")},
+    };
+    for (const auto &[schluessel, erwartet] : faelle)
+        EXPECT_EQ(AiConfig::maskiert(schluessel), erwartet) << schluessel.toStdString();
+}
+
+TEST(StartTest, LaedtEinstellungenUndSchluesselUndMeldetVerbrauchAnsKostenbuch)
+{
+    test::TestOrdner ordner;
+    test::OhneEigenenSchluessel ohne;
+    Einstellungen::aktuell() = {};
+    ordner.lege(QStringLiteral("einstellungen.json"), R"({"modell":"claude-opus-5"})");
+    QDir().mkpath(ordner.appDaten());
+    schreibeAtomar(ordner.appDaten() + QStringLiteral("/api_schluessel.json"),
+                   R"({"schluessel":"sk-ant-aus-der-datei-1234","gueltig_bis":null})");
+
+    VerbrauchsHook::registrieren({});
+    synchron(VerbrauchsHook::melden(TokenVerbrauch{.inputTokens = 1000}));   // nobody registered: nothing booked
+    EXPECT_EQ(synchron(Kostenbuch::gesamt()).anfragen, 0);
+
+    synchron(SyncDateien::basisordner());
+    synchron(Start::laden());
+    EXPECT_EQ(Einstellungen::aktuell().modell, opus);
+    EXPECT_EQ(AiConfig::apiKey(), QStringLiteral("sk-ant-aus-der-datei-1234"));
+    synchron(VerbrauchsHook::melden(TokenVerbrauch{.inputTokens = 1000}));
+    const Kostenstand stand = synchron(Kostenbuch::gesamt());
+    EXPECT_EQ(stand.anfragen, 1);
+    EXPECT_DOUBLE_EQ(stand.usd, 0.003);
+
+    VerbrauchsHook::registrieren({});
+    Einstellungen::aktuell() = {};
+}
+
+} // namespace
