@@ -2,6 +2,7 @@
 #include "bildschirmfoto.h"
 
 #include "platform/anwendung.h"
+#include "platform/start.h"
 #include "sync/sync_dateien.h"
 
 #include <QCommandLineParser>
@@ -57,8 +58,9 @@ QCoro::Task<void> starten(QQmlApplicationEngine *engine, QString bildschirmfoto)
         co_return;
     }
 
-    // Field positions, settings and the own access key are loaded here, and the cost ledger's
-    // booking is registered as the AI client's usage hook, once those parts exist.
+    // Settings, the own access key and the cost ledger's usage hook; a damaged file never stops
+    // the start. The logbook's field positions join here when they exist.
+    co_await Start::laden();
 
     // Nothing to tell the platform about the back action on the desktop.
 
