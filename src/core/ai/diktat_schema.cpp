@@ -1,5 +1,7 @@
 #include "diktat_schema.h"
 
+#include "ai/json_schema.h"
+
 #include "domain/diktat.h"
 
 namespace ostrel::DiktatSchema {
@@ -25,17 +27,6 @@ Json arrayVon(Json elemente)
     Json j = Json::object();
     j["type"] = "array";
     j["items"] = std::move(elemente);
-    return j;
-}
-
-// The service accepts only object schemas that forbid further members.
-Json objektSchema(Json eigenschaften, Json pflicht)
-{
-    Json j = Json::object();
-    j["type"] = "object";
-    j["properties"] = std::move(eigenschaften);
-    j["required"] = std::move(pflicht);
-    j["additionalProperties"] = false;
     return j;
 }
 
@@ -110,11 +101,11 @@ Json build()
     zusatz["wert"] = textTyp();
 
     Json eigenschaften = Json::object();
-    eigenschaften["felder"] = arrayVon(objektSchema(std::move(feld), Json::array({"feld", "wert", "quelle"})));
+    eigenschaften["felder"] = arrayVon(json_schema::objekt(std::move(feld), Json::array({"feld", "wert", "quelle"})));
     eigenschaften["haken"] = arrayVon(aufzaehlung(hakenSchluessel()));
-    eigenschaften["zusatz"] = arrayVon(objektSchema(std::move(zusatz), Json::array({"bezeichnung", "wert"})));
+    eigenschaften["zusatz"] = arrayVon(json_schema::objekt(std::move(zusatz), Json::array({"bezeichnung", "wert"})));
     eigenschaften["hinweis"] = textTyp();
-    return objektSchema(std::move(eigenschaften), Json::array({"felder", "haken", "zusatz", "hinweis"}));
+    return json_schema::objekt(std::move(eigenschaften), Json::array({"felder", "haken", "zusatz", "hinweis"}));
 }
 
 QString systemPrompt(bool mitHaken)

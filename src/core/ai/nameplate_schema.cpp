@@ -1,5 +1,7 @@
 #include "nameplate_schema.h"
 
+#include "ai/json_schema.h"
+
 #include "domain/nameplate_fields.h"
 
 namespace ostrel::NameplateSchema {
@@ -11,17 +13,6 @@ Json textEigenschaft(const char *beschreibung)
     Json j = Json::object();
     j["type"] = "string";
     j["description"] = beschreibung;
-    return j;
-}
-
-// The service accepts only object schemas that forbid further members.
-Json objektSchema(Json eigenschaften, Json pflicht)
-{
-    Json j = Json::object();
-    j["type"] = "object";
-    j["properties"] = std::move(eigenschaften);
-    j["required"] = std::move(pflicht);
-    j["additionalProperties"] = false;
     return j;
 }
 
@@ -64,7 +55,7 @@ Json felder()
     j["description"] = "Ein Eintrag je Feld, das auf dem Schild tatsächlich einen Wert trägt. Leere oder "
                        "unbeschriftete Felder werden weggelassen, nicht mit leerem Wert aufgeführt. Die zulässigen "
                        "Feldschlüssel und was jeweils gemeint ist, stehen im Systemprompt.";
-    j["items"] = objektSchema(std::move(eigenschaften),
+    j["items"] = json_schema::objekt(std::move(eigenschaften),
                               Json::array({"feld", "wert", "konfidenz", "quelle_label"}));
     return j;
 }
@@ -82,7 +73,7 @@ Json nichtZugeordnet()
                        "auch Kurzcodes, deren Bedeutung unklar ist. Hier nichts weglassen: Diese Liste stellt "
                        "sicher, dass keine Information verloren geht. Mehrsprachige Pflege- und Warnhinweise sowie "
                        "Anschrift und Web-Adresse des Herstellers gehören nicht hierher.";
-    j["items"] = objektSchema(std::move(eigenschaften), Json::array({"label", "wert"}));
+    j["items"] = json_schema::objekt(std::move(eigenschaften), Json::array({"label", "wert"}));
     return j;
 }
 
@@ -180,7 +171,7 @@ Json build()
     eigenschaften["felder"] = felder();
     eigenschaften["nicht_zugeordnet"] = nichtZugeordnet();
     eigenschaften["bildqualitaet"] = bildqualitaet();
-    return objektSchema(std::move(eigenschaften),
+    return json_schema::objekt(std::move(eigenschaften),
                         Json::array({"schild_typ", "felder", "nicht_zugeordnet", "bildqualitaet"}));
 }
 
