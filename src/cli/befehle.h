@@ -21,6 +21,7 @@ struct Befehl {
 using Befehle = std::map<QString, Befehl>;
 
 void dokumentBefehle(Befehle &befehle);
+void fotoBefehl(Befehle &befehle);
 void pdfBefehle(Befehle &befehle);
 void unterschriftBefehle(Befehle &befehle);
 void sicherungBefehle(Befehle &befehle);

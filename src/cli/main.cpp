@@ -74,6 +74,7 @@ int main(int argc, char **argv)
 
     Befehle befehle;
     dokumentBefehle(befehle);
+    fotoBefehl(befehle);
     pdfBefehle(befehle);
     unterschriftBefehle(befehle);
     sicherungBefehle(befehle);
