@@ -3,7 +3,9 @@
 #include "befehle.h"
 
 #include "data/dokument_liste.h"
+#include "data/positionen_repository.h"
 #include "data/unterschrift_repository.h"
+#include "pdf/pruefbuch_pdf.h"
 #include "pdf/pruefprotokoll_pdf.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
@@ -72,12 +74,58 @@ QCoro::Task<int> protokoll(QStringList argumente)
     co_return Ende::erfolg;
 }
 
+QCoro::Task<int> pruefbuch(QStringList argumente)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("o"), QString(), QStringLiteral("DATEI")});
+    parser.addOption({QStringLiteral("kalibrierung"), QString()});
+    parser.addOption({QStringLiteral("unterschrift"), QString()});
+    parser.addOption({QStringLiteral("stempel"), QString()});
+    if (!parser.parse(QStringList{befehlName} + argumente))
+        co_return falscheBenutzung(befehlName, parserFehler(parser));
+    const QStringList ids = parser.positionalArguments();
+    if (ids.size() != 1)
+        co_return falscheBenutzung(befehlName, QStringLiteral("Bitte genau eine Kennung eines Prüfbuchs angeben."));
+    const QString id = ids.front();
+    if (!istGueltigeId(id)) {
+        meldung(UngueltigeIdFehler(id).meldung());
+        co_return Ende::benutzungsfehler;
+    }
+    const auto dokument = co_await DokumentListe::finden(id);
+    if (!dokument) {
+        meldung(QStringLiteral("Es gibt kein Dokument mit der Kennung „%1“.").arg(id));
+        co_return Ende::nichtGefunden;
+    }
+    if (!std::holds_alternative<Pruefbuch>(*dokument))
+        co_return falscheBenutzung(befehlName, QStringLiteral("„%1“ ist ein Prüfprotokoll, kein Prüfbuch.").arg(id));
+    const Pruefbuch buch = std::get<Pruefbuch>(*dokument);
+
+    // The preview's switches: the signature switch brings both stored signatures.
+    const bool unterschriften = parser.isSet(QStringLiteral("unterschrift"));
+    std::optional<QByteArray> stempel = co_await gespeichertesBild(parser.isSet(QStringLiteral("stempel")), UnterschriftRolle::stempel);
+    std::optional<QByteArray> betreiber = co_await gespeichertesBild(unterschriften, UnterschriftRolle::betreiber);
+    std::optional<QByteArray> monteur = co_await gespeichertesBild(unterschriften, UnterschriftRolle::monteur);
+    // The positions as the user moved them, as the preview prints them.
+    co_await PositionenRepository().laden();
+    const QByteArray pdf = co_await PruefbuchPdf::erzeuge(buch, parser.isSet(QStringLiteral("kalibrierung")), std::move(stempel),
+                                                          std::move(betreiber), std::move(monteur));
+
+    const QString ziel = QFileInfo(parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o"))
+                                                                      : QDir::current().filePath(PruefbuchPdf::dateiname(buch)))
+                             .absoluteFilePath();
+    schreibeAtomar(ziel, pdf);
+    zeile(QDir::toNativeSeparators(ziel));
+    co_return Ende::erfolg;
+}
+
 QCoro::Task<int> pdf(QStringList argumente)
 {
     const QString art = argumente.isEmpty() ? QString() : argumente.takeFirst();
     if (art == QLatin1String("protokoll"))
         co_return co_await protokoll(std::move(argumente));
-    co_return falscheBenutzung(befehlName, QStringLiteral("Bitte „protokoll“ angeben."));
+    if (art == QLatin1String("pruefbuch"))
+        co_return co_await pruefbuch(std::move(argumente));
+    co_return falscheBenutzung(befehlName, QStringLiteral("Bitte „protokoll“ oder „pruefbuch“ angeben."));
 }
 
 } // namespace
@@ -85,13 +133,16 @@ QCoro::Task<int> pdf(QStringList argumente)
 void pdfBefehle(Befehle &befehle)
 {
     befehle[befehlName] = {
-        QStringLiteral("PDF eines Prüfprotokolls oder einer Sammlung erzeugen"),
+        QStringLiteral("PDF eines Prüfprotokolls, einer Sammlung oder eines Prüfbuchs erzeugen"),
         QStringLiteral("ostrel pdf protokoll KENNUNG [KENNUNG …] [-o DATEI] [--unterschrift] [--stempel]\n\n"
                        "Erzeugt das PDF eines Prüfprotokolls oder, bei mehreren Kennungen, ein Sammel-PDF in der\n"
                        "angegebenen Reihenfolge, und gibt den Pfad der Datei aus. Ohne -o landet die Datei im\n"
                        "aktuellen Ordner unter dem Namen, den auch die Vorschau verwendet.\n"
                        "--unterschrift setzt die hinterlegte Monteur-Unterschrift ein, --stempel den Firmenstempel\n"
-                       "(jeweils nur, wenn eines hinterlegt ist).\n"
+                       "(jeweils nur, wenn eines hinterlegt ist).\n\n"
+                       "ostrel pdf pruefbuch KENNUNG [-o DATEI] [--kalibrierung] [--unterschrift] [--stempel]\n\n"
+                       "Erzeugt das PDF eines Prüfbuchs auf der Formularvorlage. --kalibrierung zeigt Messraster und\n"
+                       "Feldrahmen, --unterschrift setzt die hinterlegten Unterschriften von Betreiber und Monteur ein.\n"
                        "Exit-Code 2: falsche Angabe oder ungültige Kennung, 3: kein Dokument mit dieser Kennung."),
         pdf};
 }

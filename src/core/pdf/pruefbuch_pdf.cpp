@@ -1,0 +1,549 @@
+#include "pruefbuch_pdf.h"
+
+#include "pdf/bild_element.h"
+#include "pdf/feld_positionen.h"
+#include "pdf/kasten.h"
+#include "pdf/pdf_pool.h"
+#include "pdf/pdf_schreiber.h"
+#include "pdf/pdf_text.h"
+#include "pdf/pruefprotokoll_pdf.h"
+#include "pdf/seitensatz.h"
+#include "pdf/tabelle.h"
+#include "pdf/text_lauf.h"
+#include "pdf/zeile.h"
+#include "sync/sync_dateien.h"
+#include "util/atomare_datei.h"
+#include "util/worker.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+
+namespace ostrel::PruefbuchPdf {
+
+namespace {
+
+using namespace pdf;
+
+constexpr double W = 595.28;
+constexpr double H = 841.89;
+
+namespace farbe {
+constexpr Farbe wert = Farbe::hex(0x0D47A1);
+constexpr Farbe grau = Farbe::hex(0x616161);
+constexpr Farbe kennung = Farbe::hex(0x424242);
+constexpr Farbe hell = Farbe::hex(0xBDBDBD);
+constexpr Farbe fuss = Farbe::hex(0x757575);
+constexpr Farbe balken = Farbe::hex(0xEEEEEE);
+constexpr Farbe rot = Farbe::hex(0xF44336);
+constexpr Farbe rasterStark = Farbe::hex(0x388E3C);
+constexpr Farbe rasterSchwach = Farbe::hex(0xA5D6A7);
+constexpr Farbe rasterText = Farbe::hex(0x2E7D32);
+constexpr Farbe spalteStark = Farbe::hex(0x64B5F6);
+constexpr Farbe spalteSchwach = Farbe::hex(0xBBDEFB);
+} // namespace farbe
+
+const Strich hellerStrich{0.5, farbe::hell};
+const QString trenner = QStringLiteral("  ·  ");
+const QString formularName = QStringLiteral("Anlage zum Prüfbuch TR50A001-F");
+
+// Signatures and the stamp are a few centimetres wide on the page.
+constexpr int maxKanteUnterschrift = 1200;
+
+std::atomic<int> zaehler{0};
+
+// _Wert: one value to print.
+struct Wert {
+    enum class Art { text, haken, bild };
+    Art art = Art::text;
+    QString text;
+    bool ja = true;
+    PdfBildPtr bild;
+
+    bool traegtEtwas() const
+    {
+        switch (art) {
+        case Art::text: return !text.trimmed().isEmpty();
+        case Art::haken: return ja;
+        case Art::bild: return bild != nullptr;
+        }
+        return false;
+    }
+};
+
+using Werte = QHash<QString, Wert>;
+
+Wert text(const QString &t)
+{
+    return {Wert::Art::text, t, true, nullptr};
+}
+
+Wert haken(bool ja)
+{
+    return {Wert::Art::haken, QString(), ja, nullptr};
+}
+
+QString datum(const std::optional<Zeitpunkt> &zeit)
+{
+    return zeit ? PruefprotokollPdf::datum(*zeit) : QString();
+}
+
+QString zeileAus(const QStringList &liste, int i)
+{
+    return i < liste.size() ? liste[i] : QString();
+}
+
+QString verbunden(const QStringList &teile, const QString &trennung)
+{
+    QStringList da;
+    for (const QString &t : teile) {
+        if (!t.trimmed().isEmpty())
+            da << t;
+    }
+    return da.join(trennung);
+}
+
+// _sammlePruefnachweise: entries s and s + 1 into the two blocks of page 6.
+void sammlePruefnachweise(Werte &werte, const Pruefbuch &b, std::size_t s)
+{
+    for (std::size_t k = 1; k <= 2; ++k) {
+        if (s + k - 1 >= b.pruefnachweise.size())
+            break;
+        const Pruefnachweis &n = b.pruefnachweise[s + k - 1];
+        const QString p = QStringLiteral("pn%1_").arg(k);
+        for (int m = 0; m < 4; ++m)
+            werte.insert(p + QStringLiteral("m%1").arg(m + 1), text(zeileAus(n.massnahmen, m)));
+        werte.insert(p + QStringLiteral("pruefer"),
+                     text(verbunden({PruefprotokollPdf::datum(n.datum), n.pruefer, n.firmenbezeichnung}, QStringLiteral("   "))));
+        werte.insert(p + QStringLiteral("maengel"), text(datum(n.maengelBeseitigtAm)));
+    }
+}
+
+// _sammleWerte: the value map of the regular form pages.
+Werte sammleWerte(const Pruefbuch &b)
+{
+    Werte w;
+    const Anlagendaten &a = b.anlage;
+    const Fluegel &f = a.fluegel;
+    const Antrieb &an = a.antrieb;
+    const SteuerungUndZubehoer &st = b.steuerung;
+    const Konformitaetsbestaetigung &kf = b.konformitaet;
+
+    w.insert(QStringLiteral("betreiber"), text(b.betreiber));
+    w.insert(QStringLiteral("betriebsort"), text(b.betriebsort));
+    w.insert(QStringLiteral("bezeichnung"), text(a.bezeichnung));
+    w.insert(QStringLiteral("typ"), text(a.typ));
+    w.insert(QStringLiteral("hersteller"), text(a.hersteller));
+    w.insert(QStringLiteral("lieferant"), text(a.lieferant));
+    w.insert(QStringLiteral("auftragsNr"), text(a.auftragsNr));
+    w.insert(QStringLiteral("serienNr"), text(a.serienNr));
+    w.insert(QStringLiteral("abmessung"), text(f.abmessungZeile()));
+    w.insert(QStringLiteral("werkstoff"), text(f.werkstoff));
+    w.insert(QStringLiteral("gewicht"), text(f.gewichtKg));
+    w.insert(QStringLiteral("profilGitter"), text(f.profilGitterFuellungen));
+    w.insert(QStringLiteral("fensterJa"), haken(f.durchsichtsfenster == JaNein::ja));
+    w.insert(QStringLiteral("fensterNein"), haken(f.durchsichtsfenster == JaNein::nein));
+    static const QRegularExpression zeilenbruch(QStringLiteral("\r\n|\r|\n"));
+    const QStringList beschlag = a.beschlagsart.split(zeilenbruch);
+    w.insert(QStringLiteral("beschlagsart1"), text(zeileAus(beschlag, 0)));
+    w.insert(QStringLiteral("beschlagsart2"), text(zeileAus(beschlag, 1)));
+    w.insert(QStringLiteral("federMin"), text(a.torsionsfedern.min));
+    w.insert(QStringLiteral("federMax"), text(a.torsionsfedern.max));
+    for (int i = 0; i < 4; ++i)
+        w.insert(QStringLiteral("feder%1").arg(i + 1), text(zeileAus(a.torsionsfedern.federnVonLinksNachRechts, i)));
+    w.insert(QStringLiteral("absturzNein"), haken(a.absturzsicherung == JaNein::nein));
+    w.insert(QStringLiteral("absturzJa"), haken(a.absturzsicherung == JaNein::ja));
+    w.insert(QStringLiteral("absturzText"), text(a.absturzsicherungText));
+    w.insert(QStringLiteral("antriebHersteller"), text(an.hersteller));
+    w.insert(QStringLiteral("antriebLieferant"), text(an.lieferant));
+    w.insert(QStringLiteral("antriebTyp"), text(an.typ));
+    w.insert(QStringLiteral("antriebLeistung"), text(an.leistungKw));
+    w.insert(QStringLiteral("antriebTempo"), text(an.torlaufgeschwindigkeitCmS));
+    w.insert(QStringLiteral("antriebNetz"), text(an.netzanschlussV));
+    w.insert(QStringLiteral("antriebSteuer"), text(an.steuerspannungV));
+
+    w.insert(QStringLiteral("stTotmann"), haken(st.artDerSteuerung == SteuerungsArt::totmann));
+    w.insert(QStringLiteral("stImpuls"), haken(st.artDerSteuerung == SteuerungsArt::impuls));
+    w.insert(QStringLiteral("zbFern"), haken(st.fernsteuerung));
+    w.insert(QStringLiteral("zbCode"), haken(st.codeTaster));
+    w.insert(QStringLiteral("zbSchluessel"), haken(st.schluesseltaster));
+    w.insert(QStringLiteral("zbInnen"), haken(st.innentaster));
+    w.insert(QStringLiteral("zbNotentriegelung"), haken(st.notentriegelungAntrieb));
+    w.insert(QStringLiteral("zbSonstige"), haken(st.zubehoerSonstige));
+    w.insert(QStringLiteral("zbSonstigeText"), text(st.zubehoerSonstigeText));
+    w.insert(QStringLiteral("skKraft"), haken(st.kraftbegrenzung));
+    w.insert(QStringLiteral("skSchliesskante"), haken(st.schliesskantensicherung));
+    w.insert(QStringLiteral("skLichtschranke"), haken(st.lichtschranke));
+    w.insert(QStringLiteral("skSonstige"), haken(st.sicherungSonstige));
+    w.insert(QStringLiteral("skSonstigeText"), text(st.sicherungSonstigeText));
+    for (int i = 0; i < 4; ++i) {
+        w.insert(QStringLiteral("sonstige%1").arg(i + 1), text(zeileAus(st.sonstigeAngaben, i)));
+        w.insert(QStringLiteral("aenderung%1").arg(i + 1), text(zeileAus(st.aenderungen, i)));
+    }
+
+    w.insert(QStringLiteral("kf_firma"), text(kf.firma));
+    w.insert(QStringLiteral("kf_funktion"), text(kf.funktion));
+    w.insert(QStringLiteral("kf_datum"), text(datum(kf.datum)));
+    w.insert(QStringLiteral("kf_torhersteller"), text(verbunden({kf.fremdtorHersteller, kf.fremdtorTyp}, QStringLiteral(" / "))));
+    w.insert(QStringLiteral("kf_fremdFirma"), text(kf.fremdtorFirma));
+    w.insert(QStringLiteral("kf_fremdFunktion"), text(kf.fremdtorFunktion));
+    w.insert(QStringLiteral("kf_fremdDatum"), text(datum(kf.fremdtorDatum)));
+
+    const Abnahmeprotokoll &ab = b.abnahme;
+    w.insert(QStringLiteral("ab5_nachtrag"), haken(ab.nachtragProbelaufErfolgt));
+    w.insert(QStringLiteral("ab5_nachtragOrtDatum"), text(ab.nachtragOrtDatum));
+    w.insert(QStringLiteral("ab7_auftragsNr"), text(a.auftragsNr));
+    w.insert(QStringLiteral("ab7_torNr"), text(a.torNrProtokoll));
+    for (const QString &p : {QStringLiteral("ab5"), QStringLiteral("ab7")}) {
+        w.insert(p + QStringLiteral("_ziffer1"), haken(ab.probelaufErfolgreich));
+        w.insert(p + QStringLiteral("_endgueltig"), haken(ab.mitEndgueltigerInstallation));
+        w.insert(p + QStringLiteral("_provisorisch"), haken(ab.mitProvisorischerZuleitung));
+        w.insert(p + QStringLiteral("_eingewiesen"), haken(ab.betreiberEingewiesen));
+        w.insert(p + QStringLiteral("_maengelfrei"), haken(ab.maengelfreiUebergeben));
+        w.insert(p + QStringLiteral("_ziffer2"), haken(ab.probelaufNichtMoeglich));
+        w.insert(p + QStringLiteral("_keinStrom"), haken(ab.keinStromVorhanden));
+        w.insert(p + QStringLiteral("_spaeter"), haken(ab.installationSpaeter));
+        w.insert(p + QStringLiteral("_weil"), haken(ab.sonstigerGrund));
+        w.insert(p + QStringLiteral("_weilText"), text(ab.sonstigerGrundText));
+        w.insert(p + QStringLiteral("_wiederholung"), haken(ab.wiederholungMitAufforderung));
+        w.insert(p + QStringLiteral("_ziffer3"), haken(ab.unterlagenUebergeben));
+        w.insert(p + QStringLiteral("_uPruefbuch"), haken(ab.uPruefbuch));
+        w.insert(p + QStringLiteral("_uAnleitung"), haken(ab.uAnleitung));
+        w.insert(p + QStringLiteral("_uHersteller"), haken(ab.uHerstellererklaerung));
+        w.insert(p + QStringLiteral("_uKonformitaet"), haken(ab.uKonformitaetserklaerung));
+        w.insert(p + QStringLiteral("_uSonstiges"), haken(ab.uSonstiges));
+        w.insert(p + QStringLiteral("_uSonstigesText"), text(ab.uSonstigesText));
+        w.insert(p + QStringLiteral("_ortDatum"), text(ab.ortDatum));
+    }
+    sammlePruefnachweise(w, b, 0);
+    return w;
+}
+
+// _messraster: hundredths of the height, twentieths of the width.
+void messraster(Leinwand &l)
+{
+    for (int i = 0; i <= 100; ++i) {
+        const double y = i / 100.0 * H;
+        if (i % 5 == 0) {
+            l.linie(0, y, W, y, {0.4, farbe::rasterStark});
+            const QString label = QString::number(i / 100.0, 'f', 2);
+            const TextStil stil{5, false, farbe::rasterText};
+            // The label's top lies 5 pt above the line.
+            const double grundlinie = y - 5 + schrift::grundlinie(5);
+            l.text(2, grundlinie, label, stil);
+            l.text(W - 16, grundlinie, label, stil);
+        } else {
+            l.linie(0, y, W, y, {0.15, farbe::rasterSchwach});
+        }
+    }
+    for (int i = 0; i <= 20; ++i) {
+        const double x = i / 20.0 * W;
+        if (i % 4 == 0)
+            l.linie(x, 0, x, H, {0.4, farbe::spalteStark});
+        else
+            l.linie(x, 0, x, H, {0.15, farbe::spalteSchwach});
+    }
+}
+
+// _kalibrierungsRahmen: the field's box and its key.
+void kalibrierungsRahmen(Leinwand &l, const QString &schluessel, const Pos &pos)
+{
+    const Rechteck r{pos.x * W, pos.y * H, pos.breite * W, pos.groesse + 3};
+    l.rahmen(r, {0.4, farbe::rot});
+    l.text(r.x + 1, r.y + 0.5 + schrift::grundlinie(4), schluessel, {4, false, farbe::rot});
+}
+
+void zeichneWert(Leinwand &l, const Pos &pos, const Wert &wert)
+{
+    const double x = pos.x * W;
+    const double y = pos.y * H;
+    const double breite = pos.breite * W;
+    switch (wert.art) {
+    case Wert::Art::text: {
+        // Only the first line, on one line, cut off at the box's right edge.
+        static const QRegularExpression zeilenbruch(QStringLiteral("[\r\n\u2028\u2029\u0085]"));
+        const QString erste = latin1Sicher(wert.text.section(zeilenbruch, 0, 0));
+        const TextStil stil{pos.groesse, false, farbe::wert};
+        const QString sichtbar = kuerzen(erste, breite, stil);
+        if (!sichtbar.isEmpty())
+            l.text(x, y + schrift::grundlinie(pos.groesse), sichtbar, stil);
+        break;
+    }
+    case Wert::Art::haken: {
+        const double groesse = pos.groesse + 1;
+        l.text(x, y + schrift::grundlinie(groesse), QStringLiteral("X"), {groesse, true, farbe::wert});
+        break;
+    }
+    case Wert::Art::bild: {
+        const double hoehe = pos.groesse * 5;
+        const double verhaeltnis = wert.bild->seitenverhaeltnis();
+        double b = breite;
+        double h = b / verhaeltnis;
+        if (h > hoehe) {
+            h = hoehe;
+            b = h * verhaeltnis;
+        }
+        l.bild({x, y + hoehe - h, b, h}, *wert.bild);
+        break;
+    }
+    }
+}
+
+void formularSeite(PdfSchreiber &schreiber, const VorlagenSeite &vorlage, int seite, const Werte &werte,
+                   const FeldPositionen &positionen, bool kalibrierung)
+{
+    Leinwand &l = schreiber.neueSeite(W, H);
+    if (vorlage.bild)
+        l.bild({0, 0, W, H}, *vorlage.bild);
+    if (kalibrierung)
+        messraster(l);
+    for (const auto &[schluessel, pos] : positionen.aufSeite(seite)) {
+        if (kalibrierung)
+            kalibrierungsRahmen(l, schluessel, pos);
+        const auto wert = werte.constFind(schluessel);
+        if (wert != werte.constEnd() && wert->traegtEtwas())
+            zeichneWert(l, pos, *wert);
+    }
+}
+
+TextStil stil(double groesse, bool fett = false, Farbe f = schwarz)
+{
+    return {groesse, fett, f};
+}
+
+QString kennzeile(const Pruefbuch &b)
+{
+    QStringList teile;
+    if (!b.anlage.bezeichnung.trimmed().isEmpty())
+        teile << b.anlage.bezeichnung;
+    if (!b.anlage.auftragsNr.trimmed().isEmpty())
+        teile << QStringLiteral("Auftrags-Nr. ") + b.anlage.auftragsNr;
+    if (!b.betriebsort.trimmed().isEmpty())
+        teile << b.betriebsort;
+    return teile.join(trenner);
+}
+
+// The divider and the small line at the foot of the attachment and extra-data pages.
+Fusszeile fussMit(const QString &zeile)
+{
+    return [zeile](int, int) -> ElementPtr {
+        return spalte({luecke(6), kasten(pdf::text(zeile, stil(7.5, false, farbe::fuss)),
+                                         {.innen = {0, 4, 0, 0}, .rahmen = {.oben = hellerStrich}})});
+    };
+}
+
+ElementPtr anlagenSeite(const Pruefbuch &b, const AnlageDokument &anlage, int nummer, const QByteArray &bytes)
+{
+    const PdfBildPtr bildDaten = PdfBild::ausBytes(bytes);
+    const ElementPtr titel = zeile({flexibel(pdf::text(QStringLiteral("Anlage %1 - %2").arg(nummer).arg(anlage_art::label(anlage.art)),
+                                                       stil(13, true))),
+                                    fest(pdf::text(PruefprotokollPdf::datum(anlage.erstelltAm), stil(9, false, farbe::grau)))},
+                                   Lage::mitte);
+    const ElementPtr inhalt = bildDaten ? bild(bildDaten)
+                                        : absatz(QStringLiteral("Das Bild dieser Anlage lässt sich nicht darstellen."),
+                                                 stil(9, false, farbe::grau), Lage::mitte);
+    const ElementPtr rahmen = kasten(inhalt, {.innen = Innen::alle(4), .rahmen = Rahmen::ringsum(hellerStrich),
+                                              .senkrecht = bildDaten ? Lage::strecken : Lage::mitte});
+    std::vector<Kind> kinder{fest(titel), fest(luecke(2)), fest(pdf::text(kennzeile(b), stil(8.5, false, farbe::grau))),
+                             fest(luecke(12)), flexibel(rahmen), fest(luecke(10))};
+    const QString beschriftung = anlage.beschriftung.trimmed();
+    if (!beschriftung.isEmpty())
+        kinder.push_back(fest(absatz(beschriftung, stil(10, true))));
+    return spalte(std::move(kinder));
+}
+
+std::vector<ElementPtr> zusatzSeite(const Pruefbuch &b)
+{
+    TextMap eintraege = b.anlage.stammdatenZusatz;
+    std::stable_sort(eintraege.begin(), eintraege.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    const KastenStil zelle{.innen = {6, 4, 6, 4}};
+    std::vector<TabellenZeile> zeilen;
+    zeilen.push_back({{kasten(pdf::text(QStringLiteral("Bezeichnung auf dem Schild"), stil(9, true)), zelle),
+                       kasten(pdf::text(QStringLiteral("Wert"), stil(9, true)), zelle)},
+                      farbe::balken});
+    for (const auto &[label, wert] : eintraege)
+        zeilen.push_back({{kasten(absatz(label, stil(9)), zelle), kasten(absatz(wert, stil(9)), zelle)}, std::nullopt});
+    return {pdf::text(QStringLiteral("Zusätzliche Angaben vom Typenschild"), stil(14, true)), luecke(4),
+            absatz(QStringLiteral("Diese Werte stehen auf dem Typenschild der Anlage, haben im Prüfbuch nach EN 12635 aber kein "
+                                  "eigenes Formularfeld. Sie sind hier festgehalten, damit die Angaben des Herstellers vollständig "
+                                  "dokumentiert sind."),
+                   stil(8.5, false, farbe::grau)),
+            luecke(4), absatz(kennzeile(b), stil(9, false, farbe::kennung)), luecke(16),
+            tabelle({4, 6}, std::move(zeilen), TabellenLinien::alle(hellerStrich), 1)};
+}
+
+PdfBildPtr bildOderNichts(const std::optional<QByteArray> &bytes)
+{
+    return bytes ? PdfBild::ausBytes(*bytes, maxKanteUnterschrift) : nullptr;
+}
+
+} // namespace
+
+QByteArray komponiere(const PruefbuchPdfEingabe &e)
+{
+    zaehler.fetch_add(1);
+    const Pruefbuch b = Pruefbuch::fromJson(e.pruefbuch);
+    FeldPositionen positionen;
+    positionen.anwenden(FeldPositionen::ausJson(e.abweichungen));
+
+    PdfSchreiber schreiber;
+    const QString autor = b.konformitaet.firma.trimmed().isEmpty() ? QStringLiteral("Ostrel") : b.konformitaet.firma;
+    schreiber.setzeInfo(QStringLiteral("Prüfbuch ") + b.anlage.bezeichnung, autor);
+
+    Werte werte = sammleWerte(b);
+    const auto bildWert = [&werte](const PdfBildPtr &bild, const char *a, const char *c) {
+        if (!bild)
+            return;
+        const Wert w{Wert::Art::bild, QString(), true, bild};
+        werte.insert(QString::fromLatin1(a), w);
+        werte.insert(QString::fromLatin1(c), w);
+    };
+    bildWert(bildOderNichts(e.unterschriftMonteur), "ab5_sigMonteur", "ab7_sigMonteur");
+    bildWert(bildOderNichts(e.unterschriftBetreiber), "ab5_sigBetreiber", "ab7_sigBetreiber");
+    bildWert(bildOderNichts(e.stempel), "ab5_stempel", "ab7_stempel");
+
+    const std::vector<VorlagenSeite> &vorlage = *e.vorlage;
+    for (int n = 1; n <= int(vorlage.size()); ++n) {
+        if ((n == 8 || n == 9) && !b.skizzenseitenImPdf)
+            continue;
+        const VorlagenSeite &seite = vorlage[std::size_t(n - 1)];
+        formularSeite(schreiber, seite, n, werte, positionen, e.kalibrierung);
+        if (n != 6)
+            continue;
+        // Further inspections: a copy of page 6 per pair, holding only those entries.
+        for (std::size_t s = 2; s < b.pruefnachweise.size(); s += 2) {
+            Werte weitere;
+            sammlePruefnachweise(weitere, b, s);
+            formularSeite(schreiber, seite, n, weitere, positionen, e.kalibrierung);
+        }
+    }
+
+    Seitensatz satz(Seitenformat{W, H, Innen{48, 40, 48, 40}});
+    const Fusszeile anlagenFuss = fussMit(formularName);
+    int nummer = 0;
+    for (const AnlageDokument &anlage : b.anlagen) {
+        const auto bytes = e.anlagen.find(anlage.id);
+        if (bytes != e.anlagen.end())
+            satz.seite(anlagenSeite(b, anlage, ++nummer, bytes->second), anlagenFuss);
+    }
+    satz.zeichne([&](int) -> Leinwand & { return schreiber.neueSeite(W, H); });
+    if (b.zusatzangabenImPdf && !b.anlage.stammdatenZusatz.empty()) {
+        Seitensatz zusatz(Seitenformat{W, H, Innen{56, 48, 56, 48}});
+        zusatz.fliessen(zusatzSeite(b), fussMit(QStringLiteral("Erfasst am %1 · %2").arg(PruefprotokollPdf::datum(b.geaendertAm), formularName)));
+        zusatz.zeichne([&](int) -> Leinwand & { return schreiber.neueSeite(W, H); });
+    }
+    return schreiber.abschliessen();
+}
+
+QString dateiname(const Pruefbuch &b)
+{
+    QStringList teile{QStringLiteral("Pruefbuch")};
+    if (!b.anlage.bezeichnung.trimmed().isEmpty())
+        teile << b.anlage.bezeichnung.trimmed();
+    if (!b.betriebsort.trimmed().isEmpty())
+        teile << b.betriebsort.trimmed();
+    teile << b.geaendertAm.datum().toString(QStringLiteral("yyyy-MM-dd"));
+    static const QRegularExpression fremd(QStringLiteral("[^A-Za-z0-9_.-]+"));
+    return teile.join(u'_').replace(fremd, QStringLiteral("_")) + QStringLiteral(".pdf");
+}
+
+int kompositionen()
+{
+    return zaehler.load();
+}
+
+namespace {
+
+// The last document made and its key; touched on the user-interface thread only.
+struct Zuletzt {
+    QString schluessel;
+    QByteArray bytes;
+};
+
+Zuletzt &zuletzt()
+{
+    static Zuletzt z;
+    return z;
+}
+
+qsizetype laenge(const std::optional<QByteArray> &bild)
+{
+    return bild ? bild->size() : -1;
+}
+
+std::vector<std::optional<QByteArray>> leseAnlagen(const QStringList &pfade)
+{
+    std::vector<std::optional<QByteArray>> ergebnis;
+    ergebnis.reserve(std::size_t(pfade.size()));
+    for (const QString &pfad : pfade) {
+        if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
+            ergebnis.emplace_back(std::nullopt);
+        else
+            ergebnis.emplace_back(leseDatei(pfad));
+    }
+    return ergebnis;
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung, std::optional<QByteArray> stempel,
+                                std::optional<QByteArray> unterschriftBetreiber, std::optional<QByteArray> unterschriftMonteur)
+{
+    const Json abweichungen = FeldPositionen::alsJson(FeldPositionen::aktuell().abweichungen());
+    const QString abweichungenText = QString::fromUtf8(QByteArray::fromStdString(abweichungen.dump()));
+    const QString schluessel = QStringList{pruefbuch.id, QString::number(pruefbuch.geaendertAm.mikrosSeitEpoche()),
+                                           kalibrierung ? QStringLiteral("true") : QStringLiteral("false"),
+                                           QString::number(laenge(unterschriftMonteur)), QString::number(laenge(unterschriftBetreiber)),
+                                           QString::number(laenge(stempel)), abweichungenText}
+                                   .join(u'|');
+    if (!zuletzt().schluessel.isEmpty() && zuletzt().schluessel == schluessel)
+        co_return QByteArray(zuletzt().bytes);
+
+    PruefbuchPdfEingabe eingabe;
+    eingabe.vorlage = co_await PruefbuchVorlage::seiten();
+
+    co_await SyncDateien::basisordner();
+    QStringList pfade;
+    for (const AnlageDokument &a : pruefbuch.anlagen)
+        pfade << SyncDateien::aufloesen(a.pfad);
+    auto lesen = [pfade] { return leseAnlagen(pfade); };
+    const std::vector<std::optional<QByteArray>> gelesen = co_await aufWorker(std::move(lesen));
+    for (std::size_t i = 0; i < gelesen.size(); ++i) {
+        if (gelesen[i])
+            eingabe.anlagen[pruefbuch.anlagen[i].id] = *gelesen[i];
+    }
+
+    eingabe.pruefbuch = pruefbuch.toJson();
+    eingabe.abweichungen = abweichungen;
+    eingabe.kalibrierung = kalibrierung;
+    eingabe.stempel = std::move(stempel);
+    eingabe.unterschriftBetreiber = std::move(unterschriftBetreiber);
+    eingabe.unterschriftMonteur = std::move(unterschriftMonteur);
+
+    auto komponieren = [eingabe = std::move(eingabe)] { return komponiere(eingabe); };
+    const QByteArray pdf = co_await aufWorker(std::move(komponieren), pdf::pool());
+    zuletzt() = {schluessel, pdf};
+    co_return pdf;
+}
+
+QCoro::Task<std::vector<QByteArray>> vorlagenSeiten()
+{
+    const VorlagenSeiten seiten = co_await PruefbuchVorlage::seiten();
+    std::vector<QByteArray> pngs;
+    for (const VorlagenSeite &s : *seiten)
+        pngs.push_back(s.png);
+    co_return pngs;
+}
+
+QCoro::Task<std::optional<QByteArray>> seitenBild(int seite)
+{
+    const VorlagenSeiten seiten = co_await PruefbuchVorlage::seiten();
+    if (seite < 1 || seite > int(seiten->size()))
+        co_return std::nullopt;
+    co_return QByteArray((*seiten)[std::size_t(seite - 1)].png);
+}
+
+} // namespace ostrel::PruefbuchPdf

@@ -1,0 +1,260 @@
+#include "pruefbuch_vorlage.h"
+
+#include "pdf/pdf_schreiber.h"
+#include "platform/ordner.h"
+#include "util/atomare_datei.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QFuture>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <cstring>
+#include <exception>
+
+namespace ostrel::pdf::PruefbuchVorlage {
+
+namespace {
+
+constexpr double dpi = 600;
+
+// What the rendering worker hands back: the pages or its exception.
+struct Ergebnis {
+    VorlagenSeiten seiten;
+    std::exception_ptr fehler;
+};
+
+// Process-wide, touched on the user-interface thread only.
+struct Zustand {
+    VorlagenSeiten fertig;
+    std::optional<QFuture<Ergebnis>> laufend;
+    int lauf = 0;                       // which rendering `laufend` is; bumped by ersetzen() too
+    std::optional<QByteArray> ersatz;
+};
+
+Zustand &zustand()
+{
+    static Zustand z;
+    return z;
+}
+
+quint32 gross32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+QByteArray alsPng(const QImage &bild)
+{
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "png");
+    // Line art compresses well already at a low level; the high levels cost seconds per page.
+    schreiber.setQuality(80);
+    if (!schreiber.write(bild))
+        throw PdfFehler(QStringLiteral("Eine Seite der Prüfbuch-Vorlage lässt sich nicht als Bild speichern."));
+    return png;
+}
+
+// The page on white: the rasterizer leaves the paper transparent.
+QImage aufWeiss(const QImage &seite)
+{
+    QImage weiss(seite.size(), QImage::Format_RGB32);
+    weiss.fill(Qt::white);
+    QPainter maler(&weiss);
+    maler.drawImage(0, 0, seite);
+    maler.end();
+    if (weiss.allGray())
+        return weiss.convertToFormat(QImage::Format_Grayscale8);
+    return weiss.convertToFormat(QImage::Format_RGB888);
+}
+
+std::vector<VorlagenSeite> ausCache(const QString &ordner)
+{
+    std::vector<VorlagenSeite> seiten;
+    QFile index(ordner + QStringLiteral("/seiten"));
+    if (ordner.isEmpty() || !index.open(QIODevice::ReadOnly))
+        return seiten;
+    const int anzahl = QString::fromLatin1(index.readAll()).trimmed().toInt();
+    for (int i = 1; i <= anzahl && anzahl <= 1000; ++i) {
+        QFile datei(ordner + QStringLiteral("/seite_%1.png").arg(i));
+        if (!datei.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray png = datei.readAll();
+        PdfBildPtr bild = ausPng(png);
+        if (!bild)
+            return {};
+        seiten.push_back({png, std::move(bild)});
+    }
+    return seiten;
+}
+
+void inCache(const QString &ordner, const std::vector<VorlagenSeite> &seiten)
+{
+    if (ordner.isEmpty() || QFileInfo::exists(ordner))
+        return;
+    // The pages go into a folder of their own that is renamed into place whole, so that two
+    // processes rendering at once never mix their files. The cache only saves time: a folder that
+    // cannot be written leaves it out.
+    const QString neu = ordner + QStringLiteral(".neu-%1").arg(QCoreApplication::applicationPid());
+    try {
+        if (!QDir().mkpath(neu))
+            return;
+        for (std::size_t i = 0; i < seiten.size(); ++i)
+            schreibeAtomar(neu + QStringLiteral("/seite_%1.png").arg(i + 1), seiten[i].png);
+        schreibeAtomar(neu + QStringLiteral("/seiten"), QByteArray::number(qsizetype(seiten.size())));
+        if (QDir().rename(neu, ordner))
+            return;
+    } catch (const DateiFehler &) {
+    }
+    QDir(neu).removeRecursively();
+}
+
+PdfFehler vorlagenFehler()
+{
+    return PdfFehler(QStringLiteral("Die Prüfbuch-Vorlage lässt sich nicht lesen. Ohne sie kann kein Prüfbuch-PDF entstehen."));
+}
+
+} // namespace
+
+PdfBildPtr ausPng(const QByteArray &png)
+{
+    static const char signatur[] = "\x89PNG\r\n\x1a\n";
+    if (png.size() < 33 || std::memcmp(png.constData(), signatur, 8) != 0)
+        return PdfBild::ausBytes(png);
+    int breite = 0;
+    int hoehe = 0;
+    int tiefe = 0;
+    int farbtyp = -1;
+    int interlace = 0;
+    QByteArray daten;
+    qsizetype pos = 8;
+    while (pos + 12 <= png.size()) {
+        const quint32 laenge = gross32(png.constData() + pos);
+        const QByteArray typ = png.mid(pos + 4, 4);
+        if (laenge > quint32(png.size() - pos - 12))
+            return nullptr;
+        const char *inhalt = png.constData() + pos + 8;
+        if (typ == "IHDR" && laenge >= 13) {
+            breite = int(gross32(inhalt));
+            hoehe = int(gross32(inhalt + 4));
+            tiefe = static_cast<unsigned char>(inhalt[8]);
+            farbtyp = static_cast<unsigned char>(inhalt[9]);
+            interlace = static_cast<unsigned char>(inhalt[12]);
+        } else if (typ == "IDAT") {
+            daten.append(inhalt, qsizetype(laenge));
+        } else if (typ == "IEND") {
+            break;
+        }
+        pos += 12 + qsizetype(laenge);
+    }
+    if (breite <= 0 || hoehe <= 0 || tiefe != 8 || interlace != 0 || (farbtyp != 0 && farbtyp != 2) || daten.isEmpty())
+        return PdfBild::ausBytes(png, std::max(breite, hoehe) > 0 ? std::max(breite, hoehe) : 2400);
+    auto bild = std::make_shared<PdfBild>();
+    bild->breite = breite;
+    bild->hoehe = hoehe;
+    bild->farbraum = farbtyp == 0 ? PdfBild::Farbraum::grau : PdfBild::Farbraum::rgb;
+    bild->daten = std::move(daten);
+    bild->pngPraediktor = true;
+    return bild;
+}
+
+std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner)
+{
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(quelle, QCryptographicHash::Sha256).toHex());
+    const QString ordner = cacheOrdner.isEmpty() ? QString() : cacheOrdner + QStringLiteral("/pruefbuch_vorlage_") + hash;
+    std::vector<VorlagenSeite> seiten = ausCache(ordner);
+    if (!seiten.empty())
+        return seiten;
+
+    // Qt PDF leaks its loader on a file that is no PDF at all; such bytes never reach it.
+    if (!quelle.startsWith("%PDF-"))
+        throw vorlagenFehler();
+    // Loading from a file is synchronous and reports its error; a device may load later.
+    QTemporaryFile datei((cacheOrdner.isEmpty() ? QDir::tempPath() : cacheOrdner) + QStringLiteral("/pruefbuch_vorlage_XXXXXX.pdf"));
+    QDir().mkpath(QFileInfo(datei.fileTemplate()).absolutePath());
+    if (!datei.open() || datei.write(quelle) != quelle.size() || !datei.flush())
+        throw vorlagenFehler();
+    QPdfDocument dokument;
+    if (dokument.load(datei.fileName()) != QPdfDocument::Error::None || dokument.pageCount() <= 0)
+        throw vorlagenFehler();
+    for (int i = 0; i < dokument.pageCount(); ++i) {
+        const QSizeF punkte = dokument.pagePointSize(i);
+        const QSize pixel = (punkte * (dpi / 72.0)).toSize();
+        const QImage bild = dokument.render(i, pixel);
+        if (bild.isNull())
+            throw vorlagenFehler();
+        const QByteArray png = alsPng(aufWeiss(bild));
+        PdfBildPtr pdfBild = ausPng(png);
+        if (!pdfBild)
+            throw vorlagenFehler();
+        seiten.push_back({png, std::move(pdfBild)});
+    }
+    inCache(ordner, seiten);
+    return seiten;
+}
+
+QByteArray quelle()
+{
+    if (zustand().ersatz)
+        return *zustand().ersatz;
+    QFile datei(QStringLiteral(":/assets/pruefbuch_vorlage.pdf"));
+    if (!datei.open(QIODevice::ReadOnly))
+        throw DateiFehler(QStringLiteral("Die Prüfbuch-Vorlage fehlt in dieser Installation (assets/pruefbuch_vorlage.pdf)."));
+    return datei.readAll();
+}
+
+void ersetzen(std::optional<QByteArray> vorlage)
+{
+    Zustand &z = zustand();
+    z.ersatz = std::move(vorlage);
+    z.fertig.reset();
+    z.laufend.reset();
+    ++z.lauf;
+}
+
+QCoro::Task<VorlagenSeiten> seiten()
+{
+    Zustand &z = zustand();
+    if (z.fertig)
+        co_return VorlagenSeiten(z.fertig);
+    if (!z.laufend) {
+        const QByteArray pdf = quelle();
+        const QString cache = Ordner::temp();
+        ++z.lauf;
+        z.laufend = QtConcurrent::run([pdf, cache] {
+            Ergebnis ergebnis;
+            try {
+                ergebnis.seiten = std::make_shared<const std::vector<VorlagenSeite>>(rendere(pdf, cache));
+            } catch (...) {
+                ergebnis.fehler = std::current_exception();
+            }
+            return ergebnis;
+        });
+    }
+    const int lauf = z.lauf;
+    QFuture<Ergebnis> future = *z.laufend;
+    const Ergebnis ergebnis = co_await future;
+    // The first caller to resume settles the shared state; the others find it settled.
+    if (lauf == z.lauf && z.laufend) {
+        z.laufend.reset();
+        if (!ergebnis.fehler)
+            z.fertig = ergebnis.seiten;
+    }
+    if (ergebnis.fehler)
+        std::rethrow_exception(ergebnis.fehler);
+    co_return VorlagenSeiten(ergebnis.seiten);
+}
+
+} // namespace ostrel::pdf::PruefbuchVorlage
