@@ -28,6 +28,7 @@ void sicherungBefehle(Befehle &befehle);
 void updateBefehle(Befehle &befehle);
 void kostenBefehl(Befehle &befehle);
 void zugangBefehl(Befehle &befehle);
+void diktatBefehl(Befehle &befehle);
 
 // Wrong usage: the German sentence on stderr, a pointer to the help, exit 2.
 int falscheBenutzung(const QString &befehl, const QString &grund);

@@ -81,6 +81,7 @@ int main(int argc, char **argv)
     updateBefehle(befehle);
     kostenBefehl(befehle);
     zugangBefehl(befehle);
+    diktatBefehl(befehle);
 
     QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty() || argumente.first() == QLatin1String("--help") || argumente.first() == QLatin1String("-h")) {

@@ -1,5 +1,8 @@
 #include "schluessel_repository.h"
 
+#include "ai/ai_dienst.h"
+#include "net/anfrage.h"
+#include "platform/installation.h"
 #include "platform/ordner.h"
 #include "util/atomare_datei.h"
 #include "util/json.h"
@@ -172,6 +175,53 @@ QCoro::Task<void> SchluesselRepository::entfernen()
     // The file no longer points at the entry, so a store that fails here leaves nothing in use.
     if (imSchluesselbund && schluesselbundErlaubt())
         co_await bund->loeschen(eintrag());
+}
+
+QCoro::Task<std::optional<QString>> SchluesselRepository::testen(QString schluessel)
+{
+    const QString key = schluessel.trimmed();
+    const QString praefix = Installation::aiSchluesselPraefix();
+    if (!key.startsWith(praefix))
+        co_return QStringLiteral("Das sieht nicht nach einem Anthropic-Schlüssel aus. Er beginnt immer mit \"%1\".")
+            .arg(praefix);
+
+    Json koerper = Json::object();
+    koerper["model"] = "claude-sonnet-5";
+    koerper["max_tokens"] = 5;
+    Json nachricht = Json::object();
+    nachricht["role"] = "user";
+    nachricht["content"] = "Antworte nur mit: ok";
+    koerper["messages"] = Json::array({std::move(nachricht)});
+
+    net::Optionen optionen;
+    optionen.limits.gesamt = std::chrono::seconds(30);
+    net::Anfragen anfragen;
+    const net::Antwort antwort = co_await anfragen.senden("POST", AiDienst::anfrage(key),
+                                                          QByteArray::fromStdString(koerper.dump()), optionen);
+    switch (antwort.ausgang) {
+    case net::Ausgang::zeitUeberschritten:
+        co_return QStringLiteral("Keine Antwort vom Dienst. Bitte Internetverbindung prüfen.");
+    case net::Ausgang::abgebrochen:
+        co_return QStringLiteral("Keine Verbindung. Bitte Internetverbindung prüfen.");
+    case net::Ausgang::netzFehler:
+        // Qt files some statuses (400 among them) as protocol errors; the status line arrived.
+        if (antwort.status == 0)
+            co_return QStringLiteral("Keine Verbindung. Bitte Internetverbindung prüfen.");
+        break;
+    case net::Ausgang::beantwortet:
+        break;
+    }
+    switch (antwort.status) {
+    case 200:
+    case 429:
+        co_return std::nullopt;
+    case 401:
+        co_return QStringLiteral("Der Schlüssel ist ungültig oder wurde widerrufen.");
+    case 403:
+        co_return QStringLiteral("Der Schlüssel hat keine Berechtigung für das Auslesen.");
+    default:
+        co_return QStringLiteral("Unerwartete Antwort (Fehler %1). Bitte später erneut versuchen.").arg(antwort.status);
+    }
 }
 
 } // namespace ostrel

@@ -41,6 +41,12 @@ public:
     // Throws DateiFehler when the file cannot be deleted.
     QCoro::Task<void> entfernen();
 
+    // Asks the AI service whether `schluessel` works: none if it does (a busy account counts as
+    // working), else the German sentence why not. Always with the same small model and request,
+    // whatever the settings say, and without booking usage; a key without the vendor's prefix is
+    // refused without a network call.
+    static QCoro::Task<std::optional<QString>> testen(QString schluessel);
+
     // "api_schluessel.json" in the application-support folder, which is created when missing.
     static QString datei();
 

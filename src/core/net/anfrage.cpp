@@ -34,7 +34,10 @@ QString sekunden(std::chrono::milliseconds dauer)
 bool istStatusFehler(QNetworkReply::NetworkError fehler)
 {
     const int code = int(fehler);
-    return fehler == QNetworkReply::NoError || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    // Qt files a few statuses elsewhere: 400 and 418 as protocol errors, 407 as a proxy error.
+    return fehler == QNetworkReply::NoError || (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
+        || fehler == QNetworkReply::ProtocolInvalidOperationError
+        || fehler == QNetworkReply::ProxyAuthenticationRequiredError;
 }
 
 // One request in flight. It lives in the frame of the coroutine that waits for it, and it

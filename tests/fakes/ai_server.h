@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+namespace ostrel::fake {
+
+enum class Usage { mitCache, null, fehlt };
+
+// How a 200 answer of the service is made up.
+struct Nachricht {
+    QByteArray stopReason = "end_turn";
+    bool nichtTextZuerst = false;   // a thinking block before the text block
+    Usage usage = Usage::mitCache;
+    QByteArray model = "claude-sonnet-5";
+};
+
+// A stand-in for the AI service's Messages API on 127.0.0.1. Like the real one it insists on the
+// key header, the version header and the content type, and on "model", "max_tokens" and
+// "messages" in the body; it answers errors in the service's error form with a request id.
+// A test scripts the answers one request at a time and reads back what arrived. Without a script
+// it answers like a service that read a plausible nameplate, a dictation or the key test's "ok".
+// Runs on the event loop of the thread that created it.
+class AiServer : public QObject {
+public:
+    using Kopfzeilen = QList<QPair<QByteArray, QByteArray>>;
+    using Json = nlohmann::ordered_json;
+
+    enum class Verhalten {
+        normal,   // header, body, close
+        stumm,    // takes the request and never answers
+        abbruch,  // header and half of the body, then the connection is cut
+    };
+
+    struct Antwort {
+        int status = 200;
+        QByteArray koerper;
+        Kopfzeilen kopfzeilen;   // besides Content-Type, Content-Length and Connection
+        QByteArray typ = "application/json";
+        Verhalten verhalten = Verhalten::normal;
+    };
+
+    // What arrived, as it arrived.
+    struct Anfrage {
+        QByteArray methode;
+        QByteArray pfad;
+        Kopfzeilen kopfzeilen;
+        QByteArray koerper;
+        qint64 eingangMs = 0;   // since the server was created
+
+        // A header's value, the name compared without regard to case; empty if absent.
+        QByteArray kopf(QByteArrayView name) const;
+        // The body as JSON; discarded (is_discarded()) when it is none.
+        Json json() const;
+    };
+
+    // `schluessel`: the only key accepted.
+    explicit AiServer(QByteArray schluessel = "sk-ant-test-0000-schluessel");
+    ~AiServer() override;
+
+    // Listens on 127.0.0.1; port 0 takes a free one.
+    bool starten(quint16 port = 0);
+    void stoppen();
+    quint16 port() const { return m_server.serverPort(); }
+    QString basisUrl() const;   // "http://127.0.0.1:PORT", as OSTREL_AI_URL takes it
+
+    // The next valid request gets the first answer not yet used; once none is left, the standard
+    // answer. A request that breaks the service's rules gets its error and uses no answer.
+    void folge(Antwort antwort);
+    const QList<Anfrage> &anfragen() const { return m_anfragen; }
+
+    // The service's error form with a request id, also as "request-id" header.
+    static Antwort fehler(int status, const QByteArray &typ, const QByteArray &meldung, Kopfzeilen extra = {});
+    // A message whose text block holds `text` (normally the structured answer as JSON).
+    static Antwort nachricht(const QByteArray &text, Nachricht art = {});
+    static Antwort nachricht(const Json &inneres, Nachricht art = {});
+
+    // The structured answers the stand-in gives without a script.
+    static Json beispielTypenschild();
+    static Json beispielDiktat();
+
+private:
+    void annehmen();
+    void lesen(QTcpSocket *verbindung);
+    Antwort beantworten(const Anfrage &anfrage);
+    static void senden(QTcpSocket *verbindung, const Antwort &antwort);
+
+    QTcpServer m_server;
+    QByteArray m_schluessel;
+    std::deque<Antwort> m_folge;
+    QList<Anfrage> m_anfragen;
+    QList<QPointer<QTcpSocket>> m_verbindungen;
+    QElapsedTimer m_uhr;
+    int m_nummer = 0;
+};
+
+} // namespace ostrel::fake
