@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     kostenBefehl(befehle);
     zugangBefehl(befehle);
     diktatBefehl(befehle);
+    abgleichBefehle(befehle);
 
     QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty() || argumente.first() == QLatin1String("--help") || argumente.first() == QLatin1String("-h")) {

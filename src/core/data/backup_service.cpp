@@ -66,29 +66,6 @@ bool synchronisieren(QFile &datei)
 #endif
 }
 
-// Renames the complete temporary file over `ziel`, replacing a file of that name, and makes the
-// rename itself durable.
-void ersetzen(const QString &temporaer, const QString &ziel)
-{
-#ifdef Q_OS_WIN
-    const bool umbenannt = MoveFileExW(reinterpret_cast<const wchar_t *>(nativ(temporaer).utf16()),
-                                       reinterpret_cast<const wchar_t *>(nativ(ziel).utf16()),
-                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-#else
-    const bool umbenannt = ::rename(QFile::encodeName(temporaer).constData(), QFile::encodeName(ziel).constData()) == 0;
-#endif
-    if (!umbenannt)
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht ersetzen: %2").arg(nativ(ziel), systemFehler()));
-#ifndef Q_OS_WIN
-    const QByteArray ordner = QFile::encodeName(QFileInfo(ziel).absolutePath());
-    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
-
 // One file of the data folder, read by libzip through `eintragLesen` while it writes the entry.
 struct Eintrag {
     QString relativ;
@@ -435,7 +412,7 @@ void BackupService::packen(const QString &datenordner, const QString &ziel, cons
         schreibeArchiv(eintraege, datei);
     if (eintraege.empty() || datei.entfernt)
         schreibeLeeresArchiv(temporaer);
-    ersetzen(temporaer, ziel);
+    ersetzeAtomar(temporaer, ziel);
 }
 
 QCoro::Task<QString> BackupService::erstellen() const

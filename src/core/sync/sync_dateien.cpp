@@ -2,6 +2,23 @@
 
 #include "platform/ordner.h"
 #include "util/atomare_datei.h"
+#include "util/worker.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +159,237 @@ void vergessen()
 {
     gehaltenerOrdner().clear();
     gehalteneId().clear();
+}
+
+} // namespace ostrel::SyncDateien
+
+// ---- catalogue -------------------------------------------------------------------------------
+
+namespace ostrel {
+
+namespace {
+
+// A JSON number as a whole number of the catalogue, the fractional part dropped.
+qint64 ganzeZahl(const Json &objekt, const char *schluessel)
+{
+    const auto it = objekt.find(schluessel);
+    if (it == objekt.end())
+        throw LeseFehler(std::string("Verzeichniseintrag ohne \"") + schluessel + "\"");
+    // Unsigned first: the library counts unsigned numbers as integers too.
+    if (it->is_number_unsigned()) {
+        const quint64 wert = it->get<quint64>();
+        if (wert > quint64(std::numeric_limits<qint64>::max()))
+            throw LeseFehler(std::string("\"") + schluessel + "\" ist zu groß");
+        return qint64(wert);
+    }
+    if (it->is_number_integer())
+        return it->get<qint64>();
+    if (it->is_number_float()) {
+        const double wert = std::trunc(it->get<double>());
+        // 2^63 is exactly representable; anything at or beyond it does not fit.
+        if (!(wert >= -9223372036854775808.0 && wert < 9223372036854775808.0))
+            throw LeseFehler(std::string("\"") + schluessel + "\" liegt außerhalb des Wertebereichs");
+        return qint64(wert);
+    }
+    throw LeseFehler(std::string("\"") + schluessel + "\" ist keine Zahl");
+}
+
+} // namespace
+
+Json SyncEintrag::toJson() const
+{
+    Json objekt = Json::object();
+    objekt["pfad"] = json::von(pfad);
+    objekt["groesse"] = groesse;
+    objekt["geaendert"] = geaendert;
+    return objekt;
+}
+
+SyncEintrag SyncEintrag::fromJson(const Json &objekt)
+{
+    if (!objekt.is_object())
+        throw LeseFehler("Verzeichniseintrag ist kein Objekt");
+    const auto pfad = objekt.find("pfad");
+    if (pfad == objekt.end() || !pfad->is_string())
+        throw LeseFehler("\"pfad\" ist kein Text");
+    return SyncEintrag{json::text(*pfad), ganzeZahl(objekt, "groesse"), ganzeZahl(objekt, "geaendert")};
+}
+
+} // namespace ostrel
+
+namespace ostrel::SyncDateien {
+
+namespace {
+
+bool wirdNieAngeboten(const QString &pfad)
+{
+    return pfad.endsWith(QLatin1String(".tmp")) || pfad.endsWith(QLatin1String(".lock"));
+}
+
+qint64 geaendertMs(const std::filesystem::path &pfad, qint64 &groesse)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(QString::fromStdWString(pfad.wstring()));
+    groesse = info.size();
+    return info.lastModified().toMSecsSinceEpoch();
+#else
+    struct stat status {};
+    if (::lstat(pfad.c_str(), &status) != 0)
+        throw std::filesystem::filesystem_error("stat", pfad, std::error_code(errno, std::generic_category()));
+    groesse = qint64(status.st_size);
+    // tv_nsec is never negative, so this rounds towards minus infinity also before 1970.
+    return qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec / 1'000'000);
+#endif
+}
+
+} // namespace
+
+QCoro::Task<QString> geraeteName()
+{
+    const QString id = co_await geraeteId();
+    co_return QSysInfo::machineHostName() + u'-' + id;
+}
+
+std::vector<SyncEintrag> verzeichnisVon(const QString &ordner)
+{
+    namespace fs = std::filesystem;
+    std::vector<SyncEintrag> eintraege;
+    const fs::path basis(QFile::encodeName(ordner).toStdString());
+    try {
+        // Neither links to folders nor links to files are followed: only what lies here counts.
+        for (auto it = fs::recursive_directory_iterator(basis); it != fs::recursive_directory_iterator(); ++it) {
+            if (!it->is_regular_file(/*symlink_status*/) || it->is_symlink())
+                continue;
+            const QString voll = QFile::decodeName(QByteArray::fromStdString(it->path().string()));
+            if (wirdNieAngeboten(voll))
+                continue;
+            SyncEintrag eintrag;
+            eintrag.geaendert = geaendertMs(it->path(), eintrag.groesse);
+            eintrag.pfad = QFile::decodeName(QByteArray::fromStdString(it->path().lexically_relative(basis).generic_string()));
+            eintrag.pfad.replace(u'\\', u'/');
+            eintraege.push_back(std::move(eintrag));
+        }
+    } catch (const fs::filesystem_error &fehler) {
+        throw DateiFehler(QStringLiteral("Der Datenordner lässt sich nicht vollständig lesen: %1")
+                              .arg(QString::fromLocal8Bit(fehler.code().message().c_str())));
+    }
+    std::sort(eintraege.begin(), eintraege.end(),
+              [](const SyncEintrag &a, const SyncEintrag &b) { return a.pfad < b.pfad; });
+    return eintraege;
+}
+
+QCoro::Task<std::vector<SyncEintrag>> verzeichnis()
+{
+    const QString ordner = co_await basisordner();
+    auto arbeit = [ordner] { return verzeichnisVon(ordner); };
+    co_return co_await aufWorker(std::move(arbeit));
+}
+
+QByteArray verzeichnisAlsJson(const std::vector<SyncEintrag> &eintraege)
+{
+    Json dateien = Json::array();
+    for (const SyncEintrag &eintrag : eintraege)
+        dateien.push_back(eintrag.toJson());
+    Json objekt = Json::object();
+    objekt["dateien"] = std::move(dateien);
+    return QByteArray::fromStdString(objekt.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+std::vector<SyncEintrag> verzeichnisAusJson(QByteArrayView text)
+{
+    const Json wurzel = json::parse(text);
+    if (!wurzel.is_object())
+        throw LeseFehler("Das Verzeichnis ist kein JSON-Objekt");
+    std::vector<SyncEintrag> eintraege;
+    const auto dateien = wurzel.find("dateien");
+    if (dateien == wurzel.end() || dateien->is_null())
+        return eintraege;
+    if (!dateien->is_array())
+        throw LeseFehler("\"dateien\" ist keine Liste");
+    for (const Json &element : *dateien) {
+        if (element.is_object())
+            eintraege.push_back(SyncEintrag::fromJson(element));
+    }
+    return eintraege;
+}
+
+std::optional<QString> lokaleDateiIn(const QString &ordner, const QString &pfad)
+{
+    if (pfad.isEmpty() || ordner.isEmpty() || pfad.contains(QChar(0)))
+        return std::nullopt;
+    // A backslash separates names on Windows; treating it so everywhere keeps "..\\x" as outside
+    // on every device, and the catalogue writes it as "/" anyway.
+    QString relativ = pfad;
+    relativ.replace(u'\\', u'/');
+    const QString basis = QDir::cleanPath(ordner);
+    const QString verbunden = QDir::isAbsolutePath(relativ) ? relativ : basis + u'/' + relativ;
+    const QString sauber = QDir::cleanPath(verbunden);
+    if (sauber.size() > basis.size() && sauber.startsWith(basis) && sauber[basis.size()] == u'/')
+        return sauber;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> lokaleDatei(QString pfad)
+{
+    const QString ordner = co_await basisordner();
+    co_return lokaleDateiIn(ordner, pfad);
+}
+
+bool setzeAenderungszeit(const QString &pfad, qint64 ms)
+{
+#ifdef Q_OS_WIN
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
+        && datei.setFileTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), QFileDevice::FileModificationTime);
+#else
+    // Rounded down to whole seconds so that the nanoseconds are never negative (Qt's own setter
+    // fails on times before 1970 that are not whole seconds).
+    qint64 sekunden = ms / 1000;
+    qint64 rest = ms % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        sekunden -= 1;
+    }
+    struct timespec zeiten[2];
+    zeiten[0].tv_sec = 0;
+    zeiten[0].tv_nsec = UTIME_OMIT;
+    zeiten[1].tv_sec = time_t(sekunden);
+    zeiten[1].tv_nsec = long(rest * 1'000'000);
+    return ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0) == 0;
+#endif
+}
+
+bool bleibtImOrdner(const QString &ordner, const QString &pfad)
+{
+    const QString kanonisch = QFileInfo(ordner).canonicalFilePath();
+    if (kanonisch.isEmpty())
+        return false;
+    QString stufe = pfad;
+    while (!QFileInfo(stufe).exists() && !QFileInfo(stufe).isSymLink()) {
+        const QString oben = QFileInfo(stufe).absolutePath();
+        if (oben == stufe || oben.isEmpty())
+            return false;
+        stufe = oben;
+    }
+    const QString echt = QFileInfo(stufe).canonicalFilePath();
+    if (echt.isEmpty())
+        return false;   // a dangling link
+    return echt == kanonisch || (echt.startsWith(kanonisch) && echt.size() > kanonisch.size() && echt[kanonisch.size()] == u'/');
+}
+
+QCoro::Task<QStringList> eigeneAdressen()
+{
+    QStringList adressen;
+    const auto schnittstellen = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &schnittstelle : schnittstellen) {
+        for (const QNetworkAddressEntry &eintrag : schnittstelle.addressEntries()) {
+            const QHostAddress adresse = eintrag.ip();
+            if (adresse.protocol() != QAbstractSocket::IPv4Protocol || adresse.isLoopback() || adresse.isLinkLocal())
+                continue;
+            adressen << adresse.toString();
+        }
+    }
+    co_return adressen;
 }
 
 } // namespace ostrel::SyncDateien

@@ -78,6 +78,11 @@ void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesba
                               .arg(QDir::toNativeSeparators(temporaer), systemFehler()));
     datei.close();
 
+    ersetzeAtomar(temporaer, pfad);
+}
+
+void ersetzeAtomar(const QString &temporaer, const QString &pfad)
+{
 #ifdef Q_OS_WIN
     const bool umbenannt = MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(temporaer).utf16()),
                                        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(pfad).utf16()),

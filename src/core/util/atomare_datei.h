@@ -23,6 +23,10 @@ enum class Lesbarkeit { allgemein, nurBesitzer };
 // readable by others, not even for a moment. Blocking: call it from a worker. Throws DateiFehler.
 void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit = Lesbarkeit::allgemein);
 
+// Renames the finished, synced `temporaer` over `ziel`, replacing it, and makes the rename durable
+// (the folder synced on POSIX). Throws DateiFehler.
+void ersetzeAtomar(const QString &temporaer, const QString &ziel);
+
 // Reads a whole file; throws DateiFehler.
 QByteArray leseDatei(const QString &pfad);
 

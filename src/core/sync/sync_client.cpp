@@ -1,0 +1,371 @@
+#include "sync_client.h"
+
+#include "platform/installation.h"
+#include "sync/sync_dateien.h"
+#include "util/atomare_datei.h"
+#include "util/json.h"
+#include "util/worker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QUrlQuery>
+
+#include <qcoro/qcorotimer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace ostrel {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto suchText = "OSTREL-PRUEFBUCH-SUCHE";
+constexpr auto antwortPraefix = "OSTREL-PRUEFBUCH-HIER";
+constexpr int datenSchema = 3;
+constexpr int vorgabePort = 47653;
+// Two copies whose times differ by at most this count as the same.
+constexpr qint64 toleranzMs = 1000;
+
+const QString zeitUeberschritten = QStringLiteral(
+    "Zeitüberschreitung. Was bis dahin übertragen wurde, ist da; der Abgleich lässt sich einfach wiederholen.");
+const QString verbindungWeg = QStringLiteral(
+    "Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, bereits übertragene Dateien werden übersprungen.");
+
+// Ends a run early with a sentence for the user; the lists gathered so far stay.
+struct Abbruch {
+    QString text;
+};
+
+// Throws Abbruch for a request that got no complete answer.
+void pruefeAusgang(const net::Antwort &antwort)
+{
+    switch (antwort.ausgang) {
+    case net::Ausgang::beantwortet:
+        return;
+    case net::Ausgang::zeitUeberschritten:
+        throw Abbruch{zeitUeberschritten};
+    case net::Ausgang::abgebrochen:
+    case net::Ausgang::netzFehler:
+        throw Abbruch{verbindungWeg};
+    }
+}
+
+// A path as one query value: blank as "+", "/" as "%2F", everything but unreserved characters
+// percent-encoded as UTF-8.
+QByteArray alsAbfrageWert(const QString &text)
+{
+    QByteArray kodiert = QUrl::toPercentEncoding(text, " ");
+    kodiert.replace(' ', '+');
+    return kodiert;
+}
+
+net::Optionen mitGesamtlimit(std::chrono::milliseconds limit)
+{
+    net::Optionen optionen;
+    optionen.limits.gesamt = limit;
+    return optionen;
+}
+
+// The range of a date on the formats' original platform; a time beyond it is not a file's time.
+constexpr qint64 maxZeitMs = 8'640'000'000'000'000;
+
+// Whether `hier` is at most a second older than `dort` (or newer), without overflow.
+bool gleichAlt(qint64 hier, qint64 dort)
+{
+    return hier >= dort || quint64(dort) - quint64(hier) <= quint64(toleranzMs);
+}
+
+// Stores received bytes: "<ziel>.tmp", synced, renamed over the target, then the sender's time.
+// Returns false when a link in the data folder would lead the file out of it.
+bool speichere(const QString &ordner, const QString &ziel, const QByteArray &inhalt, qint64 geaendert)
+{
+    if (!SyncDateien::bleibtImOrdner(ordner, ziel))
+        return false;
+    if (!QDir().mkpath(QFileInfo(ziel).absolutePath()))
+        throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(QFileInfo(ziel).absolutePath())));
+    // A leftover ".tmp", or a link of that name, goes first: writing never follows it.
+    QFile::remove(ziel + QStringLiteral(".tmp"));
+    schreibeAtomar(ziel, inhalt);
+    if (!SyncDateien::setzeAenderungszeit(ziel, geaendert))
+        throw DateiFehler(QStringLiteral("Die Zeit der Datei %1 lässt sich nicht setzen.").arg(QDir::toNativeSeparators(ziel)));
+    return true;
+}
+
+// Collects the replies of one search; shared with the socket's slot.
+struct Funde {
+    std::vector<GefundenesGeraet> geraete;
+
+    void aufnehmen(const QNetworkDatagram &datagramm)
+    {
+        const QStringList teile = QString::fromUtf8(datagramm.data()).split(u'|');
+        if (teile.size() < 3 || teile[0] != QLatin1String(antwortPraefix))
+            return;
+        bool ok = false;
+        const int port = teile[2].toInt(&ok, 10);
+        QHostAddress absender = datagramm.senderAddress();
+        bool istV4 = false;
+        const quint32 v4 = absender.toIPv4Address(&istV4);
+        GefundenesGeraet geraet{istV4 ? QHostAddress(v4).toString() : absender.toString(), ok ? port : vorgabePort, teile[1]};
+        if (std::find(geraete.begin(), geraete.end(), geraet) == geraete.end())
+            geraete.push_back(std::move(geraet));
+    }
+};
+
+QString dateiFehlerText(const QString &meldung)
+{
+    return QStringLiteral("Eine Datei dieses Geräts ließ sich nicht lesen oder speichern: %1").arg(meldung);
+}
+
+} // namespace
+
+QString SyncBericht::zusammenfassung() const
+{
+    if (fehler)
+        return *fehler;
+    if (gesamt() == 0)
+        return QStringLiteral("Beide Geräte waren bereits auf demselben Stand.");
+    return QStringLiteral("%1 Dateien empfangen, %2 gesendet.").arg(empfangen.size()).arg(gesendet.size());
+}
+
+QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::geraeteSuchen()
+{
+    auto funde = std::make_shared<Funde>();
+    auto socket = std::make_unique<QUdpSocket>();
+    // No network at all: nothing can answer, so the list is empty.
+    if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0))
+        co_return std::vector<GefundenesGeraet>();
+    QUdpSocket *s = socket.get();
+    QObject::connect(s, &QUdpSocket::readyRead, s, [s, funde] {
+        while (s->hasPendingDatagrams()) {
+            const QNetworkDatagram datagramm = s->receiveDatagram();
+            if (datagramm.isValid())
+                funde->aufnehmen(datagramm);
+        }
+    });
+    const QHostAddress ziel(Installation::syncBroadcast());
+    const quint16 port = Installation::syncUdpPort();
+    for (int i = 0; i < 3; ++i) {
+        s->writeDatagram(QByteArray(suchText), ziel, port);   // a failing send is ignored
+        co_await QCoro::sleepFor(Installation::gedehnt(400ms));
+    }
+    co_await QCoro::sleepFor(Installation::gedehnt(3000ms));
+    socket->close();
+    std::vector<GefundenesGeraet> geraete = funde->geraete;
+    std::stable_sort(geraete.begin(), geraete.end(),
+                     [](const GefundenesGeraet &a, const GefundenesGeraet &b) { return a.name < b.name; });
+    co_return geraete;
+}
+
+QCoro::Task<std::optional<QString>> SyncClient::koppeln(GefundenesGeraet geraet, QString code)
+{
+    QNetworkRequest anfrage(QUrl(geraet.basisUrl() + QStringLiteral("/koppeln")));
+    anfrage.setRawHeader("content-type", "application/json");
+    Json koerper = Json::object();
+    koerper["pin"] = json::von(code);
+    koerper["schema"] = datenSchema;
+    const net::Antwort antwort = co_await m_anfragen.senden("POST", anfrage, QByteArray::fromStdString(koerper.dump()),
+                                                            mitGesamtlimit(10s));
+    if (antwort.ausgang == net::Ausgang::zeitUeberschritten)
+        co_return QStringLiteral("Das Gerät antwortet nicht. Sind beide im selben WLAN?");
+    if (!antwort.beantwortet())
+        co_return QStringLiteral("Keine Verbindung zum Gerät. Sind beide im selben WLAN, und ist der Abgleich dort noch geöffnet?");
+    if (antwort.status == 409)
+        co_return QStringLiteral("Die beiden Geräte haben unterschiedliche App-Versionen mit verschiedenen Datenformaten. "
+                                 "Ein Abgleich würde den Datenbestand der älteren Seite beschädigen. Bitte zuerst auf beiden "
+                                 "Geräten das Update installieren, dann erneut abgleichen.");
+    if (antwort.status == 403)
+        co_return QStringLiteral("Der Code stimmt nicht. Bitte die vier Ziffern vom anderen Gerät ablesen, nach fünf "
+                                 "Fehlversuchen wird die Freigabe dort automatisch beendet.");
+    if (antwort.status != 200)
+        co_return QStringLiteral("Das Gerät hat die Kopplung abgelehnt (Fehler %1).").arg(antwort.status);
+
+    const QString unlesbar = QStringLiteral("Das Gerät hat die Kopplung mit einer unverständlichen Antwort bestätigt. "
+                                            "Bitte beide Geräte auf dieselbe App-Version bringen und erneut koppeln.");
+    Json antwortJson;
+    try {
+        antwortJson = json::parse(antwort.koerper);
+    } catch (const std::exception &) {
+        co_return unlesbar;
+    }
+    if (!antwortJson.is_object())
+        co_return unlesbar;
+    double schema = 1;
+    if (const auto it = antwortJson.find("schema"); it != antwortJson.end()) {
+        if (!it->is_number())
+            co_return unlesbar;
+        schema = std::trunc(it->get<double>());
+    }
+    if (schema != datenSchema) {
+        const QString text = std::abs(schema) < 1e15 ? QString::number(qint64(schema)) : QString::number(schema, 'g', 17);
+        co_return QStringLiteral("Das andere Gerät hat eine ältere App-Version (Datenschema %1 statt 3). "
+                                 "Bitte dort zuerst das Update installieren.").arg(text);
+    }
+    const auto token = antwortJson.find("token");
+    if (token == antwortJson.end() || !token->is_string())
+        co_return unlesbar;
+    m_token = json::text(*token);
+    m_basisUrl = geraet.basisUrl();
+    co_return std::nullopt;
+}
+
+QNetworkRequest SyncClient::_anfrage(const QString &pfadUndAbfrage) const
+{
+    QNetworkRequest anfrage(QUrl::fromEncoded((*m_basisUrl + pfadUndAbfrage).toUtf8()));
+    anfrage.setRawHeader("x-ostrel-token", m_token->toUtf8());
+    return anfrage;
+}
+
+QCoro::Task<void> SyncClient::_empfangen(const QString &pfad, qint64 geaendert, std::deque<Ablage> &ausstehend)
+{
+    const QString adresse = QStringLiteral("/datei?pfad=") + QString::fromLatin1(alsAbfrageWert(pfad));
+    const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(adresse), QByteArray(), mitGesamtlimit(120s));
+    pruefeAusgang(antwort);
+    if (antwort.status != 200)
+        co_return;
+    const std::optional<QString> ziel = co_await SyncDateien::lokaleDatei(pfad);
+    if (!ziel)
+        co_return;
+    const QString ordner = co_await SyncDateien::basisordner();
+    const QString zielPfad = *ziel;
+    const QByteArray inhalt = antwort.koerper;
+    // Written and synced on a worker while the next file travels: the disk's flushes, not the
+    // network, would otherwise set the pace.
+    auto arbeit = [ordner, zielPfad, inhalt, geaendert] { return speichere(ordner, zielPfad, inhalt, geaendert); };
+    ausstehend.push_back(Ablage{pfad, aufWorker(std::move(arbeit))});
+}
+
+QCoro::Task<void> SyncClient::_abwarten(std::deque<Ablage> &ausstehend, size_t hoechstens, SyncBericht &bericht)
+{
+    while (ausstehend.size() > hoechstens) {
+        Ablage ablage = std::move(ausstehend.front());
+        ausstehend.pop_front();
+        const bool abgelegt = co_await std::move(ablage.arbeit);
+        if (abgelegt)
+            bericht.empfangen << ablage.pfad;
+    }
+}
+
+QCoro::Task<std::optional<QString>> SyncClient::_restAbwarten(std::deque<Ablage> &ausstehend, SyncBericht &bericht)
+{
+    std::optional<QString> fehler;
+    while (!ausstehend.empty()) {
+        Ablage ablage = std::move(ausstehend.front());
+        ausstehend.pop_front();
+        try {
+            const bool abgelegt = co_await std::move(ablage.arbeit);
+            if (abgelegt)
+                bericht.empfangen << ablage.pfad;
+        } catch (const DateiFehler &e) {
+            if (!fehler)
+                fehler = e.meldung();
+        }
+    }
+    co_return fehler;
+}
+
+QCoro::Task<void> SyncClient::_senden(const QString &pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt)
+{
+    const std::optional<QString> quelle = co_await SyncDateien::lokaleDatei(pfad);
+    if (!quelle || !QFileInfo(*quelle).isFile())
+        co_return;
+    if (fortschritt)
+        fortschritt(QStringLiteral("Sende %1").arg(pfad));
+    const QString quellPfad = *quelle;
+    auto lesen = [quellPfad] { return leseDatei(quellPfad); };
+    QByteArray inhalt;
+    try {
+        inhalt = co_await aufWorker(std::move(lesen));
+    } catch (const DateiFehler &) {
+        // Gone or unreadable since the listing: it is not there to send.
+        if (!QFileInfo::exists(quellPfad))
+            co_return;
+        throw;
+    }
+    const QString adresse = QStringLiteral("/datei?pfad=") + QString::fromLatin1(alsAbfrageWert(pfad))
+                            + QStringLiteral("&geaendert=") + QString::number(geaendert);
+    QNetworkRequest anfrage = _anfrage(adresse);
+    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    const net::Antwort antwort = co_await m_anfragen.senden("PUT", anfrage, inhalt, mitGesamtlimit(120s));
+    pruefeAusgang(antwort);
+    if (antwort.status == 200)
+        bericht.gesendet << pfad;
+}
+
+QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
+{
+    SyncBericht bericht;
+    if (!m_basisUrl || !m_token) {
+        bericht.fehler = QStringLiteral("Noch kein Gerät gekoppelt.");
+        co_return bericht;
+    }
+    auto melde = [&fortschritt](const QString &text) {
+        if (fortschritt)
+            fortschritt(text);
+    };
+    // Writes still running on workers; at most this many at a time.
+    constexpr size_t gleichzeitigeAblagen = 16;
+    std::deque<Ablage> ausstehend;
+    try {
+        melde(QStringLiteral("Verzeichnis wird abgeglichen …"));
+        const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(QStringLiteral("/verzeichnis")), QByteArray(),
+                                                                mitGesamtlimit(20s));
+        pruefeAusgang(antwort);
+        if (antwort.status != 200) {
+            bericht.fehler = QStringLiteral("Verzeichnis nicht lesbar (%1).").arg(antwort.status);
+            co_return bericht;
+        }
+        std::vector<SyncEintrag> fern;
+        try {
+            fern = SyncDateien::verzeichnisAusJson(antwort.koerper);
+        } catch (const std::exception &) {
+            throw Abbruch{QStringLiteral("Das andere Gerät hat ein unlesbares Verzeichnis geschickt. Bitte beide Geräte "
+                                         "auf dieselbe App-Version bringen und erneut abgleichen.")};
+        }
+        std::map<QString, qint64> fernZeiten;
+        for (const SyncEintrag &eintrag : fern)
+            fernZeiten.emplace(eintrag.pfad, eintrag.geaendert);
+        const std::vector<SyncEintrag> lokal = co_await SyncDateien::verzeichnis();
+        std::map<QString, qint64> lokalZeiten;
+        for (const SyncEintrag &eintrag : lokal)
+            lokalZeiten.emplace(eintrag.pfad, eintrag.geaendert);
+
+        for (const auto &[pfad, geaendert] : fernZeiten) {
+            const auto hier = lokalZeiten.find(pfad);
+            if (hier != lokalZeiten.end() && gleichAlt(hier->second, geaendert))
+                continue;
+            // A time beyond any date cannot be given to a file: such an entry is skipped.
+            if (geaendert > maxZeitMs || geaendert < -maxZeitMs)
+                continue;
+            melde(QStringLiteral("Empfange %1").arg(pfad));
+            co_await _empfangen(pfad, geaendert, ausstehend);
+            co_await _abwarten(ausstehend, gleichzeitigeAblagen, bericht);
+        }
+        co_await _abwarten(ausstehend, 0, bericht);
+        for (const auto &[pfad, geaendert] : lokalZeiten) {
+            const auto dort = fernZeiten.find(pfad);
+            if (dort != fernZeiten.end() && gleichAlt(dort->second, geaendert))
+                continue;
+            co_await _senden(pfad, geaendert, bericht, fortschritt);
+        }
+    } catch (const Abbruch &abbruch) {
+        bericht.fehler = abbruch.text;
+    } catch (const DateiFehler &fehler) {
+        bericht.fehler = dateiFehlerText(fehler.meldung());
+    }
+    // After an early end the files already fetched are still completed and counted.
+    const std::optional<QString> ablageFehler = co_await _restAbwarten(ausstehend, bericht);
+    if (ablageFehler && !bericht.fehler)
+        bericht.fehler = dateiFehlerText(*ablageFehler);
+    co_return bericht;
+}
+
+} // namespace ostrel

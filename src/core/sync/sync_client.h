@@ -1,0 +1,78 @@
+#pragma once
+
+#include "net/anfrage.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ostrel {
+
+// A device that answered the search, or an address typed by hand. Equal by address and port.
+struct GefundenesGeraet {
+    QString adresse;
+    int port = 0;
+    QString name;
+
+    QString basisUrl() const { return QStringLiteral("http://%1:%2").arg(adresse).arg(port); }
+    bool operator==(const GefundenesGeraet &andere) const { return adresse == andere.adresse && port == andere.port; }
+};
+
+// The outcome of one reconciliation run.
+struct SyncBericht {
+    QStringList empfangen;
+    QStringList gesendet;
+    std::optional<QString> fehler;   // why the run stopped early; none for a complete run
+
+    int gesamt() const { return int(empfangen.size() + gesendet.size()); }
+    QString zusammenfassung() const;
+};
+
+// The active side of the device sync: finds sharing devices, pairs with the code shown there and
+// reconciles both data folders, copying what is missing or more than a second newer, both ways.
+// Nothing is ever deleted.
+class SyncClient {
+public:
+    using Fortschritt = std::function<void(const QString &)>;
+
+    SyncClient() = default;
+    SyncClient(const SyncClient &) = delete;
+    SyncClient &operator=(const SyncClient &) = delete;
+
+    // About 4.2 seconds of listening after three calls; sorted by name. Without a network the
+    // list is empty.
+    QCoro::Task<std::vector<GefundenesGeraet>> geraeteSuchen();
+    // None on success, otherwise the German sentence for the user.
+    QCoro::Task<std::optional<QString>> koppeln(GefundenesGeraet geraet, QString code);
+    // Never throws for expected failures: they end up in the report's fehler.
+    QCoro::Task<SyncBericht> abgleichen(Fortschritt fortschritt);
+
+    // Aborts requests in flight (the sync screen closes).
+    void dispose() { m_anfragen.dispose(); }
+
+private:
+    // A received file being written on a worker while the next one is fetched.
+    struct Ablage {
+        QString pfad;
+        QCoro::Task<bool> arbeit;
+    };
+    QCoro::Task<void> _empfangen(const QString &pfad, qint64 geaendert, std::deque<Ablage> &ausstehend);
+    // Waits until at most `hoechstens` writes are outstanding; a failed write throws.
+    static QCoro::Task<void> _abwarten(std::deque<Ablage> &ausstehend, size_t hoechstens, SyncBericht &bericht);
+    // Waits for every write still outstanding after an early end; yields the first failure's text.
+    static QCoro::Task<std::optional<QString>> _restAbwarten(std::deque<Ablage> &ausstehend, SyncBericht &bericht);
+    QCoro::Task<void> _senden(const QString &pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt);
+    QNetworkRequest _anfrage(const QString &pfadUndAbfrage) const;
+
+    net::Anfragen m_anfragen;
+    std::optional<QString> m_token;
+    std::optional<QString> m_basisUrl;
+};
+
+} // namespace ostrel
