@@ -30,6 +30,7 @@ void kostenBefehl(Befehle &befehle);
 void zugangBefehl(Befehle &befehle);
 void diktatBefehl(Befehle &befehle);
 void abgleichBefehle(Befehle &befehle);
+void typenschildBefehl(Befehle &befehle);
 
 // Wrong usage: the German sentence on stderr, a pointer to the help, exit 2.
 int falscheBenutzung(const QString &befehl, const QString &grund);

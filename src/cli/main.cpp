@@ -83,6 +83,7 @@ int main(int argc, char **argv)
     zugangBefehl(befehle);
     diktatBefehl(befehle);
     abgleichBefehle(befehle);
+    typenschildBefehl(befehle);
 
     QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty() || argumente.first() == QLatin1String("--help") || argumente.first() == QLatin1String("-h")) {
