@@ -18,6 +18,12 @@ QCoro::Task<QString> ordner(QString name)
     co_return pfad;
 }
 
+QThreadPool &lesePool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 QStringList dokumentDateien(const QString &ordner)
 {
     QStringList dateien;

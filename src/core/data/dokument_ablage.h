@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -22,6 +23,11 @@ namespace ostrel::dokument_ablage {
 
 // "<data folder>/<name>", created with its parents.
 QCoro::Task<QString> ordner(QString name);
+
+// The threads that read the files of a listing. A pool of its own: the listing itself runs on a
+// worker of the global pool, and a blocking map started from there on the global pool again ends
+// up on that one thread alone.
+QThreadPool &lesePool();
 
 // The files that count as documents: plain files whose name ends in ".json", any case.
 QStringList dokumentDateien(const QString &ordner);
@@ -48,7 +54,7 @@ std::vector<T> leseAlle(const QString &ordner)
     gelesen.reserve(std::size_t(dateien.size()));
     for (const QString &datei : dateien)
         gelesen.push_back({datei, std::nullopt});
-    QtConcurrent::blockingMap(gelesen, [](Platz &platz) {
+    QtConcurrent::blockingMap(&lesePool(), gelesen, [](Platz &platz) {
         const std::optional<Json> json = leseObjekt(platz.datei);
         if (!json)
             return;
