@@ -2,7 +2,24 @@
 
 #include "ausgabe.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ostrel::cli {
+
+std::optional<QString> fotoDateiUnbrauchbar(const QString &pfad)
+{
+    // Far beyond any camera's file; reading more would only fill the memory.
+    constexpr qint64 hoechstensDateiBytes = qint64(512) * 1024 * 1024;
+    const QFileInfo info(pfad);
+    if (!info.exists())
+        return QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(QDir::toNativeSeparators(pfad));
+    if (!info.isFile())
+        return QStringLiteral("„%1“ ist keine Datei.").arg(QDir::toNativeSeparators(pfad));
+    if (info.size() > hoechstensDateiBytes)
+        return QStringLiteral("Die Datei „%1“ ist zu groß für ein Foto.").arg(QDir::toNativeSeparators(pfad));
+    return std::nullopt;
+}
 
 int falscheBenutzung(const QString &befehl, const QString &grund)
 {

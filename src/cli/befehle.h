@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 #include <map>
 
 namespace ostrel::cli {
@@ -31,6 +32,10 @@ void zugangBefehl(Befehle &befehle);
 void diktatBefehl(Befehle &befehle);
 void abgleichBefehle(Befehle &befehle);
 void typenschildBefehl(Befehle &befehle);
+
+// Why the photo the user named cannot be read (missing, not a file, too large for a photo), as a
+// German sentence; none when it can.
+std::optional<QString> fotoDateiUnbrauchbar(const QString &pfad);
 
 // Wrong usage: the German sentence on stderr, a pointer to the help, exit 2.
 int falscheBenutzung(const QString &befehl, const QString &grund);

@@ -7,15 +7,12 @@
 #include "util/worker.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 
 namespace ostrel::cli {
 
 namespace {
 
 // Larger files are no photo; reading them whole would only fill the memory.
-constexpr qint64 hoechstensDateiBytes = qint64(512) * 1024 * 1024;
 
 QCoro::Task<int> foto(QStringList argumente)
 {
@@ -30,17 +27,8 @@ QCoro::Task<int> foto(QStringList argumente)
     if (parser.isSet(QStringLiteral("o")) && ausgabe.isEmpty())
         co_return falscheBenutzung(QStringLiteral("foto"), QStringLiteral("Nach -o fehlt der Name der Ausgabedatei."));
 
-    const QFileInfo info(eingabe);
-    if (!info.exists()) {
-        meldung(QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(QDir::toNativeSeparators(eingabe)));
-        co_return Ende::fehlschlag;
-    }
-    if (!info.isFile()) {
-        meldung(QStringLiteral("„%1“ ist keine Datei.").arg(QDir::toNativeSeparators(eingabe)));
-        co_return Ende::fehlschlag;
-    }
-    if (info.size() > hoechstensDateiBytes) {
-        meldung(QStringLiteral("Die Datei „%1“ ist zu groß für ein Foto.").arg(QDir::toNativeSeparators(eingabe)));
+    if (const std::optional<QString> fehler = fotoDateiUnbrauchbar(eingabe)) {
+        meldung(*fehler);
         co_return Ende::fehlschlag;
     }
 

@@ -18,8 +18,6 @@
 #include "validation/plausibility.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 
 #include <optional>
 #include <variant>
@@ -31,7 +29,6 @@ namespace {
 const QString befehlName = QStringLiteral("typenschild");
 
 // Larger files are no photo; reading them whole would only fill the memory.
-constexpr qint64 hoechstensDateiBytes = qint64(512) * 1024 * 1024;
 
 // A checked reading and the note a doubtful photo leaves for the technician.
 struct Lesung {
@@ -208,17 +205,8 @@ QCoro::Task<int> typenschild(QStringList argumente)
     }
 
     const QString eingabe = parser.positionalArguments().first();
-    const QFileInfo info(eingabe);
-    if (!info.exists()) {
-        meldung(QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(QDir::toNativeSeparators(eingabe)));
-        co_return Ende::fehlschlag;
-    }
-    if (!info.isFile()) {
-        meldung(QStringLiteral("„%1“ ist keine Datei.").arg(QDir::toNativeSeparators(eingabe)));
-        co_return Ende::fehlschlag;
-    }
-    if (info.size() > hoechstensDateiBytes) {
-        meldung(QStringLiteral("Die Datei „%1“ ist zu groß für ein Foto.").arg(QDir::toNativeSeparators(eingabe)));
+    if (const std::optional<QString> fehler = fotoDateiUnbrauchbar(eingabe)) {
+        meldung(*fehler);
         co_return Ende::fehlschlag;
     }
     auto leseArbeit = [eingabe] { return leseDatei(eingabe); };
