@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QEventLoop>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,5 +59,40 @@ public:
 private:
     QTemporaryDir m_wurzel;
 };
+
+// One run of the command-line tool.
+struct Lauf {
+    int ende = -1;      // exit code; -1 when it crashed or had to be stopped
+    QString aus;        // stdout
+    QString fehler;     // stderr
+    QStringList zeilen() const { return aus.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+// Runs the real tool with this process's environment (the test's folders included). The event
+// loop keeps turning while it runs, so servers of the test in this process can answer it.
+inline Lauf ostrelLauf(const QStringList &argumente, const QString &arbeitsordner = QString())
+{
+    QProcess prozess;
+    prozess.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    if (!arbeitsordner.isEmpty())
+        prozess.setWorkingDirectory(arbeitsordner);
+    QEventLoop schleife;
+    QObject::connect(&prozess, &QProcess::finished, &schleife, &QEventLoop::quit);
+    QObject::connect(&prozess, &QProcess::errorOccurred, &schleife, &QEventLoop::quit);
+    QTimer::singleShot(120'000, &schleife, &QEventLoop::quit);
+    prozess.start(QStringLiteral(OSTREL_CLI), argumente);
+    if (prozess.state() != QProcess::NotRunning)
+        schleife.exec();
+    EXPECT_EQ(prozess.state(), QProcess::NotRunning) << argumente.join(u' ').toStdString();
+    if (prozess.state() != QProcess::NotRunning) {
+        prozess.kill();
+        prozess.waitForFinished();
+    }
+    Lauf lauf;
+    lauf.ende = prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1;
+    lauf.aus = QString::fromUtf8(prozess.readAllStandardOutput());
+    lauf.fehler = QString::fromUtf8(prozess.readAllStandardError());
+    return lauf;
+}
 
 } // namespace ostrel::test

@@ -11,30 +11,11 @@
 #include <gtest/gtest.h>
 
 using namespace ostrel;
+using ostrel::test::Lauf;
+using ostrel::test::ostrelLauf;
 using ostrel::test::synchron;
 
 namespace {
-
-struct Lauf {
-    int ende = -1;
-    QString aus;
-    QString fehler;
-    QStringList zeilen() const { return aus.split(u'\n', Qt::SkipEmptyParts); }
-};
-
-// Runs the real tool against the test's folders (the OSTREL_* variables of this process).
-Lauf ostrel(const QStringList &argumente)
-{
-    QProcess prozess;
-    prozess.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    prozess.start(QStringLiteral(OSTREL_CLI), argumente);
-    EXPECT_TRUE(prozess.waitForFinished(60'000)) << argumente.join(u' ').toStdString();
-    Lauf lauf;
-    lauf.ende = prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1;
-    lauf.aus = QString::fromUtf8(prozess.readAllStandardOutput());
-    lauf.fehler = QString::fromUtf8(prozess.readAllStandardError());
-    return lauf;
-}
 
 class CliTest : public ::testing::Test {
 protected:
@@ -78,7 +59,7 @@ protected:
 
 TEST_F(CliTest, ListeAlsJsonMitFestenSchluesseln)
 {
-    const Lauf lauf = ostrel({QStringLiteral("liste"), QStringLiteral("--json")});
+    const Lauf lauf = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json")});
     ASSERT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
     const Json liste = json::parse(lauf.aus.toUtf8());
     ASSERT_TRUE(liste.is_array());
@@ -100,7 +81,7 @@ TEST_F(CliTest, ListeAlsJsonMitFestenSchluesseln)
 
 TEST_F(CliTest, ListeAlsTextEineZeileJeDokument)
 {
-    const Lauf lauf = ostrel({QStringLiteral("liste")});
+    const Lauf lauf = ostrelLauf({QStringLiteral("liste")});
     ASSERT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
     EXPECT_EQ(lauf.zeilen(), (QStringList{
                                  QStringLiteral("Protokoll\tp1\tTor 7 · ISO 45\t17.05.2024\tvollständig"),
@@ -118,7 +99,7 @@ TEST_F(CliTest, ListeMaskiertTabulatorZeilenendeUndGegenstrich)
     bericht.geaendertAm = Zeitpunkt::lokal(2030, 1, 1);
     synchron(ProtokollRepository().speichern(bericht));
 
-    const Lauf lauf = ostrel({QStringLiteral("liste")});
+    const Lauf lauf = ostrelLauf({QStringLiteral("liste")});
     ASSERT_EQ(lauf.ende, 0);
     EXPECT_EQ(lauf.aus.split(u'\n').first(),
               QStringLiteral("Protokoll\tp9\tA\\tB · x\\\\y\\nz\\rw\t01.01.2030\t5 offen"));
@@ -133,45 +114,45 @@ TEST_F(CliTest, NeuLegtAnUndPruefenNenntDieHindernisse)
     };
     for (const Fall f : {Fall{"protokoll", 6}, Fall{"pruefbuch", 8}}) {
         SCOPED_TRACE(f.formular);
-        const Lauf neu = ostrel({QStringLiteral("neu"), QString::fromUtf8(f.formular)});
+        const Lauf neu = ostrelLauf({QStringLiteral("neu"), QString::fromUtf8(f.formular)});
         ASSERT_EQ(neu.ende, 0) << neu.fehler.toStdString();
         const QString id = neu.aus.trimmed();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-z]{1,13}$")).match(id).hasMatch()) << neu.aus.toStdString();
         EXPECT_EQ(neu.aus, id + u'\n');
 
-        const Json liste = json::parse(ostrel({QStringLiteral("liste"), QStringLiteral("--json")}).aus.toUtf8());
+        const Json liste = json::parse(ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json")}).aus.toUtf8());
         ASSERT_EQ(liste.size(), 5u);
         EXPECT_EQ(liste[0]["id"], id.toStdString());
         EXPECT_EQ(liste[0]["formular"], f.formular);
 
-        const Lauf pruefung = ostrel({QStringLiteral("pruefen"), id});
+        const Lauf pruefung = ostrelLauf({QStringLiteral("pruefen"), id});
         EXPECT_EQ(pruefung.ende, 1);
         EXPECT_EQ(pruefung.zeilen().size(), f.hindernisse) << pruefung.aus.toStdString();
-        ASSERT_EQ(ostrel({QStringLiteral("loeschen"), id}).ende, 0);
+        ASSERT_EQ(ostrelLauf({QStringLiteral("loeschen"), id}).ende, 0);
     }
-    const Lauf letzte = ostrel({QStringLiteral("pruefen"), QStringLiteral("b3")});
+    const Lauf letzte = ostrelLauf({QStringLiteral("pruefen"), QStringLiteral("b3")});
     EXPECT_TRUE(letzte.zeilen().contains(QStringLiteral("Es ist kein Prüfnachweis erfasst (Seite 6).")));
 }
 
 TEST_F(CliTest, PruefenUndLoeschenMitExitCodes)
 {
-    const Lauf vollstaendig = ostrel({QStringLiteral("pruefen"), QStringLiteral("p1")});
+    const Lauf vollstaendig = ostrelLauf({QStringLiteral("pruefen"), QStringLiteral("p1")});
     EXPECT_EQ(vollstaendig.ende, 0);
     EXPECT_TRUE(vollstaendig.aus.isEmpty());
-    EXPECT_EQ(ostrel({QStringLiteral("pruefen"), QStringLiteral("b1")}).ende, 1);
+    EXPECT_EQ(ostrelLauf({QStringLiteral("pruefen"), QStringLiteral("b1")}).ende, 1);
 
-    const Lauf unbekannt = ostrel({QStringLiteral("pruefen"), QStringLiteral("gibt_es_nicht")});
+    const Lauf unbekannt = ostrelLauf({QStringLiteral("pruefen"), QStringLiteral("gibt_es_nicht")});
     EXPECT_EQ(unbekannt.ende, 3);
     EXPECT_TRUE(unbekannt.fehler.contains(QStringLiteral("gibt_es_nicht"))) << unbekannt.fehler.toStdString();
 
     ordner.lege(QStringLiteral("fotos/b1/anlagen/a.png"), "bild");
     ordner.lege(QStringLiteral("signaturen/monteur.png"), "bild");
-    EXPECT_EQ(ostrel({QStringLiteral("loeschen"), QStringLiteral("b1")}).ende, 0);
+    EXPECT_EQ(ostrelLauf({QStringLiteral("loeschen"), QStringLiteral("b1")}).ende, 0);
     EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("pruefungen/b1.json"))));
     EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/b1"))));
     EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("signaturen/monteur.png"))));
-    EXPECT_EQ(ostrel({QStringLiteral("loeschen"), QStringLiteral("b1")}).ende, 3);
-    EXPECT_EQ(ostrel({QStringLiteral("pruefen"), QStringLiteral("b1")}).ende, 3);
+    EXPECT_EQ(ostrelLauf({QStringLiteral("loeschen"), QStringLiteral("b1")}).ende, 3);
+    EXPECT_EQ(ostrelLauf({QStringLiteral("pruefen"), QStringLiteral("b1")}).ende, 3);
 }
 
 TEST_F(CliTest, FalscheBenutzungUndUngueltigeIdsEndenMitZwei)
@@ -195,7 +176,7 @@ TEST_F(CliTest, FalscheBenutzungUndUngueltigeIdsEndenMitZwei)
     };
     for (const QStringList &argumente : faelle) {
         SCOPED_TRACE(argumente.join(u' ').toStdString());
-        const Lauf lauf = ostrel(argumente);
+        const Lauf lauf = ostrelLauf(argumente);
         EXPECT_EQ(lauf.ende, 2);
         EXPECT_TRUE(lauf.aus.isEmpty()) << lauf.aus.toStdString();
         EXPECT_FALSE(lauf.fehler.trimmed().isEmpty());
@@ -203,8 +184,8 @@ TEST_F(CliTest, FalscheBenutzungUndUngueltigeIdsEndenMitZwei)
         EXPECT_FALSE(lauf.fehler.contains(QLatin1String("Unknown")) || lauf.fehler.contains(QLatin1String("Unexpected")))
             << lauf.fehler.toStdString();
     }
-    EXPECT_TRUE(ostrel({QStringLiteral("gibt-es-nicht")}).fehler.startsWith(QStringLiteral("Unbekannter Befehl „gibt-es-nicht“.")));
-    EXPECT_TRUE(ostrel({QStringLiteral("liste"), QStringLiteral("--gibt-es-nicht")})
+    EXPECT_TRUE(ostrelLauf({QStringLiteral("gibt-es-nicht")}).fehler.startsWith(QStringLiteral("Unbekannter Befehl „gibt-es-nicht“.")));
+    EXPECT_TRUE(ostrelLauf({QStringLiteral("liste"), QStringLiteral("--gibt-es-nicht")})
                     .fehler.contains(QStringLiteral("„--gibt-es-nicht“")));
     EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("protokolle/p1.json"))));
     EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/bleibt.png"))));
@@ -212,16 +193,16 @@ TEST_F(CliTest, FalscheBenutzungUndUngueltigeIdsEndenMitZwei)
 
 TEST_F(CliTest, VersionUndHilfe)
 {
-    const Lauf version = ostrel({QStringLiteral("--version")});
+    const Lauf version = ostrelLauf({QStringLiteral("--version")});
     EXPECT_EQ(version.ende, 0);
     EXPECT_EQ(version.aus, QStringLiteral("Ostrel Prüfbuch 1.4.0\n"));
 
-    const Lauf hilfe = ostrel({QStringLiteral("--help")});
+    const Lauf hilfe = ostrelLauf({QStringLiteral("--help")});
     EXPECT_EQ(hilfe.ende, 0);
     for (const char *teil : {"Aufruf: ostrel BEFEHL", "Befehle:", "liste", "neu", "pruefen", "loeschen", "Exit-Codes"})
         EXPECT_TRUE(hilfe.aus.contains(QString::fromUtf8(teil))) << teil;
 
-    const Lauf befehlsHilfe = ostrel({QStringLiteral("pruefen"), QStringLiteral("--help")});
+    const Lauf befehlsHilfe = ostrelLauf({QStringLiteral("pruefen"), QStringLiteral("--help")});
     EXPECT_EQ(befehlsHilfe.ende, 0);
     EXPECT_TRUE(befehlsHilfe.aus.startsWith(QStringLiteral("ostrel pruefen KENNUNG"))) << befehlsHilfe.aus.toStdString();
     EXPECT_TRUE(befehlsHilfe.aus.contains(QStringLiteral("Freigabe")));

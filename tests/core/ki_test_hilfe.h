@@ -3,6 +3,7 @@
 // Helpers of the tests of settings, access key and cost ledger.
 
 #include "data/schluessel_repository.h"
+#include "test_hilfe.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -57,26 +58,5 @@ struct OhneEigenenSchluessel {
     OhneEigenenSchluessel() { SchluesselRepository::vergessen(); }
     ~OhneEigenenSchluessel() { SchluesselRepository::vergessen(); }
 };
-
-struct Lauf {
-    int ende = -1;
-    QString aus;
-    QString fehler;
-    QStringList zeilen() const { return aus.split(u'\n', Qt::SkipEmptyParts); }
-};
-
-// Runs the real tool with this process's environment (the test's folders included).
-inline Lauf ostrelLauf(const QStringList &argumente)
-{
-    QProcess prozess;
-    prozess.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    prozess.start(QStringLiteral(OSTREL_CLI), argumente);
-    EXPECT_TRUE(prozess.waitForFinished(60'000)) << argumente.join(u' ').toStdString();
-    Lauf lauf;
-    lauf.ende = prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1;
-    lauf.aus = QString::fromUtf8(prozess.readAllStandardOutput());
-    lauf.fehler = QString::fromUtf8(prozess.readAllStandardError());
-    return lauf;
-}
 
 } // namespace ostrel::test

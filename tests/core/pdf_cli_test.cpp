@@ -18,12 +18,6 @@ using namespace ostrel::test;
 
 namespace {
 
-struct Lauf {
-    int ende = -1;
-    QString aus;
-    QString fehler;
-};
-
 class PdfCliTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,16 +36,7 @@ protected:
 
     QString arbeitsordner() const { return QDir(ordner.wurzel()).filePath(QStringLiteral("arbeit")); }
 
-    Lauf ostrel(const QStringList &argumente) const
-    {
-        QProcess prozess;
-        prozess.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        prozess.setWorkingDirectory(arbeitsordner());
-        prozess.start(QStringLiteral(OSTREL_CLI), argumente);
-        EXPECT_TRUE(prozess.waitForFinished(60'000));
-        return {prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1,
-                QString::fromUtf8(prozess.readAllStandardOutput()), QString::fromUtf8(prozess.readAllStandardError())};
-    }
+    Lauf ostrel(const QStringList &argumente) const { return ostrelLauf(argumente, arbeitsordner()); }
 
     static QByteArray lies(const QString &pfad)
     {
