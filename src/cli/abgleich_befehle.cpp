@@ -3,34 +3,19 @@
 #include "ausgabe.h"
 #include "befehle.h"
 
+#include "platform/beenden_wunsch.h"
 #include "platform/installation.h"
 #include "sync/sync_client.h"
 #include "sync/sync_server.h"
 
 #include <QCommandLineParser>
 #include <QHostAddress>
-#include <QPromise>
-#include <QSocketNotifier>
 
-#include <qcoro/qcorofuture.h>
-
-#include <csignal>
 #include <memory>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ostrel::cli {
 
 namespace {
-
-// The self-pipe: a signal handler may only write a byte; the event loop reads it.
-int endeRohr[2] = {-1, -1};
-
-void beiSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(endeRohr[1], &c, 1);
-}
 
 // When the discovery goes to a loopback address the sharing stays on this machine, so it is
 // bound there alone; otherwise every IPv4 interface serves.
@@ -44,18 +29,12 @@ QCoro::Task<int> freigeben(QStringList argumente)
 {
     if (!argumente.isEmpty())
         co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("„abgleich freigeben“ erwartet keine weiteren Angaben."));
-    if (endeRohr[0] < 0 && ::pipe2(endeRohr, O_CLOEXEC | O_NONBLOCK) != 0) {
-        meldung(QStringLiteral("Die Freigabe lässt sich nicht einrichten."));
-        co_return Ende::fehlschlag;
-    }
-    std::signal(SIGINT, beiSignal);
-    std::signal(SIGTERM, beiSignal);
-
+    BeendenWunsch ende;
     const QHostAddress adresse = bindAdresse();
     SyncServer server(adresse);
     QObject::connect(&server, &SyncServer::ereignis, [](const QString &text) { zeile(text); });
     // The sharing ending by itself ends the command the same way as a signal.
-    QObject::connect(&server, &SyncServer::beendet, [] { beiSignal(0); });
+    QObject::connect(&server, &SyncServer::beendet, &ende, &BeendenWunsch::ausloesen);
     QStringList adressen;
     try {
         adressen = co_await server.starten();
@@ -69,18 +48,7 @@ QCoro::Task<int> freigeben(QStringList argumente)
     for (const QString &a : adressen)
         zeile(QStringLiteral("Erreichbar unter: %1:%2").arg(a).arg(server.httpPort()));
 
-    // A promise, not the notifier's signal itself: that signal is private and cannot be awaited.
-    QSocketNotifier wecker(endeRohr[0], QSocketNotifier::Read);
-    auto versprechen = std::make_shared<QPromise<void>>();
-    versprechen->start();
-    QObject::connect(&wecker, &QSocketNotifier::activated, [versprechen] {
-        if (!versprechen->future().isFinished())
-            versprechen->finish();
-    });
-    co_await versprechen->future();
-    char puffer[16];
-    while (::read(endeRohr[0], puffer, sizeof puffer) > 0) {
-    }
+    co_await ende.abwarten();
     co_await server.stoppen();
     co_return Ende::erfolg;
 }

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
@@ -373,6 +374,42 @@ TEST_F(SyncServerTest, CurlAlsFremderClient)
     const QStringList katalog = lauf({QStringLiteral("-H"), QStringLiteral("x-ostrel-token: ") + token, basis + QStringLiteral("/verzeichnis")});
     EXPECT_EQ(katalog.value(0), QStringLiteral(R"({"dateien":[{"pfad":"fotos/qü.bin","groesse":307200,"geaendert":1500000000000}]})"));
     EXPECT_EQ(lauf({basis + QStringLiteral("/verzeichnis")}).value(1), QStringLiteral("401"));
+}
+
+// A sync of thousands of files must not pay for a new connection (and server thread) per file.
+TEST_F(SyncServerTest, EineVerbindungTraegtVieleAnfragen)
+{
+    ordner.lege(QStringLiteral("a.json"), "{}");
+    const QByteArray token = koppeln();
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(s.waitForConnected(3000));
+    // One answer, read by its announced length.
+    auto antwort = [&s]() -> std::pair<QByteArray, QByteArray> {
+        QByteArray alles;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < 5000) {
+            const qsizetype ende = alles.indexOf("\r\n\r\n");
+            if (ende >= 0) {
+                static const QRegularExpression laenge(QStringLiteral("(?i)content-length: *([0-9]+)"));
+                const qsizetype n = laenge.match(QString::fromLatin1(alles.left(ende))).captured(1).toLongLong();
+                if (alles.size() >= ende + 4 + n)
+                    return {alles.left(ende), alles.mid(ende + 4, n)};
+            }
+            if (s.waitForReadyRead(50))
+                alles += s.readAll();
+        }
+        return {alles, {}};
+    };
+    const QByteArray kopf = "Host: 127.0.0.1\r\nx-ostrel-token: " + token + "\r\n\r\n";
+    for (const QByteArray &ziel : {QByteArray("/verzeichnis"), QByteArray("/datei?pfad=a.json"), QByteArray("/datei?pfad=fehlt.json")}) {
+        s.write("GET " + ziel + " HTTP/1.1\r\n" + kopf);
+        const auto [antwortKopf, koerper] = antwort();
+        EXPECT_TRUE(antwortKopf.startsWith(ziel.endsWith("fehlt.json") ? "HTTP/1.1 404" : "HTTP/1.1 200")) << antwortKopf.toStdString();
+        EXPECT_FALSE(antwortKopf.toLower().contains("connection: close")) << antwortKopf.toStdString();
+        ASSERT_EQ(s.state(), QAbstractSocket::ConnectedState);
+    }
 }
 
 TEST_F(SyncServerTest, SucheWirdBeantwortet)

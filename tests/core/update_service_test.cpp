@@ -399,6 +399,18 @@ TEST_F(UpdateTest, FalschesPaketWirdAbgelehnt)
     nichtsGestartet();
 }
 
+TEST_F(UpdateTest, DateiFehlerBeimVorbereitenWerdenZuSaetzen)
+{
+    // A file stands where the temporary folder should be.
+    QFile sperre(temp());
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+    const UpdateException fehler = installierenScheitert(biete(zipAus({{"ostrel.exe", "neu"}})));
+    EXPECT_TRUE(fehler.message().startsWith(QStringLiteral("Das Update ließ sich nicht vorbereiten, es wurde nichts installiert: Der Ordner ")))
+        << fehler.message().toStdString();
+    nichtsGestartet();
+}
+
 TEST_F(UpdateTest, EntpackenBleibtImArbeitsordner)
 {
     const QByteArray paket = zipAus({{"../../boese.txt", "raus"}, {"/tmp/ostrel_absolut_boese.txt", "raus"}, {"ostrel.exe", "neu"}});

@@ -84,20 +84,20 @@ bool gleichAlt(qint64 hier, qint64 dort)
     return hier >= dort || quint64(dort) - quint64(hier) <= quint64(toleranzMs);
 }
 
-// Stores received bytes: "<ziel>.tmp", synced, renamed over the target, then the sender's time.
-// Returns false when a link in the data folder would lead the file out of it.
-bool speichere(const QString &ordner, const QString &ziel, const QByteArray &inhalt, qint64 geaendert)
+// A batch is completed after this many files or bytes, whichever comes first; two batches may be
+// completing while the next fills.
+constexpr size_t dateienJeStapel = 64;
+constexpr qint64 bytesJeStapel = 32 * 1024 * 1024;
+constexpr size_t stapelImAbschluss = 2;
+
+// Waits for a batch's writes, then makes it durable on a worker.
+QCoro::Task<EmpfangsStapel::Ergebnis> stapelAbschliessen(std::shared_ptr<EmpfangsStapel> stapel,
+                                                          std::vector<QCoro::Task<void>> schreiben)
 {
-    if (!SyncDateien::bleibtImOrdner(ordner, ziel))
-        return false;
-    if (!QDir().mkpath(QFileInfo(ziel).absolutePath()))
-        throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(QFileInfo(ziel).absolutePath())));
-    // A leftover ".tmp", or a link of that name, goes first: writing never follows it.
-    QFile::remove(ziel + QStringLiteral(".tmp"));
-    schreibeAtomar(ziel, inhalt);
-    if (!SyncDateien::setzeAenderungszeit(ziel, geaendert))
-        throw DateiFehler(QStringLiteral("Die Zeit der Datei %1 lässt sich nicht setzen.").arg(QDir::toNativeSeparators(ziel)));
-    return true;
+    for (QCoro::Task<void> &arbeit : schreiben)
+        co_await std::move(arbeit);
+    auto abschluss = [stapel] { return stapel->abschliessen(); };
+    co_return co_await aufWorker(std::move(abschluss));
 }
 
 // Collects the replies of one search; shared with the socket's slot.
@@ -224,7 +224,7 @@ QNetworkRequest SyncClient::_anfrage(const QString &pfadUndAbfrage) const
     return anfrage;
 }
 
-QCoro::Task<void> SyncClient::_empfangen(const QString &pfad, qint64 geaendert, std::deque<Ablage> &ausstehend)
+QCoro::Task<void> SyncClient::_empfangen(const QString &pfad, qint64 geaendert, Empfang &empfang)
 {
     const QString adresse = QStringLiteral("/datei?pfad=") + QString::fromLatin1(alsAbfrageWert(pfad));
     const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(adresse), QByteArray(), mitGesamtlimit(120s));
@@ -234,40 +234,51 @@ QCoro::Task<void> SyncClient::_empfangen(const QString &pfad, qint64 geaendert, 
     const std::optional<QString> ziel = co_await SyncDateien::lokaleDatei(pfad);
     if (!ziel)
         co_return;
-    const QString ordner = co_await SyncDateien::basisordner();
-    const QString zielPfad = *ziel;
-    const QByteArray inhalt = antwort.koerper;
-    // Written and synced on a worker while the next file travels: the disk's flushes, not the
-    // network, would otherwise set the pace.
-    auto arbeit = [ordner, zielPfad, inhalt, geaendert] { return speichere(ordner, zielPfad, inhalt, geaendert); };
-    ausstehend.push_back(Ablage{pfad, aufWorker(std::move(arbeit))});
+    if (!empfang.stapel) {
+        const QString ordner = co_await SyncDateien::basisordner();
+        empfang.stapel = std::make_shared<EmpfangsStapel>(ordner);
+    }
+    // Written on a worker while the next file travels.
+    auto arbeit = [stapel = empfang.stapel, pfad, zielPfad = *ziel, inhalt = antwort.koerper, geaendert] {
+        stapel->vormerken(pfad, zielPfad, inhalt, geaendert);
+    };
+    empfang.schreiben.push_back(aufWorker(std::move(arbeit)));
+    empfang.bytes += antwort.koerper.size();
+    if (empfang.schreiben.size() >= dateienJeStapel || empfang.bytes >= bytesJeStapel)
+        _stapelSchliessen(empfang);
 }
 
-QCoro::Task<void> SyncClient::_abwarten(std::deque<Ablage> &ausstehend, size_t hoechstens, SyncBericht &bericht)
+void SyncClient::_stapelSchliessen(Empfang &empfang)
 {
-    while (ausstehend.size() > hoechstens) {
-        Ablage ablage = std::move(ausstehend.front());
-        ausstehend.pop_front();
-        const bool abgelegt = co_await std::move(ablage.arbeit);
-        if (abgelegt)
-            bericht.empfangen << ablage.pfad;
+    if (!empfang.stapel)
+        return;
+    empfang.abschluesse.push_back(stapelAbschliessen(std::exchange(empfang.stapel, nullptr), std::exchange(empfang.schreiben, {})));
+    empfang.bytes = 0;
+}
+
+QCoro::Task<void> SyncClient::_abwarten(Empfang &empfang, size_t hoechstens, SyncBericht &bericht)
+{
+    while (empfang.abschluesse.size() > hoechstens) {
+        QCoro::Task<EmpfangsStapel::Ergebnis> abschluss = std::move(empfang.abschluesse.front());
+        empfang.abschluesse.pop_front();
+        const EmpfangsStapel::Ergebnis ergebnis = co_await std::move(abschluss);
+        bericht.empfangen << ergebnis.abgelegt;
+        if (ergebnis.fehler)
+            throw DateiFehler(*ergebnis.fehler);
     }
 }
 
-QCoro::Task<std::optional<QString>> SyncClient::_restAbwarten(std::deque<Ablage> &ausstehend, SyncBericht &bericht)
+QCoro::Task<std::optional<QString>> SyncClient::_restAbwarten(Empfang &empfang, SyncBericht &bericht)
 {
+    _stapelSchliessen(empfang);
     std::optional<QString> fehler;
-    while (!ausstehend.empty()) {
-        Ablage ablage = std::move(ausstehend.front());
-        ausstehend.pop_front();
-        try {
-            const bool abgelegt = co_await std::move(ablage.arbeit);
-            if (abgelegt)
-                bericht.empfangen << ablage.pfad;
-        } catch (const DateiFehler &e) {
-            if (!fehler)
-                fehler = e.meldung();
-        }
+    while (!empfang.abschluesse.empty()) {
+        QCoro::Task<EmpfangsStapel::Ergebnis> abschluss = std::move(empfang.abschluesse.front());
+        empfang.abschluesse.pop_front();
+        const EmpfangsStapel::Ergebnis ergebnis = co_await std::move(abschluss);
+        bericht.empfangen << ergebnis.abgelegt;
+        if (ergebnis.fehler && !fehler)
+            fehler = ergebnis.fehler;
     }
     co_return fehler;
 }
@@ -311,9 +322,7 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
         if (fortschritt)
             fortschritt(text);
     };
-    // Writes still running on workers; at most this many at a time.
-    constexpr size_t gleichzeitigeAblagen = 16;
-    std::deque<Ablage> ausstehend;
+    Empfang empfang;
     try {
         melde(QStringLiteral("Verzeichnis wird abgeglichen …"));
         const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(QStringLiteral("/verzeichnis")), QByteArray(),
@@ -346,10 +355,11 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
             if (geaendert > maxZeitMs || geaendert < -maxZeitMs)
                 continue;
             melde(QStringLiteral("Empfange %1").arg(pfad));
-            co_await _empfangen(pfad, geaendert, ausstehend);
-            co_await _abwarten(ausstehend, gleichzeitigeAblagen, bericht);
+            co_await _empfangen(pfad, geaendert, empfang);
+            co_await _abwarten(empfang, stapelImAbschluss, bericht);
         }
-        co_await _abwarten(ausstehend, 0, bericht);
+        _stapelSchliessen(empfang);
+        co_await _abwarten(empfang, 0, bericht);
         for (const auto &[pfad, geaendert] : lokalZeiten) {
             const auto dort = fernZeiten.find(pfad);
             if (dort != fernZeiten.end() && gleichAlt(dort->second, geaendert))
@@ -362,7 +372,7 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
         bericht.fehler = dateiFehlerText(fehler.meldung());
     }
     // After an early end the files already fetched are still completed and counted.
-    const std::optional<QString> ablageFehler = co_await _restAbwarten(ausstehend, bericht);
+    const std::optional<QString> ablageFehler = co_await _restAbwarten(empfang, bericht);
     if (ablageFehler && !bericht.fehler)
         bericht.fehler = dateiFehlerText(*ablageFehler);
     co_return bericht;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/anfrage.h"
+#include "sync/empfangs_stapel.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,16 +59,22 @@ public:
     void dispose() { m_anfragen.dispose(); }
 
 private:
-    // A received file being written on a worker while the next one is fetched.
-    struct Ablage {
-        QString pfad;
-        QCoro::Task<bool> arbeit;
+    // The receiving part of a run: received files are written on workers into the current batch
+    // while the next ones travel; full batches are made durable in the background.
+    struct Empfang {
+        std::shared_ptr<EmpfangsStapel> stapel;
+        std::vector<QCoro::Task<void>> schreiben;   // the current batch's writes
+        qint64 bytes = 0;
+        std::deque<QCoro::Task<EmpfangsStapel::Ergebnis>> abschluesse;
     };
-    QCoro::Task<void> _empfangen(const QString &pfad, qint64 geaendert, std::deque<Ablage> &ausstehend);
-    // Waits until at most `hoechstens` writes are outstanding; a failed write throws.
-    static QCoro::Task<void> _abwarten(std::deque<Ablage> &ausstehend, size_t hoechstens, SyncBericht &bericht);
-    // Waits for every write still outstanding after an early end; yields the first failure's text.
-    static QCoro::Task<std::optional<QString>> _restAbwarten(std::deque<Ablage> &ausstehend, SyncBericht &bericht);
+    QCoro::Task<void> _empfangen(const QString &pfad, qint64 geaendert, Empfang &empfang);
+    // Hands the current batch over to be completed in the background.
+    static void _stapelSchliessen(Empfang &empfang);
+    // Waits until at most `hoechstens` batches are being completed; throws DateiFehler when one of
+    // them failed (the files it did store are counted).
+    static QCoro::Task<void> _abwarten(Empfang &empfang, size_t hoechstens, SyncBericht &bericht);
+    // Completes everything still outstanding after an early end; yields the first failure's text.
+    static QCoro::Task<std::optional<QString>> _restAbwarten(Empfang &empfang, SyncBericht &bericht);
     QCoro::Task<void> _senden(const QString &pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt);
     QNetworkRequest _anfrage(const QString &pfadUndAbfrage) const;
 

@@ -18,14 +18,21 @@
 
 #include <microhttpd.h>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <winsock2.h>
+#include <mswsock.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 #include <optional>
 
 namespace ostrel {
@@ -66,6 +73,29 @@ bool gleichKonstant(const QByteArray &token, QByteArrayView wert)
         unterschied |= unsigned(static_cast<unsigned char>(token[i]) ^ static_cast<unsigned char>(c));
     }
     return unterschied == 0;
+}
+
+// Acknowledges the upload's segments at once instead of after the delayed-ACK pause. Uploading
+// clients (Qt's among them) leave Nagle's algorithm on, so the small last segment of each body
+// waits for the acknowledgement of the one before: 40 ms per file on Linux, up to 200 ms on
+// Windows, which would dominate a sync of many photos. Linux leaves quick-ACK mode by itself, so
+// it is asked for again whenever data arrived.
+void sofortBestaetigen(MHD_Connection *verbindung)
+{
+    const MHD_ConnectionInfo *info = MHD_get_connection_info(verbindung, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (!info)
+        return;
+#if defined(Q_OS_LINUX)
+    const int ja = 1;
+    ::setsockopt(info->connect_fd, IPPROTO_TCP, TCP_QUICKACK, &ja, sizeof ja);
+#elif defined(Q_OS_WIN)
+    // SIO_TCP_SET_ACK_FREQUENCY: acknowledge every segment; it stays set for the connection.
+    DWORD haeufigkeit = 1;
+    DWORD zurueck = 0;
+    ::WSAIoctl(info->connect_fd, _WSAIOW(IOC_VENDOR, 23), &haeufigkeit, sizeof haeufigkeit, nullptr, 0, &zurueck, nullptr, nullptr);
+#else
+    Q_UNUSED(info);
+#endif
 }
 
 // Standard query decoding: "+" is a blank, "%XX" a byte. In place, as libmicrohttpd wants it.
@@ -122,7 +152,11 @@ QString abfrageWert(MHD_Connection *verbindung, const char *name)
 struct SyncServer::Anfrage {
     std::unique_lock<std::mutex> reihe;   // held for the whole request: one after the other
     QString pfad;                          // the request path without query, for error events
-    enum class Art { koppeln, hochladen, fertig } art = Art::fertig;
+    // `ohneKoerper`: a request without a body waits for the end of its header before it is
+    // answered, because an answer queued in the very first call makes libmicrohttpd close the
+    // connection, and every request would then pay for a new connection and thread.
+    enum class Art { ohneKoerper, koppeln, hochladen, fertig } art = Art::fertig;
+    QByteArray methodeUndPfad;             // "GET /datei", what `beginne` dispatches on
     QByteArray koerper;                    // pairing only
     bool zuGross = false;
     // Upload: the target and its ".tmp", open while the body streams in.
@@ -150,15 +184,24 @@ struct SyncBedienung {
             anfrage->pfad = QString::fromUtf8(url);
             if (server->m_gesperrt)
                 return MHD_NO;   // cuts the connection: the sharing is ending
-            return beginne(*server, verbindung, *anfrage, QByteArray(methode) + ' ' + QByteArray(url));
+            anfrage->methodeUndPfad = QByteArray(methode) + ' ' + QByteArray(url);
+            if (std::strcmp(methode, MHD_HTTP_METHOD_GET) == 0) {
+                anfrage->art = SyncServer::Anfrage::Art::ohneKoerper;
+                return MHD_YES;
+            }
+            return beginne(*server, verbindung, *anfrage);
         }
         if (*datenGroesse > 0) {
+            sofortBestaetigen(verbindung);
             aufnehmen(*anfrage, daten, *datenGroesse);
             *datenGroesse = 0;
             return MHD_YES;
         }
         // The whole body is in.
         switch (anfrage->art) {
+        case SyncServer::Anfrage::Art::ohneKoerper:
+            anfrage->art = SyncServer::Anfrage::Art::fertig;
+            return beginne(*server, verbindung, *anfrage);
         case SyncServer::Anfrage::Art::koppeln:
             anfrage->art = SyncServer::Anfrage::Art::fertig;
             return koppeln(*server, verbindung, *anfrage);
@@ -226,8 +269,9 @@ struct SyncBedienung {
         return antworte(verbindung, MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
 
-    static MHD_Result beginne(SyncServer &server, MHD_Connection *verbindung, SyncServer::Anfrage &anfrage, const QByteArray &art)
+    static MHD_Result beginne(SyncServer &server, MHD_Connection *verbindung, SyncServer::Anfrage &anfrage)
     {
+        const QByteArray &art = anfrage.methodeUndPfad;
         if (art == "POST /koppeln") {
             anfrage.art = SyncServer::Anfrage::Art::koppeln;
             return MHD_YES;
@@ -258,14 +302,23 @@ struct SyncBedienung {
         QFile datei(*ziel);
         if (!datei.open(QIODevice::ReadOnly))
             return fehler(server, verbindung, anfrage, datei.errorString());
+        // libmicrohttpd takes over a descriptor of its own; the QFile keeps and closes its one.
+#ifdef Q_OS_WIN
+        const int fd = ::_dup(datei.handle());
+#else
         const int fd = ::dup(datei.handle());
+#endif
         const qint64 groesse = datei.size();
         if (fd < 0)
             return fehler(server, verbindung, anfrage, QString::fromLocal8Bit(std::strerror(errno)));
         // Streamed from the file by libmicrohttpd, which closes the descriptor.
         MHD_Response *antwort = MHD_create_response_from_fd64(uint64_t(groesse), fd);
         if (!antwort) {
+#ifdef Q_OS_WIN
+            ::_close(fd);
+#else
             ::close(fd);
+#endif
             return fehler(server, verbindung, anfrage, QStringLiteral("Antwort lässt sich nicht anlegen"));
         }
         MHD_add_response_header(antwort, MHD_HTTP_HEADER_CONTENT_TYPE, "application/octet-stream");
@@ -318,8 +371,11 @@ struct SyncBedienung {
         };
         if (anfrage.schreibFehler)
             return aufgeben(anfrage.schreibFehlerText);
-        if (!datei->flush() || ::fsync(datei->handle()) != 0)
-            return aufgeben(datei->errorString());
+        try {
+            bringeAufPlatte(*datei);
+        } catch (const DateiFehler &e) {
+            return aufgeben(e.meldung());
+        }
         datei->close();
         try {
             ersetzeAtomar(temporaer, anfrage.ziel);
@@ -428,8 +484,10 @@ QCoro::Task<QStringList> SyncServer::starten()
     m_geraeteName = co_await SyncDateien::geraeteName();
     m_ordner = QDir::cleanPath(co_await SyncDateien::basisordner());
 
+#ifndef Q_OS_WIN
     // A client that hangs up while a file streams to it must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     const quint16 httpPort = Installation::syncHttpPort();
     sockaddr_in bindung {};
     bindung.sin_family = AF_INET;

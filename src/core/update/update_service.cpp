@@ -179,6 +179,14 @@ std::optional<QString> programmOrdnerIn(const QString &neu, const QString &progr
     return std::nullopt;
 }
 
+// A file-system failure while preparing: the installed program is untouched, and the update
+// screen shows the one kind of error it knows.
+UpdateException nichtsInstalliert(const DateiFehler &fehler)
+{
+    return UpdateException(QStringLiteral("Das Update ließ sich nicht vorbereiten, es wurde nichts installiert: %1").arg(fehler.meldung()),
+                           fehler.meldung());
+}
+
 QCoro::Task<void> installierenAblauf(Prozesse *prozesse, QString programmPfad, UpdateInfo info,
                                      UpdateService::Fortschritt fortschritt)
 {
@@ -190,7 +198,12 @@ QCoro::Task<void> installierenAblauf(Prozesse *prozesse, QString programmPfad, U
     const QString temp = Ordner::temp();
 
     auto einrichten = [temp, bytes] { return vorbereiten(temp, bytes); };
-    const Arbeitsplatz platz = co_await aufWorker(std::move(einrichten));
+    Arbeitsplatz platz;
+    try {
+        platz = co_await aufWorker(std::move(einrichten));
+    } catch (const DateiFehler &fehler) {
+        throw nichtsInstalliert(fehler);
+    }
 
     // A braced list inside the co_await expression trips GCC 12: name it first.
     QStringList tarArgumente{QStringLiteral("-xf"), nativ(platz.zip), QStringLiteral("-C"), nativ(platz.neu)};
@@ -209,7 +222,11 @@ QCoro::Task<void> installierenAblauf(Prozesse *prozesse, QString programmPfad, U
     const QString skript = temp + u'/' + skriptName;
     const QByteArray text = UpdateSkript::text(*neuerOrdner, programmOrdner, programmDatei, platz.arbeit);
     auto schreiben = [skript, text] { schreibeAtomar(skript, text); };
-    co_await aufWorker(std::move(schreiben));
+    try {
+        co_await aufWorker(std::move(schreiben));
+    } catch (const DateiFehler &fehler) {
+        throw nichtsInstalliert(fehler);
+    }
 
     // Ending the program without a running script would leave it closed and not updated.
     if (!prozesse->abloesen(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), nativ(skript)}))

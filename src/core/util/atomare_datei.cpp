@@ -40,7 +40,36 @@ void ordnerSynchronisieren(const QString &pfad)
 }
 #endif
 
+QString anzeigeName(const QFile &datei)
+{
+    return QDir::toNativeSeparators(datei.fileName());
+}
+
 } // namespace
+
+void schreibeGanz(QFile &datei, QByteArrayView inhalt)
+{
+    qsizetype geschrieben = 0;
+    while (geschrieben < inhalt.size()) {
+        const qint64 n = datei.write(inhalt.data() + geschrieben, inhalt.size() - geschrieben);
+        if (n <= 0)
+            throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), datei.errorString()));
+        geschrieben += n;
+    }
+}
+
+void bringeAufPlatte(QFile &datei)
+{
+    if (!datei.flush())
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), datei.errorString()));
+#ifdef Q_OS_WIN
+    const bool gesichert = ::_commit(datei.handle()) == 0;
+#else
+    const bool gesichert = ::fsync(datei.handle()) == 0;
+#endif
+    if (!gesichert)
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht sichern: %2").arg(anzeigeName(datei), systemFehler()));
+}
 
 void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit)
 {
@@ -57,31 +86,14 @@ void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesba
     if (lesbarkeit == Lesbarkeit::nurBesitzer && !datei.setPermissions(nurBesitzer))
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schützen: %2")
                               .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
-    qsizetype geschrieben = 0;
-    while (geschrieben < inhalt.size()) {
-        const qint64 n = datei.write(inhalt.data() + geschrieben, inhalt.size() - geschrieben);
-        if (n <= 0)
-            throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
-                                  .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
-        geschrieben += n;
-    }
-    if (!datei.flush())
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
-                              .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
-#ifdef Q_OS_WIN
-    const bool gesichert = ::_commit(datei.handle()) == 0;
-#else
-    const bool gesichert = ::fsync(datei.handle()) == 0;
-#endif
-    if (!gesichert)
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht sichern: %2")
-                              .arg(QDir::toNativeSeparators(temporaer), systemFehler()));
+    schreibeGanz(datei, inhalt);
+    bringeAufPlatte(datei);
     datei.close();
 
     ersetzeAtomar(temporaer, pfad);
 }
 
-void ersetzeAtomar(const QString &temporaer, const QString &pfad)
+void benenneUm(const QString &temporaer, const QString &pfad)
 {
 #ifdef Q_OS_WIN
     const bool umbenannt = MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(temporaer).utf16()),
@@ -93,8 +105,30 @@ void ersetzeAtomar(const QString &temporaer, const QString &pfad)
     if (!umbenannt)
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht ersetzen: %2")
                               .arg(QDir::toNativeSeparators(pfad), systemFehler()));
+}
+
+void ersetzeAtomar(const QString &temporaer, const QString &pfad)
+{
+    benenneUm(temporaer, pfad);
 #ifndef Q_OS_WIN
     ordnerSynchronisieren(pfad);
+#endif
+}
+
+void sichereDateisystem(const QString &ordner)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool gesichert = fd >= 0 && ::syncfs(fd) == 0;
+    const QString fehler = gesichert ? QString() : systemFehler();
+    if (fd >= 0)
+        ::close(fd);
+    if (!gesichert)
+        throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht auf die Platte bringen: %2")
+                              .arg(QDir::toNativeSeparators(ordner), fehler));
+#else
+    throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich auf diesem System nicht auf einmal sichern.")
+                          .arg(QDir::toNativeSeparators(ordner)));
 #endif
 }
 

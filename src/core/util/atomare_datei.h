@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
+#include <QtGlobal>
 
 #include <stdexcept>
 
@@ -26,6 +28,26 @@ void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesba
 // Renames the finished, synced `temporaer` over `ziel`, replacing it, and makes the rename durable
 // (the folder synced on POSIX). Throws DateiFehler.
 void ersetzeAtomar(const QString &temporaer, const QString &ziel);
+
+// The steps of the above for callers that flush many files at once.
+// Writes all of `inhalt` to the open `datei`; throws DateiFehler.
+void schreibeGanz(QFile &datei, QByteArrayView inhalt);
+// Flushes the open `datei` to the disk; throws DateiFehler.
+void bringeAufPlatte(QFile &datei);
+// Renames `temporaer` over `ziel`, replacing it, without making the rename durable; throws
+// DateiFehler.
+void benenneUm(const QString &temporaer, const QString &ziel);
+
+// Whether `sichereDateisystem` exists here: Linux flushes a whole file system in one call, which
+// is far cheaper than one flush per file when many files arrive at once.
+#ifdef Q_OS_LINUX
+inline constexpr bool dateisystemAufEinmalSicherbar = true;
+#else
+inline constexpr bool dateisystemAufEinmalSicherbar = false;
+#endif
+// Flushes everything written to the file system holding `ordner`, contents and renames alike.
+// Only where dateisystemAufEinmalSicherbar; throws DateiFehler.
+void sichereDateisystem(const QString &ordner);
 
 // Reads a whole file; throws DateiFehler.
 QByteArray leseDatei(const QString &pfad);
