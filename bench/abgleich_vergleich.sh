@@ -2,34 +2,31 @@
 # Compares the device sync over loopback (two `ostrel` processes: one shares, the other runs
 # `abgleich verbinden`) with `rsync -a` of the same data folder: a first run into an empty folder,
 # then a second run with nothing to do. Targets: first run within 3x of rsync, second run under 0.5 s.
+# For reference also the other direction: the connecting device sends everything to an empty
+# sharing one.
 #
 # Aufruf: bench/abgleich_vergleich.sh [PFAD/ZU/ostrel]
-#   Vorgabe für ostrel: build/rel/src/cli/ostrel (Release bauen:
-#   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_APP=OFF -DOSTREL_TESTS=OFF && cmake --build build/rel --target ostrel)
+#   Vorgabe für ostrel: build/release/src/cli/ostrel (Release bauen:
+#   cmake --preset release && cmake --build --preset release --target ostrel)
 # Umgebung: DATEIEN (Vorgabe 2000, je zur Hälfte Dokumente und Fotos von 100 bis 300 KB),
 #   LAEUFE (Vorgabe 3), ARBEIT (Arbeitsordner, Vorgabe ein neuer unter /tmp), BEHALTEN=1 lässt ihn stehen.
 set -euo pipefail
 
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
-ostrel=${1:-$wurzel/build/rel/src/cli/ostrel}
+ostrel=${1:-$wurzel/build/release/src/cli/ostrel}
 dateien=${DATEIEN:-2000}
 laeufe=${LAEUFE:-3}
 
-for paket in rsync python3; do
-  if ! dpkg -s "$paket" >/dev/null 2>&1; then
-    echo "Das Paket $paket fehlt; bitte scripts/setup ausführen oder: apt-get install $paket" >&2
-    exit 1
-  fi
-done
-if [ ! -x "$ostrel" ]; then
-  echo "ostrel nicht gefunden: $ostrel (erst im Release-Modus bauen, siehe Kopf dieses Skripts)" >&2
-  exit 1
-fi
+source "$wurzel/bench/gemeinsam.sh"
+pakete_pruefen rsync python3
+ostrel_pruefen "$ostrel"
 
 arbeit=${ARBEIT:-$(mktemp -d /tmp/ostrel_abgleich_vergleich.XXXXXX)}
 freigabe_pid=
+leer_pid=
 aufraeumen() {
   [ -z "$freigabe_pid" ] || kill "$freigabe_pid" 2>/dev/null || true
+  [ -z "$leer_pid" ] || kill "$leer_pid" 2>/dev/null || true
   [ "${BEHALTEN:-0}" = 1 ] || rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
@@ -65,30 +62,40 @@ print(f"{anzahl} Dateien, {summe / 1048576:.0f} MB", file=sys.stderr)
 PY
 find "$quelle" -type f -exec cat {} + > /dev/null
 
-sekunden() { python3 -c 'import sys,time; print(f"{time.time():.3f}")'; }
+sekunden() { date +%s.%N; }
 dauer() { python3 -c 'import sys; print(f"{float(sys.argv[2]) - float(sys.argv[1]):.2f}")' "$1" "$2"; }
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
 freier_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 http_port=$(freier_port)
-udp_port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-export OSTREL_SYNC_HTTP_PORT=$http_port OSTREL_SYNC_UDP_PORT=$udp_port OSTREL_SYNC_BROADCAST=127.0.0.1
+freier_udp_port() { python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+export OSTREL_SYNC_BROADCAST=127.0.0.1
 
-# Device A shares for the whole measurement.
-mkdir -p "$arbeit/A/AppDaten" "$arbeit/A/Temp"
-OSTREL_DOKUMENTE=$arbeit/A/Dokumente OSTREL_APPDATEN=$arbeit/A/AppDaten OSTREL_TEMP=$arbeit/A/Temp \
-  "$ostrel" abgleich freigeben > "$arbeit/freigabe.txt" 2>&1 &
-freigabe_pid=$!
-for _ in $(seq 100); do grep -q '^Kopplungscode: ' "$arbeit/freigabe.txt" 2>/dev/null && break; sleep 0.1; done
-code=$(sed -n 's/^Kopplungscode: //p' "$arbeit/freigabe.txt")
-[ -n "$code" ] || { echo "Die Freigabe startet nicht:" >&2; cat "$arbeit/freigabe.txt" >&2; exit 1; }
-
-verbinden() {
-  OSTREL_DOKUMENTE=$arbeit/B/Dokumente OSTREL_APPDATEN=$arbeit/B/AppDaten OSTREL_TEMP=$arbeit/B/Temp \
-    "$ostrel" abgleich verbinden "127.0.0.1:$http_port" --code "$code" 2>/dev/null
+# Starts `abgleich freigeben` on device $1 with HTTP port $2; sets freigabe_code and the pid in
+# the variable named $3.
+freigeben() {
+  local geraet=$1 port=$2 ausgabe=$arbeit/freigabe_$1.txt
+  mkdir -p "$arbeit/$geraet/AppDaten" "$arbeit/$geraet/Temp"
+  rm -f "$ausgabe"
+  OSTREL_DOKUMENTE=$arbeit/$geraet/Dokumente OSTREL_APPDATEN=$arbeit/$geraet/AppDaten OSTREL_TEMP=$arbeit/$geraet/Temp \
+    OSTREL_SYNC_HTTP_PORT=$port OSTREL_SYNC_UDP_PORT=$(freier_udp_port) "$ostrel" abgleich freigeben > "$ausgabe" 2>&1 &
+  printf -v "$3" '%s' $!
+  for _ in $(seq 100); do grep -q '^Kopplungscode: ' "$ausgabe" 2>/dev/null && break; sleep 0.1; done
+  freigabe_code=$(sed -n 's/^Kopplungscode: //p' "$ausgabe")
+  [ -n "$freigabe_code" ] || { echo "Die Freigabe startet nicht:" >&2; cat "$ausgabe" >&2; exit 1; }
 }
 
-r1=(); r2=(); o1=(); o2=()
+# Device $1 connects to the sharing on port $2 with code $3; prints the summary line.
+verbinden() {
+  OSTREL_DOKUMENTE=$arbeit/$1/Dokumente OSTREL_APPDATEN=$arbeit/$1/AppDaten OSTREL_TEMP=$arbeit/$1/Temp \
+    "$ostrel" abgleich verbinden "127.0.0.1:$2" --code "$3" 2>/dev/null
+}
+
+# Device A shares for the whole measurement.
+freigeben A "$http_port" freigabe_pid
+code=$freigabe_code
+leer_port=$(freier_port)
+
+r1=(); r2=(); o1=(); o2=(); s1=()
 for ((i = 1; i <= laeufe; i++)); do
   rm -rf "$arbeit/rsync" "$arbeit/B"
   mkdir -p "$arbeit/rsync" "$arbeit/B/AppDaten" "$arbeit/B/Temp"
@@ -96,19 +103,28 @@ for ((i = 1; i <= laeufe; i++)); do
   a=$(sekunden); rsync -a "$quelle/" "$arbeit/rsync/"; b=$(sekunden); r1+=("$(dauer "$a" "$b")")
   a=$(sekunden); rsync -a "$quelle/" "$arbeit/rsync/"; b=$(sekunden); r2+=("$(dauer "$a" "$b")")
   sync
-  a=$(sekunden); erst=$(verbinden); b=$(sekunden); o1+=("$(dauer "$a" "$b")")
-  a=$(sekunden); zweit=$(verbinden); b=$(sekunden); o2+=("$(dauer "$a" "$b")")
-  echo "Lauf $i: rsync ${r1[-1]} s / ${r2[-1]} s; ostrel ${o1[-1]} s ($erst) / ${o2[-1]} s ($zweit)" >&2
+  a=$(sekunden); erst=$(verbinden B "$http_port" "$code"); b=$(sekunden); o1+=("$(dauer "$a" "$b")")
+  a=$(sekunden); zweit=$(verbinden B "$http_port" "$code"); b=$(sekunden); o2+=("$(dauer "$a" "$b")")
+  # The other direction: A sends everything to an empty device C.
+  rm -rf "$arbeit/C"
+  freigeben C "$leer_port" leer_pid
+  sync
+  a=$(sekunden); senden=$(verbinden A "$leer_port" "$freigabe_code"); b=$(sekunden); s1+=("$(dauer "$a" "$b")")
+  kill "$leer_pid"; wait "$leer_pid" 2>/dev/null || true; leer_pid=
+  echo "Lauf $i: rsync ${r1[-1]} s / ${r2[-1]} s; ostrel ${o1[-1]} s ($erst) / ${o2[-1]} s ($zweit); senden ${s1[-1]} s ($senden)" >&2
 done
 
 # Same files, same times.
-if ! diff -r "$quelle" "$arbeit/B/Dokumente/OstrelPruefbuch" > /dev/null; then
-  echo "Abweichung zwischen Quelle und Ziel!" >&2
-  exit 1
-fi
-r1m=$(median "${r1[@]}"); r2m=$(median "${r2[@]}"); o1m=$(median "${o1[@]}"); o2m=$(median "${o2[@]}")
-printf '\n%-26s %14s %18s\n' "Programm" "erster Lauf" "nichts zu tun"
-printf '%-26s %12s s %16s s\n' "rsync -a" "$r1m" "$r2m"
-printf '%-26s %12s s %16s s\n' "ostrel abgleich verbinden" "$o1m" "$o2m"
-python3 -c 'import sys; print(f"\nVerhältnis ostrel/rsync im ersten Lauf: {float(sys.argv[1]) / float(sys.argv[2]):.2f} (Ziel: höchstens 3), zweiter Lauf {sys.argv[3]} s (Ziel: unter 0.5 s)")' "$o1m" "$r1m" "$o2m"
+for ziel in B C; do
+  if ! diff -r "$quelle" "$arbeit/$ziel/Dokumente/OstrelPruefbuch" > /dev/null; then
+    echo "Abweichung zwischen Quelle und $ziel!" >&2
+    exit 1
+  fi
+done
+r1m=$(median "${r1[@]}"); r2m=$(median "${r2[@]}"); o1m=$(median "${o1[@]}"); o2m=$(median "${o2[@]}"); s1m=$(median "${s1[@]}")
+printf '\n%-30s %14s %18s\n' "Programm" "erster Lauf" "nichts zu tun"
+printf '%-30s %12s s %16s s\n' "rsync -a" "$r1m" "$r2m"
+printf '%-30s %12s s %16s s\n' "ostrel abgleich (empfangen)" "$o1m" "$o2m"
+printf '%-30s %12s s\n' "ostrel abgleich (senden)" "$s1m"
+python3 -c 'import sys; print(f"\nVerhältnis ostrel/rsync im ersten Lauf: {float(sys.argv[1]) / float(sys.argv[2]):.2f} (Ziel: höchstens 3), zweiter Lauf {sys.argv[3]} s (Ziel: unter 0.5 s); senden/rsync {float(sys.argv[4]) / float(sys.argv[2]):.2f}")' "$o1m" "$r1m" "$o2m" "$s1m"
 echo "Datenordner: $(find "$quelle" -type f | wc -l) Dateien, $(du -sm "$quelle" | cut -f1) MB, $laeufe Läufe, Seitencache vorgewärmt"

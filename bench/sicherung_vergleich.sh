@@ -4,29 +4,22 @@
 # Targets: ostrel not slower than zip, and under 100 MB of memory whatever the folder's size.
 #
 # Aufruf: bench/sicherung_vergleich.sh [PFAD/ZU/ostrel]
-#   Vorgabe für ostrel: build/rel/src/cli/ostrel (Release bauen:
-#   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_APP=OFF && cmake --build build/rel --target ostrel)
+#   Vorgabe für ostrel: build/release/src/cli/ostrel (Release bauen:
+#   cmake --preset release && cmake --build --preset release --target ostrel)
 # Umgebung: DOKUMENTE (Vorgabe 2000 JSON-Dokumente), ZIEL_MB (Vorgabe 1024, Größe aller Fotos zusammen),
 #   LAEUFE (Vorgabe 3 je Programm), ARBEIT (Arbeitsordner, Vorgabe ein neuer unter /tmp),
 #   BEHALTEN=1 lässt den Arbeitsordner stehen.
 set -euo pipefail
 
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
-ostrel=${1:-$wurzel/build/rel/src/cli/ostrel}
+ostrel=${1:-$wurzel/build/release/src/cli/ostrel}
 dokumente=${DOKUMENTE:-2000}
 ziel_mb=${ZIEL_MB:-1024}
 laeufe=${LAEUFE:-3}
 
-for paket in zip time python3; do
-  if ! dpkg -s "$paket" >/dev/null 2>&1; then
-    echo "Das Paket $paket fehlt; bitte scripts/setup ausführen oder: apt-get install $paket" >&2
-    exit 1
-  fi
-done
-if [ ! -x "$ostrel" ]; then
-  echo "ostrel nicht gefunden: $ostrel (erst im Release-Modus bauen, siehe Kopf dieses Skripts)" >&2
-  exit 1
-fi
+source "$wurzel/bench/gemeinsam.sh"
+pakete_pruefen zip time python3
+ostrel_pruefen "$ostrel"
 
 arbeit=${ARBEIT:-$(mktemp -d /tmp/ostrel_sicherung_vergleich.XXXXXX)}
 aufraeumen() { [ "${BEHALTEN:-0}" = 1 ] || rm -rf "$arbeit"; }
@@ -94,9 +87,6 @@ messen() {
   kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$bericht")
   python3 -c 'import sys; t=[float(x) for x in sys.argv[1].split(":")]; s=sum(v*60**i for i,v in enumerate(reversed(t))); print(f"{s:.2f} {sys.argv[2]}")' "$wand" "$kb"
 }
-
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-hoechstens() { printf '%s\n' "$@" | sort -g | tail -1; }
 
 o_zeit=(); o_kb=(); z_zeit=(); z_kb=(); n_zeit=(); n_kb=()
 for ((i = 1; i <= laeufe; i++)); do

@@ -264,6 +264,24 @@ TEST_F(SyncAbgleichTest, AbbruchMittenImLaufBehaeltDasBisherigeUndWiederholtSich
                                                              "bereits übertragene Dateien werden übersprungen."));
 }
 
+TEST_F(SyncAbgleichTest, AbbruchBeimSendenWartetAufDieLaufendenSendungen)
+{
+    for (int i = 0; i < 4; ++i)
+        b->lege(QStringLiteral("d%1.json").arg(i), "x");
+    ASSERT_EQ(synchron(client.koppeln(geraetA(), server.pin())), std::nullopt);
+    auto fortschritt = [&](const QString &t) {
+        if (t == QLatin1String("Sende d2.json"))
+            server.dispose();
+    };
+    const SyncBericht bericht = synchron(client.abgleichen(fortschritt));
+    EXPECT_EQ(bericht.fehler, QStringLiteral("Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, "
+                                             "bereits übertragene Dateien werden übersprungen."));
+    // Whatever was reported as sent is complete on the other side.
+    EXPECT_LE(bericht.gesendet.size(), 2);
+    for (const QString &pfad : bericht.gesendet)
+        EXPECT_EQ(a.lies(pfad), "x") << pfad.toStdString();
+}
+
 TEST_F(SyncAbgleichTest, SucheFindetDieFreigabe)
 {
     qputenv("OSTREL_ZEITFAKTOR", "0.1");

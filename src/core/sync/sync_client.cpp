@@ -89,6 +89,9 @@ bool gleichAlt(qint64 hier, qint64 dort)
 constexpr size_t dateienJeStapel = 64;
 constexpr qint64 bytesJeStapel = 32 * 1024 * 1024;
 constexpr size_t stapelImAbschluss = 2;
+// Files sent at a time: while the other device stores one (its server takes them strictly one
+// after the other), the next already travels. More brings nothing.
+constexpr size_t gleichzeitigGesendet = 2;
 
 // Waits for a batch's writes, then makes it durable on a worker.
 QCoro::Task<EmpfangsStapel::Ergebnis> stapelAbschliessen(std::shared_ptr<EmpfangsStapel> stapel,
@@ -283,7 +286,16 @@ QCoro::Task<std::optional<QString>> SyncClient::_restAbwarten(Empfang &empfang, 
     co_return fehler;
 }
 
-QCoro::Task<void> SyncClient::_senden(const QString &pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt)
+QCoro::Task<void> SyncClient::_sendungenAbwarten(std::deque<QCoro::Task<void>> &unterwegs, size_t hoechstens)
+{
+    while (unterwegs.size() > hoechstens) {
+        QCoro::Task<void> sendung = std::move(unterwegs.front());
+        unterwegs.pop_front();
+        co_await std::move(sendung);
+    }
+}
+
+QCoro::Task<void> SyncClient::_senden(QString pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt)
 {
     const std::optional<QString> quelle = co_await SyncDateien::lokaleDatei(pfad);
     if (!quelle || !QFileInfo(*quelle).isFile())
@@ -323,6 +335,7 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
             fortschritt(text);
     };
     Empfang empfang;
+    std::deque<QCoro::Task<void>> unterwegs;
     try {
         melde(QStringLiteral("Verzeichnis wird abgeglichen …"));
         const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(QStringLiteral("/verzeichnis")), QByteArray(),
@@ -364,14 +377,26 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
             const auto dort = fernZeiten.find(pfad);
             if (dort != fernZeiten.end() && gleichAlt(dort->second, geaendert))
                 continue;
-            co_await _senden(pfad, geaendert, bericht, fortschritt);
+            unterwegs.push_back(_senden(pfad, geaendert, bericht, fortschritt));
+            co_await _sendungenAbwarten(unterwegs, gleichzeitigGesendet - 1);
         }
+        co_await _sendungenAbwarten(unterwegs, 0);
     } catch (const Abbruch &abbruch) {
         bericht.fehler = abbruch.text;
     } catch (const DateiFehler &fehler) {
         bericht.fehler = dateiFehlerText(fehler.meldung());
     }
-    // After an early end the files already fetched are still completed and counted.
+    // After an early end the sends under way finish first (they write into the report), and the
+    // files already fetched are still completed and counted.
+    while (!unterwegs.empty()) {
+        QCoro::Task<void> sendung = std::move(unterwegs.front());
+        unterwegs.pop_front();
+        try {
+            co_await std::move(sendung);
+        } catch (const Abbruch &) {
+        } catch (const DateiFehler &) {
+        }
+    }
     const std::optional<QString> ablageFehler = co_await _restAbwarten(empfang, bericht);
     if (ablageFehler && !bericht.fehler)
         bericht.fehler = dateiFehlerText(*ablageFehler);

@@ -75,7 +75,10 @@ private:
     static QCoro::Task<void> _abwarten(Empfang &empfang, size_t hoechstens, SyncBericht &bericht);
     // Completes everything still outstanding after an early end; yields the first failure's text.
     static QCoro::Task<std::optional<QString>> _restAbwarten(Empfang &empfang, SyncBericht &bericht);
-    QCoro::Task<void> _senden(const QString &pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt);
+    // Waits until at most `hoechstens` sends are under way; a failed one throws.
+    static QCoro::Task<void> _sendungenAbwarten(std::deque<QCoro::Task<void>> &unterwegs, size_t hoechstens);
+    // By value: up to two sends run at once and may outlive the loop that started them.
+    QCoro::Task<void> _senden(QString pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt);
     QNetworkRequest _anfrage(const QString &pfadUndAbfrage) const;
 
     net::Anfragen m_anfragen;
