@@ -1,7 +1,6 @@
 #include "data/backup_service.h"
 #include "util/atomare_datei.h"
 
-#include "core/ostrel_aufruf.h"
 #include "core/zip_hilfe.h"
 #include "test_hilfe.h"
 
@@ -214,22 +213,22 @@ TEST(SicherungBefehl, GibtPfadUndGroesseAusOderDieFehlermeldung)
     TestOrdner ordner;
     ordner.lege(QStringLiteral("fotos/p1/offen/typenschild_1.jpg"), zufall(300'000));
 
-    const Aufruf ok = ostrel({QStringLiteral("sicherung")});
-    ASSERT_EQ(ok.exitCode, 0) << ok.fehler.toStdString();
-    ASSERT_EQ(ok.zeilen.size(), 2);
-    const QFileInfo zip(ok.zeilen[0]);
-    EXPECT_TRUE(zip.isAbsolute() && zip.isFile()) << ok.zeilen[0].toStdString();
-    EXPECT_EQ(ok.zeilen[1], BackupService::megabyteText(zip.size()) + QStringLiteral(" MB"));
-    EXPECT_EQ(ok.zeilen[1], QStringLiteral("0.3 MB"));
+    const Lauf ok = ostrelLauf({QStringLiteral("sicherung")});
+    ASSERT_EQ(ok.ende, 0) << ok.fehler.toStdString();
+    ASSERT_EQ(ok.zeilen().size(), 2);
+    const QFileInfo zip(ok.zeilen()[0]);
+    EXPECT_TRUE(zip.isAbsolute() && zip.isFile()) << ok.zeilen()[0].toStdString();
+    EXPECT_EQ(ok.zeilen()[1], BackupService::megabyteText(zip.size()) + QStringLiteral(" MB"));
+    EXPECT_EQ(ok.zeilen()[1], QStringLiteral("0.3 MB"));
 
     // A file where the backup folder belongs: the folder cannot be created.
     QDir(ordner.dokumente() + QStringLiteral("/OstrelPruefbuch-Sicherungen")).removeRecursively();
     QFile sperre(ordner.dokumente() + QStringLiteral("/OstrelPruefbuch-Sicherungen"));
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
-    const Aufruf fehler = ostrel({QStringLiteral("sicherung")});
-    EXPECT_EQ(fehler.exitCode, 1);
-    EXPECT_TRUE(fehler.zeilen.isEmpty());
+    const Lauf fehler = ostrelLauf({QStringLiteral("sicherung")});
+    EXPECT_EQ(fehler.ende, 1);
+    EXPECT_TRUE(fehler.zeilen().isEmpty());
     EXPECT_TRUE(fehler.fehler.startsWith(QStringLiteral("Sicherung fehlgeschlagen: Der Sicherungsordner "))) << fehler.fehler.toStdString();
 }
 

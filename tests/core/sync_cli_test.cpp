@@ -1,4 +1,3 @@
-#include "ostrel_aufruf.h"
 #include "qt_ausgabe.h"
 #include "sync_netz_hilfe.h"
 #include "test_hilfe.h"
@@ -41,24 +40,24 @@ TEST(SyncBefehle, FreigebenSuchenVerbinden)
 
     TestOrdner b;
     b.lege(QStringLiteral("fotos/b.jpg"), "jpg");
-    const Aufruf suche = ostrel({QStringLiteral("abgleich"), QStringLiteral("suchen")});
-    EXPECT_EQ(suche.exitCode, 0) << suche.fehler.toStdString();
-    ASSERT_EQ(suche.zeilen.size(), 1);
-    EXPECT_TRUE(suche.zeilen[0].endsWith(QStringLiteral("\t127.0.0.1:%1").arg(httpPort)));
+    const Lauf suche = ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("suchen")});
+    EXPECT_EQ(suche.ende, 0) << suche.fehler.toStdString();
+    ASSERT_EQ(suche.zeilen().size(), 1);
+    EXPECT_TRUE(suche.zeilen()[0].endsWith(QStringLiteral("\t127.0.0.1:%1").arg(httpPort)));
 
     const QString ziel = QStringLiteral("127.0.0.1:%1").arg(httpPort);
-    const Aufruf falsch = ostrel({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), QStringLiteral("x")});
-    EXPECT_EQ(falsch.exitCode, 1);
-    EXPECT_TRUE(falsch.zeilen.value(0).startsWith(QStringLiteral("Der Code stimmt nicht.")));
+    const Lauf falsch = ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), QStringLiteral("x")});
+    EXPECT_EQ(falsch.ende, 1);
+    EXPECT_TRUE(falsch.zeilen().value(0).startsWith(QStringLiteral("Der Code stimmt nicht.")));
 
-    const Aufruf lauf = ostrel({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), code});
-    EXPECT_EQ(lauf.exitCode, 0) << lauf.fehler.toStdString();
-    EXPECT_EQ(lauf.zeilen, QStringList{QStringLiteral("1 Dateien empfangen, 1 gesendet.")});
+    const Lauf lauf = ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), code});
+    EXPECT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
+    EXPECT_EQ(lauf.zeilen(), QStringList{QStringLiteral("1 Dateien empfangen, 1 gesendet.")});
     EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("Empfange pruefungen/a.json")));
     EXPECT_EQ(b.lies(QStringLiteral("pruefungen/a.json")), "{}");
     EXPECT_EQ(a.lies(QStringLiteral("fotos/b.jpg")), "jpg");
-    const Aufruf nochmal = ostrel({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), code});
-    EXPECT_EQ(nochmal.zeilen, QStringList{QStringLiteral("Beide Geräte waren bereits auf demselben Stand.")});
+    const Lauf nochmal = ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), code});
+    EXPECT_EQ(nochmal.zeilen(), QStringList{QStringLiteral("Beide Geräte waren bereits auf demselben Stand.")});
 
     EXPECT_TRUE(warteBis([&] { return zeilen.contains(QStringLiteral("Empfangen: fotos/b.jpg")); }));
     EXPECT_TRUE(zeilen.contains(QStringLiteral("Gerät gekoppelt.")));
@@ -67,10 +66,10 @@ TEST(SyncBefehle, FreigebenSuchenVerbinden)
     EXPECT_EQ(freigabe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(freigabe.exitCode(), 0);
 
-    EXPECT_EQ(ostrel({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel}).exitCode, 2);
-    EXPECT_EQ(ostrel({QStringLiteral("abgleich"), QStringLiteral("tanzen")}).exitCode, 2);
-    const Aufruf leer = ostrel({QStringLiteral("abgleich"), QStringLiteral("suchen")});
-    EXPECT_EQ(leer.exitCode, 1);
+    EXPECT_EQ(ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel}).ende, 2);
+    EXPECT_EQ(ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("tanzen")}).ende, 2);
+    const Lauf leer = ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("suchen")});
+    EXPECT_EQ(leer.ende, 1);
     EXPECT_EQ(leer.fehler.trimmed(), QStringLiteral("Noch kein Gerät gefunden."));
 
     for (const char *name : {"OSTREL_SYNC_HTTP_PORT", "OSTREL_SYNC_UDP_PORT", "OSTREL_SYNC_BROADCAST", "OSTREL_ZEITFAKTOR"})

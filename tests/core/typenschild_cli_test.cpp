@@ -1,7 +1,6 @@
 // ostrel typenschild, run as the real tool against the AI stand-in in this process.
 #include "bild_beispiel.h"
 #include "ki_test_hilfe.h"
-#include "ostrel_aufruf.h"
 #include "test_hilfe.h"
 
 #include "ai/image_prep.h"
@@ -45,9 +44,9 @@ protected:
 
     QString neu(const char *formular)
     {
-        const test::Aufruf a = test::ostrel({QStringLiteral("neu"), QString::fromLatin1(formular)});
-        EXPECT_EQ(a.exitCode, 0) << a.fehler.toStdString();
-        return a.zeilen.value(0);
+        const test::Lauf a = test::ostrelLauf({QStringLiteral("neu"), QString::fromLatin1(formular)});
+        EXPECT_EQ(a.ende, 0) << a.fehler.toStdString();
+        return a.zeilen().value(0);
     }
 
     static std::variant<Pruefprotokoll, Pruefbuch> gespeichert(const QString &id)
@@ -73,9 +72,9 @@ protected:
 
 TEST_F(TypenschildCliTest, NurFotoGibtDieAuswertungAlsJsonAus)
 {
-    const test::Aufruf a = test::ostrel({QStringLiteral("typenschild"), foto, QStringLiteral("--modell"), QStringLiteral("claude-opus-5")});
-    ASSERT_EQ(a.exitCode, 0) << a.fehler.toStdString();
-    const QString aus = a.zeilen.join(u'\n');
+    const test::Lauf a = test::ostrelLauf({QStringLiteral("typenschild"), foto, QStringLiteral("--modell"), QStringLiteral("claude-opus-5")});
+    ASSERT_EQ(a.ende, 0) << a.fehler.toStdString();
+    const QString aus = a.zeilen().join(u'\n');
     const Json json = Json::parse(aus.toStdString());
     // Exactly the JSON form, indented by two spaces, in its own key order.
     EXPECT_EQ(QString::fromStdString(json.dump(2)), aus);
@@ -109,16 +108,16 @@ TEST_F(TypenschildCliTest, UebernimmtInProtokollUndPruefbuch)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.formular);
         const QString id = neu(f.formular);
-        const test::Aufruf a = test::ostrel({QStringLiteral("typenschild"), QString::fromLatin1(f.option), id, foto});
-        ASSERT_EQ(a.exitCode, 0) << a.fehler.toStdString();
-        EXPECT_EQ(Json::parse(a.zeilen.join(u'\n').toStdString())["schild_typ"], "tor");
+        const test::Lauf a = test::ostrelLauf({QStringLiteral("typenschild"), QString::fromLatin1(f.option), id, foto});
+        ASSERT_EQ(a.ende, 0) << a.fehler.toStdString();
+        EXPECT_EQ(Json::parse(a.zeilen().join(u'\n').toStdString())["schild_typ"], "tor");
         EXPECT_EQ(a.fehler.trimmed(), f.bericht);
         EXPECT_TRUE(offene(id).isEmpty());
         EXPECT_EQ(ausgewertete(id).size(), 1);
 
         // Once more: every field is filled now, so nothing is taken over.
-        const test::Aufruf nochmal = test::ostrel({QStringLiteral("typenschild"), QString::fromLatin1(f.option), id, foto});
-        ASSERT_EQ(nochmal.exitCode, 0) << nochmal.fehler.toStdString();
+        const test::Lauf nochmal = test::ostrelLauf({QStringLiteral("typenschild"), QString::fromLatin1(f.option), id, foto});
+        ASSERT_EQ(nochmal.ende, 0) << nochmal.fehler.toStdString();
         EXPECT_EQ(nochmal.fehler.trimmed(), f.nochmal);
         EXPECT_EQ(ausgewertete(id).size(), 2);
 
@@ -149,8 +148,8 @@ TEST_F(TypenschildCliTest, ZweifelhaftesFotoHinterlaesstSeinenHinweis)
     schreibeAtomar(foto, beispiel::kodiert(grau, "jpg", 95));
 
     const QString id = neu("pruefbuch");
-    const test::Aufruf a = test::ostrel({QStringLiteral("typenschild"), foto, QStringLiteral("--pruefbuch"), id});
-    ASSERT_EQ(a.exitCode, 0) << a.fehler.toStdString();
+    const test::Lauf a = test::ostrelLauf({QStringLiteral("typenschild"), foto, QStringLiteral("--pruefbuch"), id});
+    ASSERT_EQ(a.ende, 0) << a.fehler.toStdString();
     const QStringList zuPruefen = std::get<Pruefbuch>(gespeichert(id)).zuPruefen;
     EXPECT_EQ(zuPruefen.value(0), QStringLiteral("Foto: %1 Werte besonders genau prüfen.").arg(hinweis));
     EXPECT_GT(zuPruefen.size(), 1);
@@ -178,9 +177,9 @@ TEST_F(TypenschildCliTest, FehlschlagHinterlaesstHinweisUndOffenesFoto)
         if (f.dienstFehler)
             server.folge(AiServer::fehler(403, "permission_error", "nein"));
         const QString id = neu(f.formular);
-        const test::Aufruf a = test::ostrel({QStringLiteral("typenschild"), f.datei, QStringLiteral("--") + QString::fromLatin1(f.formular), id});
-        EXPECT_EQ(a.exitCode, 1);
-        EXPECT_TRUE(a.zeilen.isEmpty());
+        const test::Lauf a = test::ostrelLauf({QStringLiteral("typenschild"), f.datei, QStringLiteral("--") + QString::fromLatin1(f.formular), id});
+        EXPECT_EQ(a.ende, 1);
+        EXPECT_TRUE(a.zeilen().isEmpty());
         EXPECT_EQ(a.fehler.trimmed(), f.text);
         const auto dokument = gespeichert(id);
         const QStringList zuPruefen = std::visit([](const auto &d) { return d.zuPruefen; }, dokument);
@@ -191,8 +190,8 @@ TEST_F(TypenschildCliTest, FehlschlagHinterlaesstHinweisUndOffenesFoto)
     }
 
     // Without a document an unreadable photo is only reported.
-    const test::Aufruf a = test::ostrel({QStringLiteral("typenschild"), kaputt});
-    EXPECT_EQ(a.exitCode, 1);
+    const test::Lauf a = test::ostrelLauf({QStringLiteral("typenschild"), kaputt});
+    EXPECT_EQ(a.ende, 1);
     EXPECT_EQ(a.fehler.trimmed(), bild);
     EXPECT_EQ(server.anfragen().size(), 1);
 }
@@ -217,9 +216,9 @@ TEST_F(TypenschildCliTest, ExitCodes)
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.argumente.join(u' ').toStdString());
-        const test::Aufruf a = test::ostrel(QStringList{QStringLiteral("typenschild")} + f.argumente);
-        EXPECT_EQ(a.exitCode, f.ende);
-        EXPECT_TRUE(a.zeilen.isEmpty());
+        const test::Lauf a = test::ostrelLauf(QStringList{QStringLiteral("typenschild")} + f.argumente);
+        EXPECT_EQ(a.ende, f.ende);
+        EXPECT_TRUE(a.zeilen().isEmpty());
         EXPECT_FALSE(a.fehler.isEmpty());
     }
     EXPECT_TRUE(server.anfragen().isEmpty());

@@ -3,7 +3,6 @@
 #include "update/update_skript.h"
 #include "util/json.h"
 
-#include "core/ostrel_aufruf.h"
 #include "core/zip_hilfe.h"
 #include "test_hilfe.h"
 #include "update_server.h"
@@ -444,28 +443,28 @@ TEST_F(UpdateTest, BefehlszeilePrueftUndLaedt)
                             .arg(sha256(paket))
                             .toUtf8());
 
-    const Aufruf pruefen = ostrel({QStringLiteral("update"), QStringLiteral("pruefen")});
-    EXPECT_EQ(pruefen.exitCode, 0) << pruefen.fehler.toStdString();
-    EXPECT_EQ(pruefen.zeilen, (QStringList{QStringLiteral("Version 1.5.0 ist verfügbar."), QStringLiteral("Neu: Schneller.")}));
+    const Lauf pruefen = ostrelLauf({QStringLiteral("update"), QStringLiteral("pruefen")});
+    EXPECT_EQ(pruefen.ende, 0) << pruefen.fehler.toStdString();
+    EXPECT_EQ(pruefen.zeilen(), (QStringList{QStringLiteral("Version 1.5.0 ist verfügbar."), QStringLiteral("Neu: Schneller.")}));
 
     if constexpr (!UpdateService::installiertHier) {
-        const Aufruf laden = ostrel({QStringLiteral("update"), QStringLiteral("installieren")});
-        EXPECT_EQ(laden.exitCode, 0) << laden.fehler.toStdString();
-        EXPECT_EQ(laden.zeilen, QStringList{QStringLiteral("Update 1.5.0 ist geladen und geprüft. Installiert wird es auf dem Windows-Desktop.")});
+        const Lauf laden = ostrelLauf({QStringLiteral("update"), QStringLiteral("installieren")});
+        EXPECT_EQ(laden.ende, 0) << laden.fehler.toStdString();
+        EXPECT_EQ(laden.zeilen(), QStringList{QStringLiteral("Update 1.5.0 ist geladen und geprüft. Installiert wird es auf dem Windows-Desktop.")});
         EXPECT_TRUE(server.anfragen().contains(QStringLiteral("pakete/u.zip")));
     }
 
     server.setzeVersion(R"({"version":"1.4.0","build":5})");
     for (const char *was : {"pruefen", "installieren"}) {
-        const Aufruf aktuell = ostrel({QStringLiteral("update"), QString::fromLatin1(was)});
-        EXPECT_EQ(aktuell.exitCode, 0);
-        EXPECT_EQ(aktuell.zeilen, QStringList{QStringLiteral("Die App ist auf dem neuesten Stand.")});
+        const Lauf aktuell = ostrelLauf({QStringLiteral("update"), QString::fromLatin1(was)});
+        EXPECT_EQ(aktuell.ende, 0);
+        EXPECT_EQ(aktuell.zeilen(), QStringList{QStringLiteral("Die App ist auf dem neuesten Stand.")});
     }
 
     server.setze(QStringLiteral("version.json"), {500, "kaputt"});
-    const Aufruf fehler = ostrel({QStringLiteral("update"), QStringLiteral("pruefen")});
-    EXPECT_EQ(fehler.exitCode, 1);
-    EXPECT_TRUE(fehler.zeilen.isEmpty());
+    const Lauf fehler = ostrelLauf({QStringLiteral("update"), QStringLiteral("pruefen")});
+    EXPECT_EQ(fehler.ende, 1);
+    EXPECT_TRUE(fehler.zeilen().isEmpty());
     EXPECT_EQ(fehler.fehler.trimmed(), QStringLiteral("Update-Server antwortet mit Fehler 500."));
 }
 
