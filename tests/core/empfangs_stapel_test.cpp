@@ -43,7 +43,7 @@ TEST_F(EmpfangsStapelTest, ZielBehaeltDenAltenInhaltBisDerStapelAbgeschlossenIst
     EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/x/offen/b.jpg"))));
 
     const EmpfangsStapel::Ergebnis ergebnis = stapel.abschliessen();
-    EXPECT_EQ(ergebnis.abgelegt, (QStringList{QStringLiteral("protokolle/a.json"), QStringLiteral("fotos/x/offen/b.jpg")}));
+    EXPECT_EQ(ergebnis.abgelegt, (QStringList{QStringLiteral("fotos/x/offen/b.jpg"), QStringLiteral("protokolle/a.json")}));
     EXPECT_EQ(ergebnis.fehler, std::nullopt);
     EXPECT_EQ(ordner.lies(QStringLiteral("protokolle/a.json")), "neu");
     EXPECT_EQ(ordner.lies(QStringLiteral("fotos/x/offen/b.jpg")), "bild");

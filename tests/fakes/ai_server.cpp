@@ -11,31 +11,6 @@ constexpr qsizetype kopfGrenze = 64 * 1024;
 // The real service takes requests of up to 32 MB.
 constexpr qsizetype koerperGrenze = 32 * 1024 * 1024;
 
-QByteArray grund(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 413: return "Request Entity Too Large";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 529: return "Overloaded";
-    default: return "Status";
-    }
-}
-
-QByteArray kopfWert(const AiServer::Kopfzeilen &kopfzeilen, QByteArrayView name)
-{
-    for (const auto &[n, wert] : kopfzeilen) {
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return wert;
-    }
-    return {};
-}
-
 QByteArray alsText(const AiServer::Json &json)
 {
     return QByteArray::fromStdString(json.dump());
@@ -43,44 +18,18 @@ QByteArray alsText(const AiServer::Json &json)
 
 } // namespace
 
-QByteArray AiServer::Anfrage::kopf(QByteArrayView name) const
-{
-    return kopfWert(kopfzeilen, name);
-}
-
 AiServer::Json AiServer::Anfrage::json() const
 {
     return Json::parse(koerper.constData(), koerper.constData() + koerper.size(), nullptr, false);
 }
 
-AiServer::AiServer(QByteArray schluessel) : m_schluessel(std::move(schluessel))
+AiServer::AiServer(QByteArray schluessel)
+    : HttpStellvertreter(Grenzen{kopfGrenze, koerperGrenze, true}), m_schluessel(std::move(schluessel))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] { annehmen(); });
     m_uhr.start();
 }
 
-AiServer::~AiServer()
-{
-    stoppen();
-}
-
-bool AiServer::starten(quint16 port)
-{
-    return m_server.listen(QHostAddress::LocalHost, port);
-}
-
-void AiServer::stoppen()
-{
-    m_server.close();
-    const auto verbindungen = m_verbindungen;
-    m_verbindungen.clear();
-    for (const QPointer<QTcpSocket> &v : verbindungen) {
-        if (v) {
-            v->abort();
-            v->deleteLater();
-        }
-    }
-}
+AiServer::~AiServer() = default;
 
 QString AiServer::basisUrl() const
 {
@@ -172,76 +121,32 @@ AiServer::Json AiServer::beispielDiktat()
     return j;
 }
 
-void AiServer::annehmen()
+void AiServer::abweisen(QTcpSocket *verbindung, Abweisung grund)
 {
-    while (QTcpSocket *verbindung = m_server.nextPendingConnection()) {
-        m_verbindungen.append(verbindung);
-        connect(verbindung, &QTcpSocket::readyRead, this, [this, verbindung] { lesen(verbindung); });
-        connect(verbindung, &QTcpSocket::disconnected, verbindung, &QObject::deleteLater);
+    switch (grund) {
+    case Abweisung::keinHttp:
+        senden(verbindung, {400, "Bad Request", {}, "text/plain", Verhalten::normal});
+        return;
+    case Abweisung::kopfZuGross:
+        senden(verbindung, {431, "Header too large", {}, "text/plain", Verhalten::normal});
+        return;
+    case Abweisung::ohneLaenge:
+        senden(verbindung, fehler(411, "invalid_request_error", "Content-Length required"));
+        return;
+    case Abweisung::koerperZuGross:
+        senden(verbindung, fehler(413, "request_too_large", "Request exceeds the maximum allowed number of bytes."));
+        return;
     }
 }
 
-void AiServer::lesen(QTcpSocket *verbindung)
+void AiServer::beantworten(QTcpSocket *verbindung, const HttpAnfrage &anfrage)
 {
-    if (verbindung->property("beantwortet").toBool()) {
-        verbindung->readAll();
-        return;
-    }
-    const QByteArray puffer = verbindung->property("puffer").toByteArray() + verbindung->readAll();
-    // Not HTTP at all (such as a TLS handshake): refused at once, as a plain server would.
-    if (!puffer.isEmpty() && (puffer[0] < 'A' || puffer[0] > 'Z')) {
-        verbindung->setProperty("beantwortet", true);
-        senden(verbindung, {400, "Bad Request", {}, "text/plain", Verhalten::normal});
-        return;
-    }
-    const qsizetype kopfEnde = puffer.indexOf("\r\n\r\n");
-    if (kopfEnde < 0) {
-        if (puffer.size() > kopfGrenze) {
-            verbindung->setProperty("beantwortet", true);
-            senden(verbindung, {431, "Header too large", {}, "text/plain", Verhalten::normal});
-        } else {
-            verbindung->setProperty("puffer", puffer);
-        }
-        return;
-    }
-    Anfrage anfrage;
-    const QList<QByteArray> zeilen = puffer.left(kopfEnde).split('\n');
-    const QList<QByteArray> anfangszeile = zeilen.value(0).trimmed().split(' ');
-    if (anfangszeile.size() != 3) {
-        verbindung->setProperty("beantwortet", true);
-        senden(verbindung, {400, "Bad Request", {}, "text/plain", Verhalten::normal});
-        return;
-    }
-    anfrage.methode = anfangszeile[0];
-    anfrage.pfad = anfangszeile[1];
-    for (qsizetype i = 1; i < zeilen.size(); ++i) {
-        const QByteArray zeile = zeilen[i].trimmed();
-        const qsizetype doppelpunkt = zeile.indexOf(':');
-        if (doppelpunkt > 0)
-            anfrage.kopfzeilen.append({zeile.left(doppelpunkt).trimmed(), zeile.mid(doppelpunkt + 1).trimmed()});
-    }
-    bool zahl = false;
-    const qsizetype laenge = anfrage.kopf("content-length").toLongLong(&zahl);
-    if (!zahl || laenge < 0 || laenge > koerperGrenze) {
-        verbindung->setProperty("beantwortet", true);
-        senden(verbindung, zahl ? fehler(413, "request_too_large", "Request exceeds the maximum allowed number of bytes.")
-                                : fehler(411, "invalid_request_error", "Content-Length required"));
-        return;
-    }
-    const QByteArray koerper = puffer.mid(kopfEnde + 4);
-    if (koerper.size() < laenge) {
-        verbindung->setProperty("puffer", puffer);
-        return;
-    }
-    verbindung->setProperty("beantwortet", true);
-    verbindung->setProperty("puffer", QByteArray());
-    anfrage.koerper = koerper.left(laenge);
-    anfrage.eingangMs = m_uhr.elapsed();
-    m_anfragen.append(anfrage);
-    senden(verbindung, beantworten(anfrage));
+    Anfrage eingang{anfrage, m_uhr.elapsed()};
+    m_anfragen.append(eingang);
+    senden(verbindung, antwortAuf(eingang));
 }
 
-AiServer::Antwort AiServer::beantworten(const Anfrage &anfrage)
+AiServer::Antwort AiServer::antwortAuf(const Anfrage &anfrage)
 {
     if (anfrage.methode != "POST" || anfrage.pfad != "/v1/messages")
         return fehler(404, "not_found_error", "Not found");
@@ -286,13 +191,7 @@ void AiServer::senden(QTcpSocket *verbindung, const Antwort &antwort)
 {
     if (antwort.verhalten == Verhalten::stumm)
         return;
-    QByteArray kopf = "HTTP/1.1 " + QByteArray::number(antwort.status) + ' ' + grund(antwort.status) + "\r\n";
-    kopf += "Content-Type: " + antwort.typ + "\r\n";
-    kopf += "Content-Length: " + QByteArray::number(antwort.koerper.size()) + "\r\n";
-    for (const auto &[name, wert] : antwort.kopfzeilen)
-        kopf += name + ": " + wert + "\r\n";
-    kopf += "Connection: close\r\n\r\n";
-    verbindung->write(kopf);
+    verbindung->write(kopf(antwort.status, antwort.typ, antwort.koerper.size(), antwort.kopfzeilen));
     if (antwort.verhalten == Verhalten::abbruch) {
         verbindung->write(antwort.koerper.left(antwort.koerper.size() / 2));
         verbindung->flush();

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "http_stellvertreter.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
-#include <QObject>
-#include <QPair>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <nlohmann/json.hpp>
 
@@ -35,9 +32,9 @@ struct Nachricht {
 // A test scripts the answers one request at a time and reads back what arrived. Without a script
 // it answers like a service that read a plausible nameplate, a dictation or the key test's "ok".
 // Runs on the event loop of the thread that created it.
-class AiServer : public QObject {
+class AiServer : public HttpStellvertreter {
 public:
-    using Kopfzeilen = QList<QPair<QByteArray, QByteArray>>;
+    using Kopfzeilen = fake::Kopfzeilen;
     using Json = nlohmann::ordered_json;
 
     enum class Verhalten {
@@ -55,15 +52,9 @@ public:
     };
 
     // What arrived, as it arrived.
-    struct Anfrage {
-        QByteArray methode;
-        QByteArray pfad;
-        Kopfzeilen kopfzeilen;
-        QByteArray koerper;
+    struct Anfrage : HttpAnfrage {
         qint64 eingangMs = 0;   // since the server was created
 
-        // A header's value, the name compared without regard to case; empty if absent.
-        QByteArray kopf(QByteArrayView name) const;
         // The body as JSON; discarded (is_discarded()) when it is none.
         Json json() const;
     };
@@ -72,10 +63,6 @@ public:
     explicit AiServer(QByteArray schluessel = "sk-ant-test-0000-schluessel");
     ~AiServer() override;
 
-    // Listens on 127.0.0.1; port 0 takes a free one.
-    bool starten(quint16 port = 0);
-    void stoppen();
-    quint16 port() const { return m_server.serverPort(); }
     QString basisUrl() const;   // "http://127.0.0.1:PORT", as OSTREL_AI_URL takes it
 
     // The next valid request gets the first answer not yet used; once none is left, the standard
@@ -93,17 +80,17 @@ public:
     static Json beispielTypenschild();
     static Json beispielDiktat();
 
+protected:
+    void beantworten(QTcpSocket *verbindung, const HttpAnfrage &anfrage) override;
+    void abweisen(QTcpSocket *verbindung, Abweisung grund) override;
+
 private:
-    void annehmen();
-    void lesen(QTcpSocket *verbindung);
-    Antwort beantworten(const Anfrage &anfrage);
+    Antwort antwortAuf(const Anfrage &anfrage);
     static void senden(QTcpSocket *verbindung, const Antwort &antwort);
 
-    QTcpServer m_server;
     QByteArray m_schluessel;
     std::deque<Antwort> m_folge;
     QList<Anfrage> m_anfragen;
-    QList<QPointer<QTcpSocket>> m_verbindungen;
     QElapsedTimer m_uhr;
     int m_nummer = 0;
 };

@@ -7,55 +7,13 @@
 
 namespace ostrel::fake {
 
-namespace {
-
-// A request header larger than this is no request of the program's.
-constexpr qsizetype kopfGrenze = 16 * 1024;
-
-QByteArray grund(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-    }
-}
-
-} // namespace
-
 UpdateServer::UpdateServer(QString ordner, Verhalten ordnerVerhalten)
-    : m_ordner(std::move(ordner)), m_ordnerVerhalten(ordnerVerhalten)
+    : HttpStellvertreter(Grenzen{}), m_ordner(std::move(ordner)), m_ordnerVerhalten(ordnerVerhalten)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] { annehmen(); });
     m_ende.setSingleShot(true);
 }
 
-UpdateServer::~UpdateServer()
-{
-    stoppen();
-}
-
-bool UpdateServer::starten(quint16 port)
-{
-    return m_server.listen(QHostAddress::LocalHost, port);
-}
-
-void UpdateServer::stoppen()
-{
-    m_server.close();
-    const auto verbindungen = m_verbindungen;
-    m_verbindungen.clear();
-    for (const QPointer<QTcpSocket> &v : verbindungen) {
-        if (v) {
-            v->abort();
-            v->deleteLater();
-        }
-    }
-}
+UpdateServer::~UpdateServer() = default;
 
 void UpdateServer::lebensdauer(std::chrono::milliseconds dauer, std::function<void()> danach)
 {
@@ -88,55 +46,28 @@ void UpdateServer::setzeVersion(const QByteArray &json)
     setze(QStringLiteral("version.json"), {200, json, Verhalten::normal, "application/json"});
 }
 
-void UpdateServer::annehmen()
+void UpdateServer::abweisen(QTcpSocket *verbindung, Abweisung grund)
 {
-    while (QTcpSocket *verbindung = m_server.nextPendingConnection()) {
-        m_verbindungen.append(verbindung);
-        connect(verbindung, &QTcpSocket::readyRead, this, [this, verbindung] { lesen(verbindung); });
-        connect(verbindung, &QTcpSocket::disconnected, verbindung, &QObject::deleteLater);
-    }
+    const bool zuGross = grund == Abweisung::kopfZuGross || grund == Abweisung::koerperZuGross;
+    senden(verbindung, {400, zuGross ? "Anfrage zu groß" : "Anfrage nicht lesbar", Verhalten::normal, "text/plain"});
 }
 
-void UpdateServer::lesen(QTcpSocket *verbindung)
+void UpdateServer::beantworten(QTcpSocket *verbindung, const HttpAnfrage &anfrage)
 {
-    if (verbindung->property("beantwortet").toBool()) {
-        verbindung->readAll();
-        return;
-    }
-    QByteArray puffer = verbindung->property("puffer").toByteArray() + verbindung->readAll();
-    const qsizetype ende = puffer.indexOf("\r\n\r\n");
-    if (ende < 0) {
-        if (puffer.size() > kopfGrenze) {
-            senden(verbindung, {400, "Anfrage zu groß", Verhalten::normal, "text/plain"});
-            verbindung->setProperty("beantwortet", true);
-        } else {
-            verbindung->setProperty("puffer", puffer);
-        }
-        return;
-    }
-    verbindung->setProperty("beantwortet", true);
-    // Only the request line matters: method, target, version.
-    const QList<QByteArray> zeile = puffer.left(puffer.indexOf("\r\n")).split(' ');
-    if (zeile.size() != 3) {
-        senden(verbindung, {400, "Anfrage nicht lesbar", Verhalten::normal, "text/plain"});
-        return;
-    }
-    if (zeile[0] != "GET") {
+    if (anfrage.methode != "GET") {
         senden(verbindung, {405, "Nur GET", Verhalten::normal, "text/plain"});
         return;
     }
-    const QString pfad = QUrl::fromEncoded(zeile[1]).path().mid(1);
+    const QString pfad = QUrl::fromEncoded(anfrage.pfad).path().mid(1);
     m_anfragen << pfad;
-    beantworten(verbindung, pfad);
+    senden(verbindung, antwortAuf(pfad));
 }
 
-void UpdateServer::beantworten(QTcpSocket *verbindung, const QString &pfad)
+UpdateServer::Antwort UpdateServer::antwortAuf(const QString &pfad) const
 {
     const auto gesetzt = m_antworten.find(pfad);
-    if (gesetzt != m_antworten.end()) {
-        senden(verbindung, gesetzt->second);
-        return;
-    }
+    if (gesetzt != m_antworten.end())
+        return gesetzt->second;
     if (!m_ordner.isEmpty()) {
         // Only files inside the folder, whatever the path says.
         const QString wurzel = QDir::cleanPath(QDir(m_ordner).absolutePath());
@@ -144,23 +75,19 @@ void UpdateServer::beantworten(QTcpSocket *verbindung, const QString &pfad)
         QFile f(datei);
         if (datei.startsWith(wurzel + u'/') && QFileInfo(datei).isFile() && f.open(QIODevice::ReadOnly)) {
             const QByteArray typ = datei.endsWith(QLatin1String(".json")) ? "application/json" : "application/octet-stream";
-            senden(verbindung, {200, f.readAll(), m_ordnerVerhalten, typ});
-            return;
+            return {200, f.readAll(), m_ordnerVerhalten, typ};
         }
     }
-    senden(verbindung, {404, "Nicht gefunden", Verhalten::normal, "text/plain"});
+    return {404, "Nicht gefunden", Verhalten::normal, "text/plain"};
 }
 
 void UpdateServer::senden(QTcpSocket *verbindung, const Antwort &antwort)
 {
     if (antwort.verhalten == Verhalten::stummVorKopf)
         return;
-    QByteArray kopf = "HTTP/1.1 " + QByteArray::number(antwort.status) + ' ' + grund(antwort.status) + "\r\n";
-    kopf += "Content-Type: " + antwort.typ + "\r\n";
-    if (antwort.verhalten != Verhalten::ohneLaenge)
-        kopf += "Content-Length: " + QByteArray::number(antwort.koerper.size()) + "\r\n";
-    kopf += "Connection: close\r\n\r\n";
-    verbindung->write(kopf);
+    const std::optional<qsizetype> laenge =
+        antwort.verhalten == Verhalten::ohneLaenge ? std::nullopt : std::optional<qsizetype>(antwort.koerper.size());
+    verbindung->write(kopf(antwort.status, antwort.typ, laenge));
     switch (antwort.verhalten) {
     case Verhalten::normal:
     case Verhalten::ohneLaenge:

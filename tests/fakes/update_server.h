@@ -1,14 +1,10 @@
 #pragma once
 
+#include "http_stellvertreter.h"
+
 #include <QByteArray>
-#include <QHostAddress>
-#include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <chrono>
@@ -22,7 +18,7 @@ namespace ostrel::fake {
 // ways a real server does (error status, no content length, stalling, a broken connection).
 // It runs on the event loop of the thread that created it, so a test can use it in-process; it
 // stops when destroyed or when its lifetime has passed.
-class UpdateServer : public QObject {
+class UpdateServer : public HttpStellvertreter {
 public:
     enum class Verhalten {
         normal,          // status line, Content-Length, body, close
@@ -43,13 +39,9 @@ public:
     explicit UpdateServer(QString ordner = QString(), Verhalten ordnerVerhalten = Verhalten::normal);
     ~UpdateServer() override;
 
-    // Listens on 127.0.0.1; port 0 takes a free one.
-    bool starten(quint16 port = 0);
-    void stoppen();
     // Stops by itself after this long (and then calls `danach`, if set).
     void lebensdauer(std::chrono::milliseconds dauer, std::function<void()> danach = {});
 
-    quint16 port() const { return m_server.serverPort(); }
     QString basisUrl() const;                      // "http://127.0.0.1:PORT/"
     QString url(const QString &pfad) const;        // basisUrl() joined with a path without "/"
 
@@ -59,18 +51,18 @@ public:
     // Paths asked for, in order, without the leading "/".
     QStringList anfragen() const { return m_anfragen; }
 
+protected:
+    void beantworten(QTcpSocket *verbindung, const HttpAnfrage &anfrage) override;
+    void abweisen(QTcpSocket *verbindung, Abweisung grund) override;
+
 private:
-    void annehmen();
-    void lesen(QTcpSocket *verbindung);
-    void beantworten(QTcpSocket *verbindung, const QString &pfad);
+    Antwort antwortAuf(const QString &pfad) const;
     static void senden(QTcpSocket *verbindung, const Antwort &antwort);
 
-    QTcpServer m_server;
     QString m_ordner;
     Verhalten m_ordnerVerhalten;
     std::map<QString, Antwort> m_antworten;
     QStringList m_anfragen;
-    QList<QPointer<QTcpSocket>> m_verbindungen;
     QTimer m_ende;
 };
 

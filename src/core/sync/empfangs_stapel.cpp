@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
@@ -74,6 +76,8 @@ EmpfangsStapel::Ergebnis EmpfangsStapel::abschliessen()
     }
     if (dateien.empty())
         return ergebnis;
+    // Workers finish in any order; the report lists the files by name, as the catalogue does.
+    std::sort(dateien.begin(), dateien.end(), [](const Datei &a, const Datei &b) { return a.name < b.name; });
     auto merke = [&ergebnis](const DateiFehler &fehler) {
         if (!ergebnis.fehler)
             ergebnis.fehler = fehler.meldung();

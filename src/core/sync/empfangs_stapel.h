@@ -33,7 +33,7 @@ public:
     void vormerken(const QString &name, const QString &ziel, QByteArrayView inhalt, qint64 geaendertMs);
 
     struct Ergebnis {
-        QStringList abgelegt;            // names of the files now under their final names
+        QStringList abgelegt;            // names of the files now under their final names, sorted
         std::optional<QString> fehler;   // the first failure of the batch, for the user
     };
     // Blocking. Flushes the batch, renames each file over its target and makes the renames

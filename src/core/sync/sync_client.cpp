@@ -286,20 +286,21 @@ QCoro::Task<std::optional<QString>> SyncClient::_restAbwarten(Empfang &empfang, 
     co_return fehler;
 }
 
-QCoro::Task<void> SyncClient::_sendungenAbwarten(std::deque<QCoro::Task<void>> &unterwegs, size_t hoechstens)
+QCoro::Task<void> SyncClient::_sendungenAbwarten(std::deque<Sendung> &unterwegs, size_t hoechstens, SyncBericht &bericht)
 {
     while (unterwegs.size() > hoechstens) {
-        QCoro::Task<void> sendung = std::move(unterwegs.front());
+        Sendung sendung = std::move(unterwegs.front());
         unterwegs.pop_front();
-        co_await std::move(sendung);
+        if (co_await std::move(sendung.arbeit))
+            bericht.gesendet << sendung.pfad;
     }
 }
 
-QCoro::Task<void> SyncClient::_senden(QString pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt)
+QCoro::Task<bool> SyncClient::_senden(QString pfad, qint64 geaendert, Fortschritt fortschritt)
 {
     const std::optional<QString> quelle = co_await SyncDateien::lokaleDatei(pfad);
     if (!quelle || !QFileInfo(*quelle).isFile())
-        co_return;
+        co_return false;
     if (fortschritt)
         fortschritt(QStringLiteral("Sende %1").arg(pfad));
     const QString quellPfad = *quelle;
@@ -310,7 +311,7 @@ QCoro::Task<void> SyncClient::_senden(QString pfad, qint64 geaendert, SyncBerich
     } catch (const DateiFehler &) {
         // Gone or unreadable since the listing: it is not there to send.
         if (!QFileInfo::exists(quellPfad))
-            co_return;
+            co_return false;
         throw;
     }
     const QString adresse = QStringLiteral("/datei?pfad=") + QString::fromLatin1(alsAbfrageWert(pfad))
@@ -319,8 +320,7 @@ QCoro::Task<void> SyncClient::_senden(QString pfad, qint64 geaendert, SyncBerich
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
     const net::Antwort antwort = co_await m_anfragen.senden("PUT", anfrage, inhalt, mitGesamtlimit(120s));
     pruefeAusgang(antwort);
-    if (antwort.status == 200)
-        bericht.gesendet << pfad;
+    co_return antwort.status == 200;
 }
 
 QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
@@ -335,7 +335,7 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
             fortschritt(text);
     };
     Empfang empfang;
-    std::deque<QCoro::Task<void>> unterwegs;
+    std::deque<Sendung> unterwegs;
     try {
         melde(QStringLiteral("Verzeichnis wird abgeglichen …"));
         const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(QStringLiteral("/verzeichnis")), QByteArray(),
@@ -377,22 +377,23 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
             const auto dort = fernZeiten.find(pfad);
             if (dort != fernZeiten.end() && gleichAlt(dort->second, geaendert))
                 continue;
-            unterwegs.push_back(_senden(pfad, geaendert, bericht, fortschritt));
-            co_await _sendungenAbwarten(unterwegs, gleichzeitigGesendet - 1);
+            unterwegs.push_back(Sendung{pfad, _senden(pfad, geaendert, fortschritt)});
+            co_await _sendungenAbwarten(unterwegs, gleichzeitigGesendet - 1, bericht);
         }
-        co_await _sendungenAbwarten(unterwegs, 0);
+        co_await _sendungenAbwarten(unterwegs, 0, bericht);
     } catch (const Abbruch &abbruch) {
         bericht.fehler = abbruch.text;
     } catch (const DateiFehler &fehler) {
         bericht.fehler = dateiFehlerText(fehler.meldung());
     }
-    // After an early end the sends under way finish first (they write into the report), and the
-    // files already fetched are still completed and counted.
+    // After an early end the sends under way and the files already fetched are still completed
+    // and counted.
     while (!unterwegs.empty()) {
-        QCoro::Task<void> sendung = std::move(unterwegs.front());
+        Sendung sendung = std::move(unterwegs.front());
         unterwegs.pop_front();
         try {
-            co_await std::move(sendung);
+            if (co_await std::move(sendung.arbeit))
+                bericht.gesendet << sendung.pfad;
         } catch (const Abbruch &) {
         } catch (const DateiFehler &) {
         }

@@ -75,10 +75,15 @@ private:
     static QCoro::Task<void> _abwarten(Empfang &empfang, size_t hoechstens, SyncBericht &bericht);
     // Completes everything still outstanding after an early end; yields the first failure's text.
     static QCoro::Task<std::optional<QString>> _restAbwarten(Empfang &empfang, SyncBericht &bericht);
+    // A file on its way to the other device; reported in the order the files were started.
+    struct Sendung {
+        QString pfad;
+        QCoro::Task<bool> arbeit;   // true once the other device stored it
+    };
     // Waits until at most `hoechstens` sends are under way; a failed one throws.
-    static QCoro::Task<void> _sendungenAbwarten(std::deque<QCoro::Task<void>> &unterwegs, size_t hoechstens);
+    static QCoro::Task<void> _sendungenAbwarten(std::deque<Sendung> &unterwegs, size_t hoechstens, SyncBericht &bericht);
     // By value: up to two sends run at once and may outlive the loop that started them.
-    QCoro::Task<void> _senden(QString pfad, qint64 geaendert, SyncBericht &bericht, Fortschritt fortschritt);
+    QCoro::Task<bool> _senden(QString pfad, qint64 geaendert, Fortschritt fortschritt);
     QNetworkRequest _anfrage(const QString &pfadUndAbfrage) const;
 
     net::Anfragen m_anfragen;
