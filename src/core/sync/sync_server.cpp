@@ -21,7 +21,6 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <winsock2.h>
-#include <mswsock.h>
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -377,15 +376,18 @@ struct SyncBedienung {
             return aufgeben(e.meldung());
         }
         datei->close();
+        // The time goes on before the rename: the file never shows under its name without it.
+        if (anfrage.geaendert && !SyncDateien::setzeAenderungszeit(temporaer, *anfrage.geaendert)) {
+            const QString ursache = QString::fromLocal8Bit(std::strerror(errno));
+            QFile::remove(temporaer);
+            return fehler(server, verbindung, anfrage, QStringLiteral("Die Zeit der Datei lässt sich nicht setzen: %1").arg(ursache));
+        }
         try {
             ersetzeAtomar(temporaer, anfrage.ziel);
         } catch (const DateiFehler &e) {
             QFile::remove(temporaer);
             return fehler(server, verbindung, anfrage, e.meldung());
         }
-        if (anfrage.geaendert && !SyncDateien::setzeAenderungszeit(anfrage.ziel, *anfrage.geaendert))
-            return fehler(server, verbindung, anfrage, QStringLiteral("Die Zeit der Datei lässt sich nicht setzen: %1")
-                                                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
         server.melden(QStringLiteral("Empfangen: %1").arg(anfrage.dateiPfad));
         return antworte(verbindung, MHD_HTTP_OK);
     }
