@@ -1,11 +1,10 @@
 // The commands that talk to the AI service, run as the real tool against the stand-in in this
 // process (its event loop turns while the tool runs).
-#include "ki_test_hilfe.h"
+#include "ki_cli_hilfe.h"
 #include "test_hilfe.h"
 
 #include "util/json.h"
 
-#include "ai_server.h"
 
 #include <QDate>
 
@@ -14,30 +13,9 @@ namespace {
 
 using fake::AiServer;
 
-const QByteArray gueltig = "sk-ant-test-0000-schluessel";
+const QByteArray &gueltig = test::kiTestSchluessel;
 
-class KiCliTest : public ::testing::Test {
-protected:
-    KiCliTest()
-    {
-        EXPECT_TRUE(server.starten());
-        umgebung.setze("OSTREL_AI_URL", server.basisUrl().toUtf8());
-        umgebung.setze("OSTREL_AI_KEY", gueltig);
-        umgebung.setze("OSTREL_ZEITFAKTOR", "0.01");
-    }
-
-    QString neu(const char *formular)
-    {
-        const test::Lauf a = test::ostrelLauf({QStringLiteral("neu"), QString::fromLatin1(formular)});
-        EXPECT_EQ(a.ende, 0) << a.fehler.toStdString();
-        return a.zeilen().value(0);
-    }
-
-    test::TestOrdner ordner;
-    test::OhneEigenenSchluessel ohne;
-    test::Umgebung umgebung;
-    AiServer server{gueltig};
-};
+class KiCliTest : public test::KiCliTestBasis {};
 
 TEST_F(KiCliTest, DiktatZeigtVorschlaegeUndWendetSieAn)
 {

@@ -1,6 +1,6 @@
 // ostrel typenschild, run as the real tool against the AI stand-in in this process.
 #include "bild_beispiel.h"
-#include "ki_test_hilfe.h"
+#include "ki_cli_hilfe.h"
 #include "test_hilfe.h"
 
 #include "ai/image_prep.h"
@@ -9,7 +9,6 @@
 #include "util/atomare_datei.h"
 #include "util/json.h"
 
-#include "ai_server.h"
 
 #include <QDir>
 #include <QImage>
@@ -23,16 +22,10 @@ namespace {
 
 using fake::AiServer;
 
-const QByteArray gueltig = "sk-ant-test-0000-schluessel";
-
-class TypenschildCliTest : public ::testing::Test {
+class TypenschildCliTest : public test::KiCliTestBasis {
 protected:
     TypenschildCliTest()
     {
-        EXPECT_TRUE(server.starten());
-        umgebung.setze("OSTREL_AI_URL", server.basisUrl().toUtf8());
-        umgebung.setze("OSTREL_AI_KEY", gueltig);
-        umgebung.setze("OSTREL_ZEITFAKTOR", "0.01");
         // A sharp checkerboard: a photo the quality check has nothing to say about.
         QImage bild(800, 600, QImage::Format_RGB32);
         for (int y = 0; y < bild.height(); ++y)
@@ -40,13 +33,6 @@ protected:
                 bild.setPixel(x, y, ((x / 8 + y / 8) % 2) ? 0xffffffu : 0xff000000u);
         foto = ordner.wurzel() + QStringLiteral("/schild.jpg");
         schreibeAtomar(foto, beispiel::kodiert(bild, "jpg", 95));
-    }
-
-    QString neu(const char *formular)
-    {
-        const test::Lauf a = test::ostrelLauf({QStringLiteral("neu"), QString::fromLatin1(formular)});
-        EXPECT_EQ(a.ende, 0) << a.fehler.toStdString();
-        return a.zeilen().value(0);
     }
 
     static std::variant<Pruefprotokoll, Pruefbuch> gespeichert(const QString &id)
@@ -63,10 +49,6 @@ protected:
             .entryList(QDir::Files);
     }
 
-    test::TestOrdner ordner;
-    test::OhneEigenenSchluessel ohne;
-    test::Umgebung umgebung;
-    AiServer server{gueltig};
     QString foto;
 };
 
