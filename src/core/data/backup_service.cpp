@@ -13,16 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <deque>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace ostrel {
 
@@ -41,29 +32,11 @@ QString nativ(const QString &pfad)
     return QDir::toNativeSeparators(pfad);
 }
 
-QString systemFehler()
-{
-#ifdef Q_OS_WIN
-    return QString::number(GetLastError());
-#else
-    return QString::fromLocal8Bit(std::strerror(errno));
-#endif
-}
-
 // Photos are compressed already; deflating them again costs time and saves nothing.
 bool istKomprimiertesBild(const QString &name)
 {
     return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
-}
-
-bool synchronisieren(QFile &datei)
-{
-#ifdef Q_OS_WIN
-    return ::_commit(datei.handle()) == 0;
-#else
-    return ::fsync(datei.handle()) == 0;
-#endif
 }
 
 // One file of the data folder, read by libzip through `eintragLesen` while it writes the entry.
@@ -166,8 +139,12 @@ struct ArchivDatei {
 
     zip_int64_t nichtSchreibbar(const QString &grund)
     {
+        return gescheitert(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(nativ(pfad), grund));
+    }
+    zip_int64_t gescheitert(const QString &ganzeMeldung)
+    {
         zip_error_set(&fehler, ZIP_ER_WRITE, EIO);
-        meldung = QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(nativ(pfad), grund);
+        meldung = ganzeMeldung;
         return -1;
     }
 };
@@ -214,10 +191,11 @@ zip_int64_t archivSchreiben(void *kontext, void *daten, zip_uint64_t laenge, zip
     case ZIP_SOURCE_TELL_WRITE:
         return a.datei.pos();
     case ZIP_SOURCE_COMMIT_WRITE:
-        if (!a.datei.flush())
-            return a.nichtSchreibbar(a.datei.errorString());
-        if (!synchronisieren(a.datei))
-            return a.nichtSchreibbar(systemFehler());
+        try {
+            bringeAufPlatte(a.datei);
+        } catch (const DateiFehler &e) {
+            return a.gescheitert(e.meldung());
+        }
         a.datei.close();
         return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:
@@ -263,9 +241,10 @@ void schreibeLeeresArchiv(const QString &temporaer)
 {
     static const char endeSatz[22] = {'P', 'K', 5, 6};
     QFile datei(temporaer);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(endeSatz, sizeof endeSatz) != sizeof endeSatz
-        || !datei.flush() || !synchronisieren(datei))
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(nativ(temporaer), datei.errorString()));
+    schreibeGanz(datei, QByteArrayView(endeSatz, sizeof endeSatz));
+    bringeAufPlatte(datei);
 }
 
 class Archiv {

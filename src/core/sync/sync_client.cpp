@@ -296,6 +296,17 @@ QCoro::Task<void> SyncClient::_sendungenAbwarten(std::deque<Sendung> &unterwegs,
     }
 }
 
+QCoro::Task<void> SyncClient::_restSenden(std::deque<Sendung> &unterwegs, SyncBericht &bericht)
+{
+    while (!unterwegs.empty()) {
+        try {
+            co_await _sendungenAbwarten(unterwegs, unterwegs.size() - 1, bericht);
+        } catch (const Abbruch &) {
+        } catch (const DateiFehler &) {
+        }
+    }
+}
+
 QCoro::Task<bool> SyncClient::_senden(QString pfad, qint64 geaendert, Fortschritt fortschritt)
 {
     const std::optional<QString> quelle = co_await SyncDateien::lokaleDatei(pfad);
@@ -388,16 +399,7 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
     }
     // After an early end the sends under way and the files already fetched are still completed
     // and counted.
-    while (!unterwegs.empty()) {
-        Sendung sendung = std::move(unterwegs.front());
-        unterwegs.pop_front();
-        try {
-            if (co_await std::move(sendung.arbeit))
-                bericht.gesendet << sendung.pfad;
-        } catch (const Abbruch &) {
-        } catch (const DateiFehler &) {
-        }
-    }
+    co_await _restSenden(unterwegs, bericht);
     const std::optional<QString> ablageFehler = co_await _restAbwarten(empfang, bericht);
     if (ablageFehler && !bericht.fehler)
         bericht.fehler = dateiFehlerText(*ablageFehler);

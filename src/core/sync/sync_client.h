@@ -82,6 +82,8 @@ private:
     };
     // Waits until at most `hoechstens` sends are under way; a failed one throws.
     static QCoro::Task<void> _sendungenAbwarten(std::deque<Sendung> &unterwegs, size_t hoechstens, SyncBericht &bericht);
+    // Waits for every send still under way after an early end; their failures add nothing.
+    static QCoro::Task<void> _restSenden(std::deque<Sendung> &unterwegs, SyncBericht &bericht);
     // By value: up to two sends run at once and may outlive the loop that started them.
     QCoro::Task<bool> _senden(QString pfad, qint64 geaendert, Fortschritt fortschritt);
     QNetworkRequest _anfrage(const QString &pfadUndAbfrage) const;
