@@ -3,6 +3,9 @@
 #include "data/dokument_liste.h"
 #include "domain/formular.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <exception>
 
 namespace ostrel {
@@ -18,42 +21,159 @@ QString status(const DokumentEintrag &e)
     return QStringLiteral("%1 offen").arg(e.offen);
 }
 
-QString titel(const DokumentEintrag &e)
-{
-    const QString t = e.titel.trimmed();
-    return t.isEmpty() ? QStringLiteral("Ohne Bezeichnung") : t;
-}
-
 QString ort(const DokumentEintrag &e)
 {
     const QString o = e.betriebsort.trimmed();
     return o.isEmpty() ? QStringLiteral("Ort fehlt") : o;
 }
 
+QString serienId(const DokumentEintrag &e)
+{
+    return e.gruppeId.value_or(QString()).trimmed();
+}
+
+int offenIn(const std::vector<const DokumentEintrag *> &eintraege)
+{
+    return int(std::count_if(eintraege.begin(), eintraege.end(), [](const DokumentEintrag *e) { return !e->vollstaendig(); }));
+}
+
+ListenZeile kachel(const DokumentEintrag &e, bool kompakt)
+{
+    return ListenZeile{
+        .art = kompakt ? ListenZeile::Art::kompakt : ListenZeile::Art::kachel,
+        .titel = kachelTitel(e),
+        .zeile = kachelZeile(e),
+        .ort = kompakt ? QString() : ort(e),
+        .id = e.id,
+        .formular = e.formular,
+        .vollstaendig = e.vollstaendig(),
+        .zuPruefen = e.zuPruefen,
+    };
+}
+
+void serieAnhaengen(std::vector<const DokumentEintrag *> serie, std::vector<ListenZeile> &zeilen)
+{
+    std::stable_sort(serie.begin(), serie.end(), [](const DokumentEintrag *a, const DokumentEintrag *b) {
+        return a->erstelltAm.mikrosSeitEpoche() < b->erstelltAm.mikrosSeitEpoche();
+    });
+    const int offen = offenIn(serie);
+    ListenZeile kopf{
+        .art = ListenZeile::Art::serie,
+        .titel = QStringLiteral("Serie ") + serie.front()->gruppeName.value_or(QString()),
+        .zeile = offen > 0 ? QStringLiteral("%1 Tore, %2 offen").arg(serie.size()).arg(offen)
+                           : QStringLiteral("%1 Tore, vollständig").arg(serie.size()),
+    };
+    for (const DokumentEintrag *e : serie) {
+        if (e->formular == Formular::protokoll)
+            kopf.protokollIds << e->id;
+    }
+    zeilen.push_back(std::move(kopf));
+    for (const DokumentEintrag *e : serie)
+        zeilen.push_back(kachel(*e, true));
+    zeilen.back().serienEnde = true;
+}
+
+void gruppeAnhaengen(const QString &betreiber, const std::vector<const DokumentEintrag *> &gruppe,
+                     std::vector<ListenZeile> &zeilen)
+{
+    const int offen = offenIn(gruppe);
+    zeilen.push_back(ListenZeile{
+        .art = ListenZeile::Art::gruppe,
+        .titel = betreiber.isEmpty() ? QStringLiteral("Ohne Betreiber") : betreiber,
+        .zeile = offen > 0 ? QStringLiteral("%1, %2 offen").arg(gruppe.size()).arg(offen)
+                           : QStringLiteral("%1, vollständig").arg(gruppe.size()),
+    });
+
+    // Series in the order in which each first appears, then the single entries.
+    QStringList serienFolge;
+    QHash<QString, std::vector<const DokumentEintrag *>> serien;
+    std::vector<const DokumentEintrag *> einzelne;
+    for (const DokumentEintrag *e : gruppe) {
+        const QString id = serienId(*e);
+        if (id.isEmpty()) {
+            einzelne.push_back(e);
+            continue;
+        }
+        auto &serie = serien[id];
+        if (serie.empty())
+            serienFolge << id;
+        serie.push_back(e);
+    }
+    for (const QString &id : std::as_const(serienFolge))
+        serieAnhaengen(serien.value(id), zeilen);
+    for (const DokumentEintrag *e : einzelne)
+        zeilen.push_back(kachel(*e, false));
+}
+
+QString artName(ListenZeile::Art art)
+{
+    switch (art) {
+    case ListenZeile::Art::gruppe: return QStringLiteral("gruppe");
+    case ListenZeile::Art::serie: return QStringLiteral("serie");
+    case ListenZeile::Art::kachel: return QStringLiteral("kachel");
+    case ListenZeile::Art::kompakt: return QStringLiteral("kompakt");
+    }
+    return {};
+}
+
 } // namespace
+
+QString kachelTitel(const DokumentEintrag &e)
+{
+    const QString t = e.titel.trimmed();
+    return t.isEmpty() ? QStringLiteral("Ohne Bezeichnung") : t;
+}
+
+QString kachelZeile(const DokumentEintrag &e)
+{
+    return QStringLiteral("%1, %2, %3").arg(formular::kurzname(e.formular), status(e), e.geaendertAm.datumText());
+}
+
+std::vector<ListenZeile> listenZeilen(const std::vector<DokumentEintrag> &eintraege, const QString &suche)
+{
+    // Groups in the order of their first (newest) entry; the operator is compared exactly.
+    QStringList gruppenFolge;
+    QHash<QString, std::vector<const DokumentEintrag *>> gruppen;
+    for (const DokumentEintrag &e : eintraege) {
+        if (!e.passt(suche))
+            continue;
+        auto &gruppe = gruppen[e.betreiber];
+        if (gruppe.empty())
+            gruppenFolge << e.betreiber;
+        gruppe.push_back(&e);
+    }
+    std::vector<ListenZeile> zeilen;
+    zeilen.reserve(std::size_t(eintraege.size() + 2 * gruppenFolge.size()));
+    for (const QString &betreiber : std::as_const(gruppenFolge))
+        gruppeAnhaengen(betreiber, gruppen.value(betreiber), zeilen);
+    return zeilen;
+}
 
 DokumenteModel::DokumenteModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int DokumenteModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_eintraege.size());
+    return parent.isValid() ? 0 : int(m_zeilen.size());
 }
 
 QVariant DokumenteModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const DokumentEintrag &e = m_eintraege[std::size_t(index.row())];
+    const ListenZeile &z = m_zeilen[std::size_t(index.row())];
     switch (role) {
-    case IdRolle: return e.id;
-    case FormularRolle: return formular::name(e.formular);
+    case ArtRolle: return artName(z.art);
     case Qt::DisplayRole:
-    case TitelRolle: return titel(e);
-    case OrtRolle: return ort(e);
-    case ZeileRolle: return zeile(e);
-    case VollstaendigRolle: return e.vollstaendig();
-    case ZuPruefenRolle: return e.zuPruefen;
-    case OffenRolle: return e.offen;
+    case TitelRolle: return z.titel;
+    case ZeileRolle: return z.zeile;
+    case OrtRolle: return z.ort;
+    case IdRolle: return z.id;
+    case FormularRolle: return formular::name(z.formular);
+    case VollstaendigRolle: return z.vollstaendig;
+    case ZuPruefenRolle: return z.zuPruefen;
+    case ProtokollIdsRolle: return z.protokollIds;
+    case SammelPdfRolle: return z.protokollIds.size() > 1;
+    case SerienEndeRolle: return z.serienEnde;
     default: return {};
     }
 }
@@ -61,28 +181,106 @@ QVariant DokumenteModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> DokumenteModel::roleNames() const
 {
     return {
+        {ArtRolle, "art"},
+        {TitelRolle, "titel"},
+        {ZeileRolle, "zeile"},
+        {OrtRolle, "ort"},
         {IdRolle, "dokumentId"},
         {FormularRolle, "formular"},
-        {TitelRolle, "titel"},
-        {OrtRolle, "ort"},
-        {ZeileRolle, "zeile"},
         {VollstaendigRolle, "vollstaendig"},
         {ZuPruefenRolle, "zuPruefen"},
-        {OffenRolle, "offen"},
+        {ProtokollIdsRolle, "protokollIds"},
+        {SammelPdfRolle, "sammelPdf"},
+        {SerienEndeRolle, "serienEnde"},
     };
 }
 
-QString DokumenteModel::zeile(const DokumentEintrag &e)
+void DokumenteModel::setSuche(const QString &suche)
 {
-    return QStringLiteral("%1, %2, %3").arg(formular::kurzname(e.formular), status(e), e.geaendertAm.datumText());
+    if (suche == m_suche)
+        return;
+    m_suche = suche;
+    Q_EMIT sucheChanged();
+    neuGruppieren();
+}
+
+int DokumenteModel::offen() const
+{
+    return int(std::count_if(m_eintraege.begin(), m_eintraege.end(), [](const DokumentEintrag &e) { return !e.vollstaendig(); }));
+}
+
+QString DokumenteModel::zusammenfassung() const
+{
+    const int o = offen();
+    return o > 0 ? QStringLiteral("%1 Prüfungen, %2 noch offen").arg(anzahl()).arg(o)
+                 : QStringLiteral("%1 Prüfungen, alle vollständig").arg(anzahl());
+}
+
+QString DokumenteModel::nichtsGefunden() const
+{
+    if (m_eintraege.empty() || !m_zeilen.empty())
+        return {};
+    return QStringLiteral("Nichts gefunden für „%1“.").arg(m_suche);
+}
+
+std::optional<DokumentEintrag> DokumenteModel::eintrag(const QString &id) const
+{
+    const auto it = std::find_if(m_eintraege.begin(), m_eintraege.end(), [&](const DokumentEintrag &e) { return e.id == id; });
+    if (it == m_eintraege.end())
+        return std::nullopt;
+    return *it;
+}
+
+QStringList DokumenteModel::texte() const
+{
+    QStringList texte;
+    for (const ListenZeile &z : m_zeilen) {
+        texte << z.titel;
+        if (!z.ort.isEmpty())
+            texte << z.ort;
+        texte << z.zeile;
+    }
+    return texte;
+}
+
+bool DokumenteModel::bedienbar(int zeile) const
+{
+    if (zeile < 0 || std::size_t(zeile) >= m_zeilen.size())
+        return false;
+    const ListenZeile &z = m_zeilen[std::size_t(zeile)];
+    return z.art == ListenZeile::Art::kachel || z.art == ListenZeile::Art::kompakt
+        || (z.art == ListenZeile::Art::serie && z.protokollIds.size() > 1);
+}
+
+int DokumenteModel::zeileVon(const QString &id) const
+{
+    if (id.isEmpty())
+        return -1;
+    const auto it = std::find_if(m_zeilen.begin(), m_zeilen.end(), [&](const ListenZeile &z) { return z.id == id; });
+    return it == m_zeilen.end() ? -1 : int(it - m_zeilen.begin());
+}
+
+void DokumenteModel::neuGruppieren()
+{
+    // Grouping a thousand entries takes well under a millisecond: it stays on this thread, so
+    // that every typed letter shows its result at once.
+    beginResetModel();
+    m_zeilen = listenZeilen(m_eintraege, m_suche);
+    endResetModel();
+    Q_EMIT zeilenChanged();
 }
 
 void DokumenteModel::laden()
 {
-    ladeFuer(QPointer<DokumenteModel>(this), ++m_lauf);
+    if (m_liest) {
+        m_nochmal = true;
+        return;
+    }
+    m_liest = true;
+    ladeFuer(QPointer<DokumenteModel>(this));
 }
 
-QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> model, quint64 lauf)
+QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> model)
 {
     std::vector<DokumentEintrag> eintraege;
     QString fehler;
@@ -91,27 +289,25 @@ QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> model, quint
     } catch (const std::exception &e) {
         fehler = QString::fromUtf8(e.what());
     }
-    if (!model || model->m_lauf != lauf)
+    if (!model)
         co_return;
+    model->m_liest = false;
     if (fehler.isEmpty())
-        model->uebernehmen(std::move(eintraege));
+        model->setzeEintraege(std::move(eintraege));
     else
         model->scheitern(fehler);
 }
 
-void DokumenteModel::uebernehmen(std::vector<DokumentEintrag> eintraege)
+void DokumenteModel::setzeEintraege(std::vector<DokumentEintrag> eintraege)
 {
-    const int vorher = anzahl();
-    beginResetModel();
     m_eintraege = std::move(eintraege);
-    endResetModel();
-    if (anzahl() != vorher)
-        Q_EMIT anzahlChanged();
+    Q_EMIT eintraegeChanged();
+    neuGruppieren();
     if (!m_fehler.isEmpty()) {
         m_fehler.clear();
         Q_EMIT fehlerChanged();
     }
-    fertig();
+    abschliessen();
 }
 
 // The list keeps what it showed before: a failed read must not look like an empty data folder.
@@ -120,15 +316,22 @@ void DokumenteModel::scheitern(const QString &meldung)
     m_fehler = meldung;
     Q_EMIT fehlerChanged();
     Q_EMIT ladenFehlgeschlagen(meldung);
-    fertig();
+    abschliessen();
 }
 
-void DokumenteModel::fertig()
+void DokumenteModel::abschliessen()
 {
-    if (m_loading) {
-        m_loading = false;
-        Q_EMIT loadingChanged();
+    if (m_laedt) {
+        m_laedt = false;
+        Q_EMIT laedtChanged();
     }
+    if (m_nochmal) {
+        m_nochmal = false;
+        laden();
+        return;
+    }
+    if (!m_liest)
+        Q_EMIT geladen();
 }
 
 } // namespace ostrel

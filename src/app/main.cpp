@@ -1,24 +1,31 @@
 // Ostrel Prüfbuch: the application for reports and logbooks of doors and gates.
 #include "bildschirmfoto.h"
+#include "dokument_oeffnen.h"
+#include "fensterlage.h"
+#include "navigation.h"
+#include "oberflaeche.h"
 
 #include "platform/anwendung.h"
 #include "platform/start.h"
 #include "sync/sync_dateien.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
+#include <QApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSize>
 #include <QTimer>
-#include <QTranslator>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <qcoro/qcorotask.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(OstrelPlugin)
 
 using namespace ostrel;
 
@@ -37,10 +44,12 @@ void meldung(const QString &text)
 QString hilfe()
 {
     return QStringLiteral("Ostrel Prüfbuch %1\n\n"
-                          "Aufruf: ostrel-pruefbuch [--screenshot DATEI]\n\n"
-                          "  --screenshot DATEI  startet wie gewohnt, wartet, bis die Liste geladen und gezeichnet ist,\n"
-                          "                      speichert ein Bild des Fensters als PNG, gibt die sichtbaren Texte\n"
-                          "                      von oben nach unten aus und beendet sich.\n"
+                          "Aufruf: ostrel-pruefbuch [--groesse BREITExHOEHE] [--screenshot DATEI] [ZIEL]\n\n"
+                          "  ZIEL                eine Dokument-ID (öffnet das Dokument) oder ID/vorschau (seine PDF-Vorschau).\n"
+                          "  --groesse BxH       Fenstergröße, z. B. 1280x800 oder 800x1280 (sonst die zuletzt benutzte).\n"
+                          "  --screenshot DATEI  startet wie gewohnt, öffnet ZIEL, wartet, bis der Bildschirm geladen und\n"
+                          "                      gezeichnet ist, speichert ein Bild des Fensters als PNG, gibt die Texte\n"
+                          "                      des Bildschirms von oben nach unten aus und beendet sich.\n"
                           "  --help              zeigt diese Hilfe.\n\n"
                           "Ordner: OSTREL_DOKUMENTE, OSTREL_APPDATEN und OSTREL_TEMP überschreiben die Ordner des Systems.")
         .arg(QLatin1String(Anwendung::version));
@@ -48,7 +57,34 @@ QString hilfe()
 
 // A free coroutine with its arguments by value: it outlives the timer slot that starts it.
 // Each step is awaited before the next; nothing but the data folder may stop the start.
-QCoro::Task<void> starten(QQmlApplicationEngine *engine, QString bildschirmfoto)
+struct Aufruf {
+    QString bildschirmfoto;
+    QString ziel;
+    std::optional<QSize> groesse;
+};
+
+// Opens what the command line names on top of the home screen, as a tap would. An unknown
+// document leaves the home screen with its message; a screen that cannot be shown is false.
+QCoro::Task<bool> zielOeffnen(QString ziel)
+{
+    if (ziel.isEmpty())
+        co_return true;
+    if (ziel.endsWith(QLatin1String("/vorschau"))) {
+        const QString id = ziel.chopped(int(std::strlen("/vorschau")));
+        const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), QStringList{id}}};
+        Navigation::instanz().zeigen(QStringLiteral("vorschau/ProtokollVorschauScreen.qml"), eigenschaften);
+        co_return true;
+    }
+    if (ziel.contains(u'/') || ziel == QLatin1String("serie") || ziel == QLatin1String("einstellungen")
+        || ziel == QLatin1String("zugang") || ziel == QLatin1String("abgleich") || ziel == QLatin1String("unterschriften")) {
+        meldung(QStringLiteral("Der Bildschirm „%1“ lässt sich in dieser Version noch nicht direkt öffnen.").arg(ziel));
+        co_return false;
+    }
+    DokumentOeffnen::oeffnen(ziel);
+    co_return true;
+}
+
+QCoro::Task<void> starten(QQmlApplicationEngine *engine, Aufruf aufruf)
 {
     try {
         co_await SyncDateien::basisordner();
@@ -64,6 +100,7 @@ QCoro::Task<void> starten(QQmlApplicationEngine *engine, QString bildschirmfoto)
 
     // Nothing to tell the platform about the back action on the desktop.
 
+    Oberflaeche::engineEinrichten(*engine);
     engine->load(QUrl(QStringLiteral("qrc:/Ostrel/qml/OstrelApp.qml")));
     auto *fenster = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
     if (!fenster) {
@@ -71,35 +108,45 @@ QCoro::Task<void> starten(QQmlApplicationEngine *engine, QString bildschirmfoto)
         QCoreApplication::exit(fehlschlag);
         co_return;
     }
-    if (!bildschirmfoto.isEmpty())
-        new Bildschirmfoto(fenster, bildschirmfoto);   // owned by the window
+    if (aufruf.groesse)
+        fenster->resize(*aufruf.groesse);
+    else if (const std::optional<QRect> lage = Fensterlage::laden())
+        fenster->setGeometry(*lage);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, fenster, [fenster] {
+        Fensterlage::speichern(*fenster);
+        Navigation::instanz().allesBeantworten();
+    });
     fenster->show();
+    const bool geoeffnet = co_await zielOeffnen(aufruf.ziel);
+    if (!geoeffnet && !aufruf.bildschirmfoto.isEmpty()) {
+        QCoreApplication::exit(fehlschlag);
+        co_return;
+    }
+    if (!aufruf.bildschirmfoto.isEmpty())
+        new Bildschirmfoto(fenster, aufruf.bildschirmfoto);   // owned by the window
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    // A widget application: the system's print dialog is a widget.
+    QApplication app(argc, argv);
     Anwendung::benennen();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ostrel Prüfbuch"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    // The toolkit's own texts (standard buttons, context menus) in German where its catalogue is
-    // installed; without it they stay English and nothing else changes.
-    QTranslator qtTexte;
-    if (qtTexte.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexte);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    Oberflaeche::einrichten();
 
     QCommandLineParser parser;
     const QCommandLineOption bildschirmfotoOption(QStringLiteral("screenshot"), QString(), QStringLiteral("DATEI"));
+    const QCommandLineOption groesseOption(QStringLiteral("groesse"), QString(), QStringLiteral("BREITExHOEHE"));
+    parser.addOption(groesseOption);
     const QCommandLineOption hilfeOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(bildschirmfotoOption);
     parser.addOption(hilfeOption);
     if (!parser.parse(QCoreApplication::arguments())) {
         // The parser's own error text is English; the only other failure is a missing value.
         const QStringList unbekannt = parser.unknownOptionNames();
-        meldung(unbekannt.isEmpty() ? QStringLiteral("--screenshot braucht einen Dateinamen.")
+        meldung(unbekannt.isEmpty() ? QStringLiteral("Eine Angabe braucht ihren Wert: --screenshot DATEI, --groesse BREITExHOEHE.")
                                     : QStringLiteral("Unbekannte Angabe „%1“.\nostrel-pruefbuch --help zeigt die möglichen Angaben.")
                                           .arg(unbekannt.constFirst()));
         return benutzungsfehler;
@@ -108,19 +155,30 @@ int main(int argc, char *argv[])
         std::printf("%s\n", hilfe().toUtf8().constData());
         return erfolg;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (parser.positionalArguments().size() > 1) {
         meldung(QStringLiteral("Unerwartete Angabe „%1“.\nostrel-pruefbuch --help zeigt die möglichen Angaben.")
-                    .arg(parser.positionalArguments().constFirst()));
+                    .arg(parser.positionalArguments().at(1)));
         return benutzungsfehler;
     }
-    const QString bildschirmfoto = parser.value(bildschirmfotoOption);
-    if (parser.isSet(bildschirmfotoOption) && bildschirmfoto.isEmpty()) {
+    Aufruf aufruf;
+    aufruf.ziel = parser.positionalArguments().value(0);
+    aufruf.bildschirmfoto = parser.value(bildschirmfotoOption);
+    if (parser.isSet(bildschirmfotoOption) && aufruf.bildschirmfoto.isEmpty()) {
         meldung(QStringLiteral("--screenshot braucht einen Dateinamen."));
         return benutzungsfehler;
+    }
+    if (parser.isSet(groesseOption)) {
+        static const QRegularExpression muster(QStringLiteral("^(\\d{3,5})x(\\d{3,5})$"));
+        const QRegularExpressionMatch treffer = muster.match(parser.value(groesseOption));
+        if (!treffer.hasMatch()) {
+            meldung(QStringLiteral("--groesse erwartet BREITExHOEHE, z. B. 1280x800."));
+            return benutzungsfehler;
+        }
+        aufruf.groesse = QSize(treffer.captured(1).toInt(), treffer.captured(2).toInt());
     }
 
     QQmlApplicationEngine engine;
     // Started from the event loop, so that a failed start can end it with its exit code.
-    QTimer::singleShot(0, &app, [&engine, bildschirmfoto] { starten(&engine, bildschirmfoto); });
+    QTimer::singleShot(0, &app, [&engine, aufruf] { starten(&engine, aufruf); });
     return app.exec();
 }

@@ -20,9 +20,18 @@ void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-// OstrelApp's initial window size.
-constexpr int fensterBreite = 1024;
-constexpr int fensterHoehe = 768;
+// The window's size on a first start, when no size is remembered.
+constexpr int fensterBreite = 1280;
+constexpr int fensterHoehe = 800;
+
+const QString keinZugang = QStringLiteral("Kein Zugang für das automatische Auslesen hinterlegt. Alle Felder lassen sich von "
+                                          "Hand ausfüllen. Einen Schlüssel trägst du in den Einstellungen ein.");
+const QStringList schnellaktionen{
+    QStringLiteral("Serie erfassen"),
+    QStringLiteral("Einzelne Prüfung"),
+    QStringLiteral("Mehrere Tore eines Betreibers, automatisch ausgefüllt"),
+    QStringLiteral("Protokoll oder Prüfbuch für ein Tor"),
+};
 
 struct Lauf {
     int exitCode = -1;
@@ -95,6 +104,9 @@ protected:
         umgebung.insert(QStringLiteral("OSTREL_TEMP"), pfad(QStringLiteral("Temp")));
         umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("Laufzeit")));
         umgebung.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        // No access key, so that the access notice shows; no update server that could answer.
+        umgebung.insert(QStringLiteral("OSTREL_AI_KEY"), QString());
+        umgebung.insert(QStringLiteral("OSTREL_UPDATE_URL"), QStringLiteral("http://127.0.0.1:9/"));
         umgebung.remove(QStringLiteral("QT_QPA_PLATFORM"));
 
         QProcess programm;
@@ -118,7 +130,7 @@ protected:
     QTemporaryDir m_tmp;
 };
 
-TEST_F(FensterTest, ListetLesbareDokumenteNeuesteZuerst)
+TEST_F(FensterTest, ListetLesbareDokumenteNachBetreiberUndSerie)
 {
     kopiereOrdner(QStringLiteral(OSTREL_APP_FIXTURES "/Dokumente/OstrelPruefbuch"), datenordner());
 
@@ -131,32 +143,44 @@ TEST_F(FensterTest, ListetLesbareDokumenteNeuesteZuerst)
     EXPECT_GT(farbAnzahl(bild), 1);
     EXPECT_TRUE(enthaeltFarbe(bild, 0x2E7D32)) << "no green badge for the complete report";
 
-    // Title, site and status line of each tile, newest change first across both forms.
-    const QStringList kacheln{
+    // Groups by operator, newest first; the series before the single report of its operator,
+    // its doors oldest first; every row also when it lies below the window's edge. The damaged
+    // and the wrongly typed file are skipped, not shown under some default title.
+    QStringList erwartet{QStringLiteral("Prüfungen"), keinZugang};
+    erwartet << schnellaktionen;
+    erwartet << QStringList{
+        QStringLiteral("Betreiber, Tor oder Ort suchen"),
+        QStringLiteral("6 Prüfungen, 4 noch offen"),
+        QStringLiteral("Spedition Krüger GmbH"),
+        QStringLiteral("1, 1 offen"),
         QStringLiteral("Rolltor Lager Nord"),
         QStringLiteral("Am Hafen 7, 48155 Münster"),
         QStringLiteral("Prüfbuch, 2 zum Kontrollieren, 14.03.2024"),
+        QStringLiteral("Stadtwerke Münster"),
+        QStringLiteral("3, 1 offen"),
+        QStringLiteral("Serie Halle Ost"),
+        QStringLiteral("Sammel-PDF"),
+        QStringLiteral("2 Tore, 1 offen"),
+        QStringLiteral("Tor 5 · SPU 40"),
+        QStringLiteral("Protokoll, vollständig, 13.03.2024"),
+        QStringLiteral("Tor 6 · SPU 40"),
+        QStringLiteral("Protokoll, 2 offen, 10.03.2024"),
         QStringLiteral("Tor 3 · DFA 127"),
         QStringLiteral("Hallenstraße 4, 48155 Münster"),
         QStringLiteral("Protokoll, vollständig, 12.03.2024"),
+        QStringLiteral("Müller Logistik"),
+        QStringLiteral("1, 1 offen"),
         QStringLiteral("Haupteingang"),
         QStringLiteral("Ort fehlt"),
         QStringLiteral("Protokoll, 5 offen, 05.02.2024"),
+        QStringLiteral("Ohne Betreiber"),
+        QStringLiteral("1, 1 offen"),
         QStringLiteral("Ohne Bezeichnung"),
         QStringLiteral("Ort fehlt"),
         QStringLiteral("Prüfbuch, 8 offen, 20.12.2023"),
+        QStringLiteral("Neue Prüfung"),
     };
-    ASSERT_FALSE(lauf.zeilen.isEmpty());
-    EXPECT_EQ(lauf.zeilen.first(), QStringLiteral("Prüfungen"));
-    const qsizetype start = lauf.zeilen.indexOf(kacheln.first());
-    ASSERT_GE(start, 0) << alsText(lauf.zeilen);
-    EXPECT_EQ(lauf.zeilen.mid(start, kacheln.size()), kacheln) << alsText(lauf.zeilen);
-    // The damaged and the wrongly typed file are skipped, not shown under some default title.
-    EXPECT_EQ(lauf.zeilen.size(), start + kacheln.size()) << alsText(lauf.zeilen);
-    for (const QString &zeile : lauf.zeilen) {
-        EXPECT_FALSE(zeile.contains(QStringLiteral("Kaputt")) || zeile.contains(QStringLiteral("Falsch"))) << alsText(zeile);
-        EXPECT_NE(zeile, QStringLiteral("Noch keine Prüfung erfasst"));
-    }
+    EXPECT_EQ(lauf.zeilen, erwartet) << alsText(lauf.zeilen);
 }
 
 TEST_F(FensterTest, ErsterStartLegtDatenordnerAnUndZeigtLeereListe)
@@ -165,7 +189,13 @@ TEST_F(FensterTest, ErsterStartLegtDatenordnerAnUndZeigtLeereListe)
 
     ASSERT_EQ(lauf.exitCode, 0) << alsText(lauf.fehler);
     EXPECT_TRUE(QFileInfo(datenordner()).isDir());
-    EXPECT_EQ(lauf.zeilen, (QStringList{QStringLiteral("Prüfungen"), QStringLiteral("Noch keine Prüfung erfasst")}));
+    QStringList erwartet{QStringLiteral("Prüfungen"), keinZugang};
+    erwartet << schnellaktionen;
+    erwartet << QStringLiteral("Noch keine Prüfung erfasst")
+             << QStringLiteral("Oben eine Serie für mehrere Tore starten oder eine einzelne Prüfung anlegen. Typenschilder "
+                               "werden fotografiert und automatisch ausgelesen.")
+             << QStringLiteral("Neue Prüfung");
+    EXPECT_EQ(lauf.zeilen, erwartet) << alsText(lauf.zeilen);
     EXPECT_FALSE(QImage(bild()).isNull());
 }
 

@@ -8,6 +8,9 @@ import QtQuick
 QtObject {
     readonly property color seed: "#F7A600"
 
+    // The family of the built-in icon font (Symbol).
+    readonly property string symbolSchrift: "Material Icons"
+
     readonly property color primary: "#845400"
     readonly property color aufPrimary: "#FFFFFF"
     readonly property color primaryContainer: "#FFDDB3"
@@ -31,6 +34,8 @@ QtObject {
     readonly property color surface: "#FFF8F4"
     readonly property color surfaceContainer: "#F9ECE1"
     readonly property color surfaceVariant: "#F0E0CF"
+    readonly property color surfaceContainerHighest: "#EEE0D5"
+    readonly property color surfaceContainerLow: "#FFF1E6"
     readonly property color aufSurface: "#1F1B16"
     readonly property color aufSurfaceVariant: "#4F4539"
     readonly property color outline: "#817567"

@@ -2,18 +2,28 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import Ostrel
 
-// The application window: title, look and the stack of screens, home screen first.
+// The application window: title, look, the stack of screens with the home screen first, and the
+// window's side of Navigation: pushed screens, questions, the image chooser and the message bar.
 ApplicationWindow {
     id: app
 
-    // Whether the first screen has finished loading what it shows.
-    readonly property bool bereit: startseite.geladen
+    // Whether the topmost screen has loaded what it shows and nothing moves any more; the
+    // screenshot waits for it.
+    readonly property bool bereit: stapel.currentItem !== null && !stapel.busy
+                                   && (stapel.currentItem.bereit ?? true)
+                                   && !rueckfrage.opening && !dateiwahl.visible
+    property alias stapel: stapel
+    property alias rueckfrage: rueckfrage
+    property alias meldungsleiste: meldungsleiste
+    // Set once every open document has been saved; then the window may really close.
+    property bool darfSchliessen: false
 
     title: "Ostrel Prüfbuch"
-    width: 1024
-    height: 768
+    width: 1280
+    height: 800
     minimumWidth: 360
     minimumHeight: 480
     color: Farben.surface
@@ -24,13 +34,106 @@ ApplicationWindow {
     Material.background: Farben.surface
     Material.foreground: Farben.aufSurface
 
+    // Answers for pushed screens, by the screen item.
+    property var offeneAnfragen: ({})
+
+    function oeffne(anfrage: int, bildschirm: string, eigenschaften: var) {
+        const url = Qt.resolvedUrl(bildschirm)
+        const seite = stapel.push(url, eigenschaften)
+        if (!seite) {
+            Navigation.beantworten(anfrage, undefined)
+            return
+        }
+        seite.StackView.removed.connect(() => Navigation.beantworten(anfrage, undefined))
+        if (seite.fertig)
+            seite.fertig.connect(ergebnis => {
+                Navigation.beantworten(anfrage, ergebnis)
+                if (stapel.currentItem === seite)
+                    stapel.pop()
+            })
+    }
+
+    // The back action: the screen's own handling (save, then close) or a plain pop.
+    function zurueck() {
+        if (rueckfrage.visible) {
+            rueckfrage.reject()
+            return
+        }
+        const seite = stapel.currentItem
+        if (!seite || stapel.depth <= 1 || stapel.busy)
+            return
+        if (typeof seite.zurueck === "function")
+            seite.zurueck()
+        else
+            stapel.pop()
+    }
+
+    function aktion(name: string) {
+        const seite = stapel.currentItem
+        if (seite && typeof seite[name] === "function" && !rueckfrage.visible)
+            seite[name]()
+    }
+
+    onClosing: close => {
+        if (app.darfSchliessen)
+            return
+        close.accepted = false
+        Navigation.schliessenAnfragen()
+    }
+
+    Connections {
+        target: Navigation
+        function onBildschirmGewuenscht(anfrage: int, bildschirm: string, eigenschaften: var) {
+            app.oeffne(anfrage, bildschirm, eigenschaften)
+        }
+        function onFrageGewuenscht(anfrage: int, frage: var) {
+            rueckfrage.zeige(anfrage, frage)
+        }
+        function onBildwahlGewuenscht(anfrage: int, mehrere: bool) {
+            dateiwahl.anfrage = anfrage
+            dateiwahl.fileMode = mehrere ? FileDialog.OpenFiles : FileDialog.OpenFile
+            dateiwahl.open()
+        }
+        function onMeldung(text: string) {
+            meldungsleiste.zeige(text)
+        }
+        function onZurueckGewuenscht() {
+            app.zurueck()
+        }
+        function onSchliessenErlaubt() {
+            app.darfSchliessen = true
+            app.close()
+        }
+    }
+
     StackView {
         id: stapel
         anchors.fill: parent
-        initialItem: HomeScreen {
-            id: startseite
-            meldungen: meldungsleiste
+        initialItem: HomeScreen {}
+    }
+
+    Shortcut { sequences: [StandardKey.Back, "Esc", "Alt+Left"]; onActivated: app.zurueck() }
+    Shortcut { sequence: StandardKey.Save; onActivated: app.aktion("speichernAktion") }
+    Shortcut { sequence: StandardKey.Print; onActivated: app.aktion("pdfAktion") }
+    Shortcut { sequence: StandardKey.Find; onActivated: app.aktion("sucheAktion") }
+    Shortcut { sequence: StandardKey.New; onActivated: app.aktion("neuAktion") }
+
+    Rueckfrage {
+        id: rueckfrage
+    }
+
+    FileDialog {
+        id: dateiwahl
+        property int anfrage: 0
+        title: "Bild wählen"
+        nameFilters: ["Bilder (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP)", "Alle Dateien (*)"]
+        onAccepted: {
+            const pfade = []
+            for (const url of dateiwahl.selectedFiles)
+                pfade.push(Dateien.lokalerPfad(url))
+            Navigation.beantworten(anfrage, pfade)
         }
+        onRejected: Navigation.beantworten(anfrage, [])
     }
 
     Meldungsleiste {

@@ -7,6 +7,9 @@ import Ostrel
 Button {
     id: knopf
 
+    // The error colour for a destructive action ("Löschen").
+    property color grundfarbe: Farben.primary
+
     topInset: 0
     bottomInset: 0
     leftPadding: 24
@@ -30,9 +33,9 @@ Button {
         implicitHeight: 52
         radius: height / 2
         color: !knopf.enabled ? Qt.rgba(0.12, 0.11, 0.09, 0.12)
-             : knopf.down ? Qt.darker(Farben.primary, 1.2)
-             : knopf.hovered ? Qt.darker(Farben.primary, 1.08)
-             : Farben.primary
+             : knopf.down ? Qt.darker(knopf.grundfarbe, 1.2)
+             : knopf.hovered ? Qt.darker(knopf.grundfarbe, 1.08)
+             : knopf.grundfarbe
         border.width: knopf.visualFocus ? 2 : 0
         border.color: Farben.aufPrimaryContainer
     }

@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Ostrel
 
-// The floating message bar: a German sentence for a few seconds, rounded, held off the window's
+// The floating message bar: a German sentence for eight seconds with a close button, rounded, held off the window's
 // edges above the content. A tap closes it early; a new message replaces the one shown.
 Item {
     id: leiste
 
     // How long a message stays, in milliseconds.
-    property int dauer: 4000
+    property int dauer: 8000
 
     function zeige(text: string) {
         meldung.text = text
@@ -47,10 +47,10 @@ Item {
         Label {
             id: meldung
             anchors.left: parent.left
-            anchors.right: parent.right
+            anchors.right: schliessen.left
             anchors.verticalCenter: parent.verticalCenter
             anchors.leftMargin: 20
-            anchors.rightMargin: 20
+            anchors.rightMargin: 4
             wrapMode: Text.WordWrap
             font.pixelSize: 15
             color: Farben.aufInverseSurface
@@ -58,6 +58,17 @@ Item {
 
         MouseArea {
             anchors.fill: parent
+            onClicked: ausblenden.restart()
+        }
+
+        SymbolKnopf {
+            id: schliessen
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.rightMargin: 4
+            symbol: "close"
+            tipp: "Meldung schließen"
+            farbe: Farben.aufInverseSurface
             onClicked: ausblenden.restart()
         }
     }

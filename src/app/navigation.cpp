@@ -1,0 +1,142 @@
+#include "navigation.h"
+
+#include <QQmlEngine>
+
+#include <qcoro/qcorosignal.h>
+
+namespace ostrel {
+
+Navigation &Navigation::instanz()
+{
+    static Navigation *eine = new Navigation;   // lives as long as the process; QML never owns it
+    return *eine;
+}
+
+Navigation *Navigation::create(QQmlEngine *, QJSEngine *)
+{
+    Navigation *n = &instanz();
+    QQmlEngine::setObjectOwnership(n, QQmlEngine::CppOwnership);
+    return n;
+}
+
+QCoro::Task<QVariant> Navigation::warteAuf(int anfrage)
+{
+    m_wartend.insert(anfrage);
+    while (!m_antworten.contains(anfrage))
+        co_await qCoro(this, &Navigation::beantwortet);
+    m_wartend.remove(anfrage);
+    QVariant antwort = m_antworten.take(anfrage);
+    co_return antwort;
+}
+
+void Navigation::beantworten(int anfrage, const QVariant &ergebnis)
+{
+    // A screen may close more than once (its result, then its removal from the stack): the first
+    // answer counts.
+    if (anfrage <= 0 || anfrage > m_naechste || m_beantwortet.contains(anfrage))
+        return;
+    m_beantwortet.insert(anfrage);
+    m_antworten.insert(anfrage, ergebnis);
+    Q_EMIT beantwortet(anfrage);
+}
+
+QCoro::Task<QVariant> Navigation::zeigen(QString bildschirm, QVariantMap eigenschaften)
+{
+    const int anfrage = ++m_naechste;
+    Q_EMIT bildschirmGewuenscht(anfrage, bildschirm, eigenschaften);
+    QVariant antwort = co_await warteAuf(anfrage);
+    co_return antwort;
+}
+
+QCoro::Task<int> Navigation::fragen(QString titel, QString text, QStringList knoepfe, bool gefahr)
+{
+    const int anfrage = ++m_naechste;
+    Q_EMIT frageGewuenscht(anfrage, {{QStringLiteral("titel"), titel},
+                                     {QStringLiteral("text"), text},
+                                     {QStringLiteral("gefahr"), gefahr},
+                                     {QStringLiteral("knoepfe"), knoepfe}});
+    const QVariant antwort = co_await warteAuf(anfrage);
+    co_return antwort.isValid() ? antwort.toInt() : -1;
+}
+
+QCoro::Task<std::optional<QString>> Navigation::eingabe(Eingabe frage)
+{
+    const int anfrage = ++m_naechste;
+    Q_EMIT frageGewuenscht(anfrage, {{QStringLiteral("titel"), frage.titel},
+                                     {QStringLiteral("eingabe"), true},
+                                     {QStringLiteral("hinweis"), frage.hinweis},
+                                     {QStringLiteral("erklaerung"), frage.erklaerung},
+                                     {QStringLiteral("wert"), frage.wert},
+                                     {QStringLiteral("knoepfe"), QStringList{frage.abbrechen, frage.bestaetigen}}});
+    const QVariant antwort = co_await warteAuf(anfrage);
+    if (antwort.typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    co_return antwort.toString();
+}
+
+QCoro::Task<QStringList> Navigation::dateidialog(bool mehrere)
+{
+    const int anfrage = ++m_naechste;
+    Q_EMIT bildwahlGewuenscht(anfrage, mehrere);
+    const QVariant antwort = co_await warteAuf(anfrage);
+    co_return antwort.toStringList();
+}
+
+QCoro::Task<QStringList> Navigation::bilderWaehlen(bool mehrere)
+{
+    QStringList pfade;
+    if (m_bildwahl)
+        pfade = co_await m_bildwahl(mehrere);
+    else
+        pfade = co_await dateidialog(mehrere);
+    co_return pfade;
+}
+
+void Navigation::vorDemSchliessen(QObject *besitzer, VorDemSchliessen arbeit)
+{
+    m_vorDemSchliessen.push_back({besitzer, std::move(arbeit)});
+}
+
+void Navigation::schliessenAnfragen()
+{
+    if (!m_schliesst)
+        schliessen();
+}
+
+QCoro::Task<void> Navigation::schliessen()
+{
+    m_schliesst = true;
+    bool alles = true;
+    // A copy: a piece of work may end its owner, which must not disturb this loop.
+    const std::vector<Arbeit> arbeiten = m_vorDemSchliessen;
+    for (const Arbeit &a : arbeiten) {
+        if (!a.besitzer)
+            continue;
+        const bool erledigt = co_await a.arbeit();
+        if (!erledigt)
+            alles = false;
+    }
+    std::erase_if(m_vorDemSchliessen, [](const Arbeit &a) { return a.besitzer.isNull(); });
+    m_schliesst = false;
+    if (alles)
+        Q_EMIT schliessenErlaubt();
+}
+
+void Navigation::allesBeantworten()
+{
+    const QList<int> offen = m_wartend.values();
+    for (int anfrage : offen)
+        beantworten(anfrage, QVariant());
+}
+
+void Navigation::melden(const QString &text)
+{
+    Q_EMIT meldung(text);
+}
+
+void Navigation::zurueck()
+{
+    Q_EMIT zurueckGewuenscht();
+}
+
+} // namespace ostrel

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// Reading a nameplate: a picked image, or image files dropped onto the card.
+Rectangle {
+    id: karte
+
+    required property ProtokollBearbeitung bearbeitung
+    property bool ausgelesen: false
+
+    Layout.fillWidth: true
+    implicitHeight: spalte.implicitHeight + 32
+    radius: 12
+    color: ablage.containsDrag ? Farben.primaryContainer : "#FFFFFF"
+    border.width: ablage.containsDrag ? 2 : 1
+    border.color: ablage.containsDrag ? Farben.primary : Farben.outlineVariant
+
+    ColumnLayout {
+        id: spalte
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 8
+
+        RowLayout {
+            spacing: 8
+            Symbol { name: "photo_camera"; farbe: Farben.primary }
+            Label {
+                text: "Typenschild auslesen"
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                color: Farben.aufSurface
+            }
+            Symbol { visible: karte.ausgelesen; name: "check_circle"; farbe: Farben.vollstaendig; groesse: 20 }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: "Füllt Hersteller, Typ, Produkt-Nr., Baujahr, Maße, Beschlag und Gewicht automatisch, jeder Wert wird vorher zur Kontrolle angezeigt."
+            wrapMode: Text.WordWrap
+            font.pixelSize: 14
+            color: Farben.aufSurfaceVariant
+        }
+        RahmenKnopf {
+            text: "Bild wählen"
+            Accessible.name: text
+            enabled: !karte.bearbeitung.beschaeftigt
+            onClicked: karte.bearbeitung.typenschildErfassen()
+        }
+    }
+
+    DropArea {
+        id: ablage
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            const pfade = []
+            for (const url of drop.urls)
+                pfade.push(Dateien.lokalerPfad(url))
+            karte.bearbeitung.bilderLesen(pfade.filter(p => p !== ""))
+            drop.accept(Qt.CopyAction)
+        }
+    }
+}

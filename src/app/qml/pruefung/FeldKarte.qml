@@ -1,0 +1,141 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// One read value under review: status dot, label, marker, the value in large type, the notes of
+// the plausibility rules, and for a doubtful value the quick confirmation. A tap edits it.
+ItemDelegate {
+    id: karte
+
+    required property string key
+    required property string label
+    required property string status
+    required property string marker
+    required property string wert
+    required property var hinweise
+
+    signal bearbeiten()
+    signal bestaetigen()
+
+    function statusFarbe(status: string): color {
+        switch (status) {
+        case "gruen": return "#2E7D32"
+        case "gelb": return "#F9A825"
+        case "rot": return Farben.error
+        default: return Qt.rgba(0.12, 0.11, 0.09, 0.38)
+        }
+    }
+
+    padding: 16
+    topPadding: 12
+    bottomPadding: 12
+    topInset: 0
+    bottomInset: 0
+    text: label
+    Accessible.name: label
+    onClicked: karte.bearbeiten()
+
+    background: Rectangle {
+        radius: 12
+        color: karte.down ? Farben.surfaceVariant : karte.hovered ? Farben.surfaceContainer : "#FFFFFF"
+        border.width: karte.visualFocus ? 2 : 1
+        border.color: karte.visualFocus ? Farben.primary
+                    : karte.status === "rot" ? Farben.error : Farben.outlineVariant
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 4
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Rectangle {
+                Layout.alignment: Qt.AlignVCenter
+                implicitWidth: 10
+                implicitHeight: 10
+                radius: 5
+                color: karte.statusFarbe(karte.status)
+            }
+            Label {
+                Layout.fillWidth: true
+                text: karte.label
+                elide: Text.ElideRight
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: Farben.aufSurfaceVariant
+            }
+            Label {
+                text: karte.marker
+                font.pixelSize: 13
+                color: karte.marker === "korrigiert" || karte.marker === "bestätigt" ? Farben.vollstaendig
+                                                                                    : Farben.aufSurfaceVariant
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: karte.wert
+            wrapMode: Text.Wrap
+            font.pixelSize: 22
+            color: Farben.aufSurface
+        }
+
+        Repeater {
+            model: karte.hinweise
+            delegate: RowLayout {
+                id: hinweis
+                required property var modelData
+                Layout.fillWidth: true
+                spacing: 8
+
+                Symbol {
+                    Layout.alignment: Qt.AlignTop
+                    name: hinweis.modelData.blockierend ? "error" : "info"
+                    groesse: 18
+                    farbe: hinweis.modelData.blockierend ? Farben.error : Farben.secondary
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: hinweis.modelData.text
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    color: hinweis.modelData.blockierend ? Farben.error : Farben.aufSurfaceVariant
+                }
+            }
+        }
+
+        Button {
+            Layout.alignment: Qt.AlignRight
+            visible: karte.status === "gelb"
+            flat: true
+            topInset: 0
+            bottomInset: 0
+            implicitHeight: 40
+            text: "Wert stimmt"
+            font.capitalization: Font.MixedCase
+            font.pixelSize: 14
+            Accessible.name: text
+            onClicked: karte.bestaetigen()
+
+            contentItem: Row {
+                spacing: 6
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "check"
+                    groesse: 18
+                    farbe: Farben.primary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Wert stimmt"
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    color: Farben.primary
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// The heading of one operator's documents: the operator and how many of them are still open.
+Item {
+    id: kopf
+
+    required property int index
+    required property string titel
+    required property string zeile
+    // The width of the content column.
+    property real breite: width
+
+    width: ListView.view ? ListView.view.width : implicitWidth
+    implicitHeight: reihe.implicitHeight + reihe.y + 6
+
+    RowLayout {
+        id: reihe
+        x: (kopf.width - width) / 2
+        y: kopf.index === 0 ? 12 : 24
+        width: kopf.breite
+        spacing: 10
+
+        Symbol {
+            name: "business"
+            groesse: 22
+            farbe: Farben.primary
+        }
+        Label {
+            Layout.fillWidth: true
+            text: kopf.titel
+            elide: Text.ElideRight
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            color: Farben.aufSurface
+        }
+        Label {
+            text: kopf.zeile
+            font.pixelSize: 14
+            color: Farben.aufSurfaceVariant
+        }
+    }
+}

@@ -1,0 +1,176 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Pdf
+import Ostrel
+
+// The pages of a PDF file one below the other, centred and at most `maxSeitenBreite` logical
+// pixels wide. In place of the pages: a progress indicator while the document is being made, or
+// the sentence of a failure with a way to try again.
+Item {
+    id: ansicht
+
+    // The file to show; empty while there is none.
+    property url quelle
+    // Why there is no document (German sentence); empty otherwise.
+    property string fehler
+    // The document is being made.
+    property bool arbeitet: false
+    property string arbeitetText: ""
+    property real maxSeitenBreite: 620
+    // Every page the view has laid out is drawn.
+    readonly property bool gezeichnet: seitenZahl > 0 && liste.angelegt > 0 && liste.gezeichnet === liste.angelegt
+    readonly property string anzeigeFehler: fehler !== "" ? fehler
+                                           : quelle.toString() !== "" && pdfStatus === PdfDocument.Error
+                                             ? "Die Vorschau lässt sich nicht anzeigen: Die PDF-Datei ist nicht lesbar." : ""
+    // The document's state, followed through its signals: bindings on PdfDocument's own
+    // properties are not told of their changes.
+    property int pdfStatus: PdfDocument.Null
+    property int seitenZahl: 0
+    // The document keeps its open file until another source replaces it, even past its own end.
+    Component.onDestruction: dokument.source = ""
+    onQuelleChanged: {
+        liste.angelegt = 0
+        liste.gezeichnet = 0
+    }
+    // Asks the owner to make the document again.
+    signal erneut()
+
+    PdfDocument {
+        id: dokument
+        source: ansicht.quelle
+        onStatusChanged: {
+            ansicht.pdfStatus = dokument.status
+            ansicht.seitenZahl = dokument.status === PdfDocument.Ready ? dokument.pageCount : 0
+        }
+    }
+
+    ListView {
+        id: liste
+
+        // Delegates made for the current file, and how many of them show their page. A list can
+        // be rebuilt several times while one file loads; each delegate counts itself in and out.
+        property int angelegt: 0
+        property int gezeichnet: 0
+        readonly property real seitenBreite: Math.max(0, Math.min(ansicht.maxSeitenBreite, width - 32))
+
+        anchors.fill: parent
+        visible: ansicht.anzeigeFehler === "" && ansicht.quelle.toString() !== ""
+        opacity: ansicht.arbeitet ? 0.4 : 1
+        clip: true
+        spacing: 16
+        topMargin: 16
+        bottomMargin: 16
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        model: ansicht.quelle.toString() !== "" ? ansicht.seitenZahl : 0
+
+        delegate: Item {
+            id: blatt
+
+            required property int index
+            // The file this delegate was made for; set once.
+            property string fuer: ""
+            readonly property bool fertig: bild.status === Image.Ready
+            readonly property size punkte: dokument.pagePointSize(index)
+
+            width: ListView.view.width
+            height: papier.height
+
+            Component.onCompleted: {
+                fuer = ansicht.quelle.toString()
+                liste.angelegt += 1
+                if (fertig)
+                    liste.gezeichnet += 1
+            }
+            Component.onDestruction: {
+                if (fuer !== ansicht.quelle.toString())
+                    return
+                liste.angelegt -= 1
+                if (fertig)
+                    liste.gezeichnet -= 1
+            }
+            onFertigChanged: {
+                if (fuer === ansicht.quelle.toString())
+                    liste.gezeichnet += fertig ? 1 : -1
+            }
+
+            Rectangle {
+                id: papier
+                x: (blatt.width - width) / 2
+                width: liste.seitenBreite
+                height: blatt.punkte.width > 0 ? width * blatt.punkte.height / blatt.punkte.width : width * 1.414
+                color: "#FFFFFF"
+                border.width: 1
+                border.color: Farben.outlineVariant
+
+                PdfPageImage {
+                    id: bild
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    document: dokument
+                    currentFrame: blatt.index
+                    asynchronous: true
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize.width: Math.round(papier.width * Screen.devicePixelRatio)
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        spacing: 12
+        visible: ansicht.arbeitet && (!liste.visible || liste.count === 0)
+
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            running: parent.visible
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: ansicht.arbeitetText !== ""
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: ansicht.arbeitetText
+            color: Farben.aufSurfaceVariant
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: ansicht.arbeitet && liste.visible && liste.count > 0
+        visible: running
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 520)
+        spacing: 16
+        visible: ansicht.anzeigeFehler !== "" && !ansicht.arbeitet
+
+        Symbol {
+            Layout.alignment: Qt.AlignHCenter
+            name: "error"
+            groesse: 48
+            farbe: Farben.error
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: ansicht.anzeigeFehler
+            font.pixelSize: 16
+            color: Farben.aufSurface
+        }
+        RahmenKnopf {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Erneut versuchen"
+            Accessible.name: text
+            onClicked: ansicht.erneut()
+        }
+    }
+}

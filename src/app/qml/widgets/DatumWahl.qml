@@ -1,0 +1,89 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// The calendar of a date row: a month at a time, days outside 2000-01-01 … today + 365 days
+// cannot be picked. Closing without a pick changes nothing.
+Dialog {
+    id: wahl
+
+    property date angezeigt: new Date()
+    readonly property date erster: new Date(2000, 0, 1)
+    readonly property date letzter: {
+        const heute = new Date()
+        return new Date(heute.getFullYear(), heute.getMonth(), heute.getDate() + 365)
+    }
+    signal gewaehlt(date tag)
+
+    function oeffnen(tag: date) {
+        angezeigt = tag
+        open()
+    }
+
+    function blaettern(monate: int) {
+        const neu = new Date(angezeigt.getFullYear(), angezeigt.getMonth() + monate, 1)
+        if (neu < new Date(erster.getFullYear(), erster.getMonth(), 1) || neu > letzter)
+            return
+        angezeigt = neu
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    title: "Datum wählen"
+    standardButtons: Dialog.Cancel
+
+    contentItem: ColumnLayout {
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            SymbolKnopf { symbol: "chevron_left"; tipp: "Voriger Monat"; onClicked: wahl.blaettern(-1) }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: Qt.locale("de_DE").standaloneMonthName(wahl.angezeigt.getMonth()) + " " + wahl.angezeigt.getFullYear()
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+            }
+            SymbolKnopf { symbol: "chevron_right"; tipp: "Nächster Monat"; onClicked: wahl.blaettern(1) }
+        }
+
+        DayOfWeekRow {
+            Layout.fillWidth: true
+            locale: Qt.locale("de_DE")
+        }
+
+        MonthGrid {
+            id: monat
+            Layout.fillWidth: true
+            locale: Qt.locale("de_DE")
+            month: wahl.angezeigt.getMonth()
+            year: wahl.angezeigt.getFullYear()
+            delegate: Label {
+                id: tag
+                required property var model
+                readonly property bool waehlbar: tag.model.month === monat.month
+                                                 && tag.model.date >= wahl.erster && tag.model.date <= wahl.letzter
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: tag.model.day
+                opacity: waehlbar ? 1 : 0.3
+                font.pixelSize: 15
+                padding: 8
+                background: Rectangle {
+                    radius: height / 2
+                    color: tag.model.today ? Farben.primaryContainer : "transparent"
+                }
+            }
+            onClicked: tag => {
+                if (tag.getMonth() !== monat.month || tag < wahl.erster || tag > wahl.letzter)
+                    return
+                wahl.gewaehlt(tag)
+                wahl.close()
+            }
+        }
+    }
+}

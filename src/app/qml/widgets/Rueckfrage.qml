@@ -1,0 +1,145 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// The window's one modal dialog for Navigation's questions: a title, a text, optionally one text
+// field, and buttons from left to right, the last one filled. Answers with the index of the button
+// (or, with a text field, the text for the confirming button); dismissing answers nothing.
+Dialog {
+    id: dialog
+
+    property int anfrage: 0
+    property var knoepfe: []
+    property bool mitEingabe: false
+    property string erklaerung
+    // The filled button in the error colour, for a destructive answer.
+    property bool gefahr: false
+    readonly property bool opening: visible && !opened
+    property bool beantwortet: false
+
+    function zeige(nummer: int, frage: var) {
+        if (dialog.visible && !dialog.beantwortet)
+            Navigation.beantworten(dialog.anfrage, undefined)
+        anfrage = nummer
+        beantwortet = false
+        title = frage.titel ?? ""
+        text.text = frage.text ?? ""
+        mitEingabe = frage.eingabe ?? false
+        feld.text = frage.wert ?? ""
+        feld.placeholderText = frage.hinweis ?? ""
+        erklaerung = frage.erklaerung ?? ""
+        gefahr = frage.gefahr ?? false
+        knoepfe = frage.knoepfe ?? []
+        open()
+        if (mitEingabe)
+            feld.forceActiveFocus()
+    }
+
+    function antworte(index: int) {
+        if (beantwortet)
+            return
+        beantwortet = true
+        if (mitEingabe)
+            Navigation.beantworten(anfrage, index === knoepfe.length - 1 ? feld.text : undefined)
+        else
+            Navigation.beantworten(anfrage, index)
+        close()
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 560, 560)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    onRejected: antworte(-1)
+
+    // Drawn by us: the style's dialog background needs a shader the software renderer lacks.
+    background: Rectangle {
+        radius: 20
+        color: Farben.surfaceContainerLow
+        border.width: 1
+        border.color: Farben.outlineVariant
+    }
+    header: Label {
+        visible: dialog.title !== ""
+        text: dialog.title
+        wrapMode: Text.WordWrap
+        padding: 24
+        bottomPadding: 0
+        font.pixelSize: 22
+        color: Farben.aufSurface
+    }
+    onClosed: if (!beantwortet) antworte(-1)
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Label {
+            id: text
+            Layout.fillWidth: true
+            visible: text.text !== ""
+            wrapMode: Text.WordWrap
+            font.pixelSize: 15
+            color: Farben.aufSurfaceVariant
+        }
+
+        TextField {
+            id: feld
+            Layout.fillWidth: true
+            visible: dialog.mitEingabe
+            Accessible.name: placeholderText !== "" ? placeholderText : dialog.title
+            onAccepted: dialog.antworte(dialog.knoepfe.length - 1)
+        }
+
+        Label {
+            Layout.fillWidth: true
+            visible: dialog.mitEingabe && dialog.erklaerung !== ""
+            text: dialog.erklaerung
+            wrapMode: Text.WordWrap
+            font.pixelSize: 13
+            color: Farben.aufSurfaceVariant
+        }
+    }
+
+    footer: Flow {
+        layoutDirection: Qt.RightToLeft
+        spacing: 8
+        padding: 16
+        topPadding: 0
+
+        Repeater {
+            // Right to left: the last button (the filled one) comes first.
+            model: dialog.knoepfe.slice().reverse()
+            delegate: Loader {
+                required property string modelData
+                required property int index
+                readonly property int knopfIndex: dialog.knoepfe.length - 1 - index
+                sourceComponent: index === 0 ? gefuellt : flach
+                Component {
+                    id: gefuellt
+                    FuellKnopf {
+                        grundfarbe: dialog.gefahr ? Farben.error : Farben.primary
+                        text: modelData
+                        Accessible.name: modelData
+                        onClicked: dialog.antworte(knopfIndex)
+                    }
+                }
+                Component {
+                    id: flach
+                    Button {
+                        text: modelData
+                        flat: true
+                        font.pixelSize: 16
+                        font.capitalization: Font.MixedCase
+                        implicitHeight: 52
+                        Accessible.name: modelData
+                        onClicked: dialog.antworte(knopfIndex)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// A switch row: title, an explaining line under it, the switch at the right.
+ItemDelegate {
+    id: zeile
+
+    property string titel
+    property string symbol
+    property bool an: false
+    signal umgeschaltet(bool an)
+
+    text: titel
+    Accessible.name: titel
+    Accessible.role: Accessible.CheckBox
+    Accessible.checked: an
+    topInset: 0
+    bottomInset: 0
+    leftPadding: 0
+    rightPadding: 0
+    onClicked: umgeschaltet(!an)
+
+    // The explaining line under the title.
+    property alias untertitel: unten.text
+
+    contentItem: RowLayout {
+        spacing: 12
+        Symbol {
+            visible: zeile.symbol !== ""
+            name: zeile.symbol
+            farbe: zeile.enabled ? Farben.aufSurfaceVariant : Farben.outline
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: zeile.titel
+                wrapMode: Text.WordWrap
+                font.pixelSize: 15
+                color: zeile.enabled ? Farben.aufSurface : Farben.outline
+            }
+            Label {
+                id: unten
+                Layout.fillWidth: true
+                visible: text !== ""
+                wrapMode: Text.WordWrap
+                font.pixelSize: 13
+                color: Farben.aufSurfaceVariant
+            }
+        }
+        Switch {
+            checked: zeile.an
+            enabled: zeile.enabled
+            focusPolicy: Qt.NoFocus
+            Accessible.ignored: true
+            onClicked: {
+                const neu = checked
+                checked = Qt.binding(() => zeile.an)
+                zeile.umgeschaltet(neu)
+            }
+        }
+    }
+}

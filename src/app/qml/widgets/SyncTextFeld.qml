@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// The text field under every text row: shows the document's value and reports every keystroke,
+// and keeps itself in step with the document. A value changed from outside (take-over,
+// dictation, "alle erledigt") shows at once; the value the screen hands back while the user
+// types is the field's own text and leaves it alone, so the cursor never jumps.
+ColumnLayout {
+    id: zeile
+
+    property string wert
+    property string titel
+    property string hinweis
+    property string einheit
+    property string hilfe
+    property string praefix
+    // "text", "zahl", "dezimal" or "telefon": the keyboard a tablet offers.
+    property string tastatur: "text"
+    // More than one: a field that grows up to this many lines.
+    property int zeilen: 1
+    property bool nurLesen: false
+    property alias eingabe: loader.item
+    signal geaendert(string text)
+
+    property string _vorher: wert
+
+    function _abgleichen() {
+        if (zeile.wert === zeile._vorher)
+            return
+        zeile._vorher = zeile.wert
+        if (loader.item && zeile.wert !== loader.item.text)
+            loader.item.text = zeile.wert
+    }
+
+    onWertChanged: _abgleichen()
+    spacing: 2
+
+    Label {
+        Layout.fillWidth: true
+        visible: zeile.titel !== ""
+        text: zeile.titel
+        elide: Text.ElideRight
+        font.pixelSize: 12
+        color: loader.item && loader.item.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: Math.max(44, loader.implicitHeight + 8)
+        radius: 6
+        color: zeile.nurLesen ? Farben.surfaceContainerLow : "#FFFFFF"
+        border.width: loader.item && loader.item.activeFocus ? 2 : 1
+        border.color: loader.item && loader.item.activeFocus ? Farben.primary : Farben.outline
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 6
+
+            Label {
+                visible: zeile.praefix !== ""
+                text: zeile.praefix
+                font.pixelSize: 16
+                color: Farben.aufSurfaceVariant
+            }
+
+            Loader {
+                id: loader
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                sourceComponent: zeile.zeilen > 1 ? mehrzeilig : einzeilig
+                onLoaded: item.text = zeile.wert
+            }
+
+            Label {
+                visible: zeile.einheit !== ""
+                text: zeile.einheit
+                font.pixelSize: 16
+                color: Farben.aufSurfaceVariant
+            }
+        }
+    }
+
+    Label {
+        Layout.fillWidth: true
+        visible: zeile.hilfe !== ""
+        text: zeile.hilfe
+        wrapMode: Text.WordWrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        font.pixelSize: 12
+        color: Farben.aufSurfaceVariant
+    }
+
+    Component {
+        id: einzeilig
+        TextField {
+            placeholderText: zeile.hinweis
+            readOnly: zeile.nurLesen
+            font.pixelSize: 16
+            leftPadding: 0
+            rightPadding: 0
+            topPadding: 8
+            bottomPadding: 8
+            background: null
+            selectByMouse: true
+            inputMethodHints: zeile.tastatur === "zahl" ? Qt.ImhPreferNumbers
+                            : zeile.tastatur === "dezimal" ? Qt.ImhFormattedNumbersOnly
+                            : zeile.tastatur === "telefon" ? Qt.ImhDialableCharactersOnly : Qt.ImhNone
+            Accessible.name: zeile.titel !== "" ? zeile.titel : zeile.hinweis
+            onTextEdited: {
+                zeile._vorher = text
+                zeile.geaendert(text)
+            }
+        }
+    }
+
+    Component {
+        id: mehrzeilig
+        TextArea {
+            property bool _setzt: false
+            placeholderText: zeile.hinweis
+            readOnly: zeile.nurLesen
+            font.pixelSize: 16
+            leftPadding: 0
+            rightPadding: 0
+            topPadding: 8
+            bottomPadding: 8
+            background: null
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            Layout.maximumHeight: zeile.zeilen * 24 + 16
+            Accessible.name: zeile.titel !== "" ? zeile.titel : zeile.hinweis
+            // A text area has no signal for edits only; the text set from the document is told
+            // apart by comparing with the document's value.
+            onTextChanged: {
+                if (text === zeile.wert)
+                    return
+                zeile._vorher = text
+                zeile.geaendert(text)
+            }
+        }
+    }
+}

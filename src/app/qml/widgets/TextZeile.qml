@@ -1,0 +1,7 @@
+import QtQuick
+import Ostrel
+
+// One labelled text input of a form; every keystroke reports the whole text.
+SyncTextFeld {
+    id: zeile
+}

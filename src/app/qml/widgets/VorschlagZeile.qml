@@ -1,0 +1,103 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// A text row that also offers the values used before, most frequent first (the first 15).
+ColumnLayout {
+    id: zeile
+
+    property string titel
+    property string wert
+    property var vorschlaege: []
+    property string hilfe
+    signal geaendert(string text)
+
+    property string _vorher: wert
+
+    // The other order than a plain text row: the field's own text wins first.
+    onWertChanged: {
+        if (zeile.wert !== feld.text && zeile.wert !== zeile._vorher)
+            feld.text = zeile.wert
+        zeile._vorher = zeile.wert
+    }
+
+    Layout.fillWidth: true
+    spacing: 2
+
+    Label {
+        Layout.fillWidth: true
+        text: zeile.titel
+        elide: Text.ElideRight
+        font.pixelSize: 12
+        color: feld.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 44
+        radius: 6
+        color: "#FFFFFF"
+        border.width: feld.activeFocus ? 2 : 1
+        border.color: feld.activeFocus ? Farben.primary : Farben.outline
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            spacing: 0
+
+            TextField {
+                id: feld
+                Layout.fillWidth: true
+                text: zeile.wert
+                font.pixelSize: 16
+                leftPadding: 0
+                topPadding: 8
+                bottomPadding: 8
+                background: null
+                selectByMouse: true
+                Accessible.name: zeile.titel
+                onTextEdited: {
+                    zeile._vorher = text
+                    zeile.geaendert(text)
+                }
+            }
+
+            SymbolKnopf {
+                visible: zeile.vorschlaege.length > 0
+                symbol: "arrow_drop_down"
+                tipp: "Bereits verwendet"
+                onClicked: liste.popup(this, 0, height)
+            }
+        }
+    }
+
+    Label {
+        Layout.fillWidth: true
+        visible: zeile.hilfe !== ""
+        text: zeile.hilfe
+        wrapMode: Text.WordWrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        font.pixelSize: 12
+        color: Farben.aufSurfaceVariant
+    }
+
+    Menu {
+        id: liste
+        Repeater {
+            model: zeile.vorschlaege.slice(0, 15)
+            delegate: MenuItem {
+                required property string modelData
+                text: modelData
+                Accessible.name: modelData
+                onTriggered: {
+                    feld.text = modelData
+                    zeile._vorher = modelData
+                    zeile.geaendert(modelData)
+                }
+            }
+        }
+    }
+}

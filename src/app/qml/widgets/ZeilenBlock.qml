@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// A block of numbered single lines, as the printed form has them; as many fields as lines given.
+ColumnLayout {
+    id: block
+
+    property string titel
+    property var zeilen: []
+    signal geaendert(int index, string text)
+
+    Layout.fillWidth: true
+    spacing: 6
+
+    Label {
+        Layout.topMargin: 8
+        text: block.titel
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        color: Farben.aufSurfaceVariant
+    }
+
+    Repeater {
+        model: block.zeilen.length
+        delegate: SyncTextFeld {
+            required property int index
+            Layout.fillWidth: true
+            wert: block.zeilen[index] ?? ""
+            praefix: (index + 1) + "  "
+            hinweis: "Zeile " + (index + 1)
+            onGeaendert: text => block.geaendert(index, text)
+        }
+    }
+}

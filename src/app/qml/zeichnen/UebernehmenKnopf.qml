@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import Ostrel
+
+// "Übernehmen" of the drawing screens: the filled main button with a check mark before its text.
+FuellKnopf {
+    id: knopf
+
+    text: "Übernehmen"
+    Accessible.name: text
+
+    readonly property color schrift: knopf.enabled ? Farben.aufPrimary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+
+    contentItem: Item {
+        implicitWidth: zeile.implicitWidth
+        implicitHeight: zeile.implicitHeight
+
+        Row {
+            id: zeile
+            anchors.centerIn: parent
+            spacing: 8
+
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "check"
+                groesse: 20
+                farbe: knopf.schrift
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: knopf.text
+                font: knopf.font
+                color: knopf.schrift
+            }
+        }
+    }
+}

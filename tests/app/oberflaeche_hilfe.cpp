@@ -1,0 +1,259 @@
+#include "oberflaeche_hilfe.h"
+
+#include "bildschirmfoto.h"
+#include "oberflaeche.h"
+#include "navigation.h"
+#include "platform/start.h"
+#include "sync/sync_dateien.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlProperty>
+#include <QTest>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(OstrelPlugin)
+
+namespace ostrel::test {
+
+namespace {
+
+QString zugaenglicherName(const QQuickItem *item)
+{
+    // Accessible.name lives on the attached object, which QML parents to the item.
+    for (const QObject *kind : item->children()) {
+        if (qstrcmp(kind->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return kind->property("name").toString();
+    }
+    return {};
+}
+
+bool heisst(const QQuickItem *item, const QString &name)
+{
+    if (zugaenglicherName(item) == name)
+        return true;
+    const QVariant text = item->property("text");
+    return text.isValid() && text.toString() == name && !item->property("istSymbol").toBool();
+}
+
+void suche(QQuickItem *item, const QString &name, QList<QQuickItem *> &funde)
+{
+    if (!item->isVisible())
+        return;
+    if (heisst(item, name))
+        funde << item;
+    for (QQuickItem *kind : item->childItems())
+        suche(kind, name, funde);
+}
+
+QQuickItem *overlay(QQuickWindow *fenster)
+{
+    // The overlay of dialogs is a child of the window's content item (no property in this Qt).
+    for (QQuickItem *kind : fenster->contentItem()->childItems()) {
+        if (kind->inherits("QQuickOverlay"))
+            return kind;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Oberflaeche::Oberflaeche(QSize groesse)
+{
+    synchron(SyncDateien::basisordner());
+    synchron(Start::laden());
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    ostrel::Oberflaeche::engineEinrichten(*m_engine);
+    m_engine->load(QUrl(QStringLiteral("qrc:/Ostrel/qml/OstrelApp.qml")));
+    if (m_engine->rootObjects().isEmpty()) {
+        ADD_FAILURE() << "the window did not load";
+        return;
+    }
+    m_fenster = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    if (!m_fenster) {
+        ADD_FAILURE() << "the root object is no window";
+        return;
+    }
+    m_fenster->resize(groesse);
+    m_fenster->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_fenster.data()));
+    EXPECT_TRUE(warteBereit()) << "the home screen did not get ready";
+}
+
+Oberflaeche::~Oberflaeche()
+{
+    Navigation::instanz().setzeBildwahl({});
+    if (m_fenster)
+        m_fenster->setProperty("darfSchliessen", true);
+    // Flows still waiting for a screen end before the window goes, as they would on closing.
+    Navigation::instanz().allesBeantworten();
+    QCoreApplication::processEvents();
+    m_engine.reset();
+    QCoreApplication::processEvents();
+}
+
+QQuickItem *Oberflaeche::oben() const
+{
+    if (!m_fenster)
+        return nullptr;
+    auto *stapel = m_fenster->property("stapel").value<QQuickItem *>();
+    return stapel ? stapel->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+int Oberflaeche::tiefe() const
+{
+    auto *stapel = m_fenster ? m_fenster->property("stapel").value<QQuickItem *>() : nullptr;
+    return stapel ? stapel->property("depth").toInt() : 0;
+}
+
+bool Oberflaeche::warteBis(const std::function<bool()> &bedingung, int ms)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!bedingung()) {
+        if (uhr.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+bool Oberflaeche::warteBereit(int ms)
+{
+    return warteBis([this] { return m_fenster && m_fenster->property("bereit").toBool(); }, ms);
+}
+
+QList<QQuickItem *> Oberflaeche::alle(const QString &name) const
+{
+    QList<QQuickItem *> funde;
+    if (!m_fenster)
+        return funde;
+    // An open dialog covers the screen: what it shows comes first.
+    if (QQuickItem *ueber = overlay(m_fenster))
+        suche(ueber, name, funde);
+    if (QQuickItem *seite = oben())
+        suche(seite, name, funde);
+    return funde;
+}
+
+QQuickItem *Oberflaeche::finde(const QString &name) const
+{
+    const QList<QQuickItem *> funde = alle(name);
+    return funde.isEmpty() ? nullptr : funde.constFirst();
+}
+
+QQuickItem *Oberflaeche::warteAuf(const QString &name, int ms)
+{
+    QQuickItem *item = nullptr;
+    warteBis([&] { return (item = finde(name)) != nullptr; }, ms);
+    return item;
+}
+
+void Oberflaeche::zeigeIn(QQuickItem *item)
+{
+    for (QQuickItem *oben = item->parentItem(); oben; oben = oben->parentItem()) {
+        if (!oben->inherits("QQuickFlickable"))
+            continue;
+        auto *inhalt = oben->property("contentItem").value<QQuickItem *>();
+        if (!inhalt)
+            continue;
+        const QRectF ort = item->mapRectToItem(inhalt, item->boundingRect());
+        const qreal y = oben->property("contentY").toReal();
+        const qreal hoehe = oben->height();
+        const qreal oberkante = oben->property("originY").toReal();
+        const qreal unterkante = oberkante + oben->property("contentHeight").toReal() - hoehe;
+        qreal ziel = y;
+        if (ort.top() < y)
+            ziel = ort.top() - 8;
+        else if (ort.bottom() > y + hoehe)
+            ziel = ort.bottom() - hoehe + 8;
+        ziel = std::max(oberkante, std::min(ziel, std::max(oberkante, unterkante)));
+        if (!qFuzzyCompare(ziel + 1, y + 1))
+            oben->setProperty("contentY", ziel);
+    }
+    QCoreApplication::processEvents();
+}
+
+bool Oberflaeche::klicke(QQuickItem *item)
+{
+    if (!item) {
+        ADD_FAILURE() << "nothing to click";
+        return false;
+    }
+
+    if (!item->isEnabled()) {
+        ADD_FAILURE() << "disabled: " << zugaenglicherName(item).toStdString();
+        return false;
+    }
+    zeigeIn(item);
+    const QPointF mitte = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_fenster.data(), Qt::LeftButton, Qt::NoModifier, mitte.toPoint());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool Oberflaeche::klicke(const QString &name)
+{
+    QQuickItem *item = warteAuf(name, 5000);
+    if (!item) {
+        ADD_FAILURE() << "not found: " << name.toStdString() << "\n" << texte().join(u'\n').toStdString();
+        return false;
+    }
+    return klicke(item);
+}
+
+bool Oberflaeche::tippe(const QString &feld, const QString &text)
+{
+    // The field itself, not its label of the same text.
+    QQuickItem *item = nullptr;
+    warteBis([&] {
+        for (QQuickItem *kandidat : alle(feld)) {
+            if (kandidat->inherits("QQuickTextInput") || kandidat->inherits("QQuickTextEdit")) {
+                item = kandidat;
+                return true;
+            }
+        }
+        return false;
+    }, 5000);
+    if (!item) {
+        ADD_FAILURE() << "no field: " << feld.toStdString();
+        return false;
+    }
+    zeigeIn(item);
+    item->forceActiveFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    // Key by key with its text, umlauts included (QTest has no text typing for windows).
+    for (const QChar c : text) {
+        const Qt::Key taste = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode())
+                            : c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, m_fenster.data(), taste, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, m_fenster.data(), taste, QString(c), Qt::NoModifier);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void Oberflaeche::taste(int taste, Qt::KeyboardModifiers mod)
+{
+    QTest::keyClick(m_fenster.data(), Qt::Key(taste), mod);
+    QCoreApplication::processEvents();
+}
+
+QStringList Oberflaeche::texte() const
+{
+    return m_fenster ? sichtbareTexte(m_fenster) : QStringList();
+}
+
+void bilderVorgeben(QList<QStringList> auswahlen)
+{
+    auto rest = std::make_shared<QList<QStringList>>(std::move(auswahlen));
+    Navigation::instanz().setzeBildwahl([rest](bool) -> QCoro::Task<QStringList> {
+        if (rest->isEmpty())
+            co_return QStringList();
+        co_return rest->takeFirst();
+    });
+}
+
+} // namespace ostrel::test
