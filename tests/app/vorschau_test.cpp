@@ -482,7 +482,6 @@ TEST(ProtokollVorschauFenster, StempelSchalterBautDieVorschauNeu)
 
         // The page is drawn 620 pixels wide, centred: white paper inside a one-pixel outline.
         const QImage vorher = ui.fenster()->grabWindow();
-        vorher.save(QStringLiteral("/tmp/vorschau_%1.png").arg(fenster.width()));
         const auto [links, rechts] = papier(vorher);
         EXPECT_NEAR(rechts - links + 1, 618, 3);
         EXPECT_NEAR((links + rechts) / 2.0, vorher.width() / 2.0, 3);
@@ -494,7 +493,6 @@ TEST(ProtokollVorschauFenster, StempelSchalterBautDieVorschauNeu)
         ASSERT_TRUE(Oberflaeche::warteBis([&] { return model->pdfPfad() != ohneStempel; }, 60000));
         ASSERT_TRUE(ui.warteBereit(60000));
         EXPECT_TRUE(bilder(model->pdfPfad()).contains(q("image ") + groesse(stempelGroesse)));
-        ui.fenster()->grabWindow().save(QStringLiteral("/tmp/vorschau_%1_stempel.png").arg(fenster.width()));
 
         ui.taste(Qt::Key_Escape);
         ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.tiefe() == 1; }, 5000));
