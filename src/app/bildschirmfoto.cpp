@@ -1,11 +1,17 @@
 #include "bildschirmfoto.h"
 
+#include "bedienung.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextStream>
+
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -139,56 +145,54 @@ QStringList sichtbareTexte(QQuickWindow *fenster)
     return texte;
 }
 
-Bildschirmfoto::Bildschirmfoto(QQuickWindow *fenster, QString datei)
-    : QObject(fenster), m_fenster(fenster), m_datei(std::move(datei)), m_bereit(fenster, QStringLiteral("bereit"))
+QCoro::Task<bool> bereitUndGezeichnet(QPointer<QQuickWindow> fenster, std::chrono::milliseconds frist)
 {
-    if (!m_bereit.isValid() || !m_bereit.hasNotifySignal()) {
-        QTimer::singleShot(0, this, [this] { beenden(1, QStringLiteral("Das Fenster meldet nicht, wann es fertig geladen ist.")); });
-        return;
+    using namespace std::chrono_literals;
+    QElapsedTimer uhr;
+    uhr.start();
+    // Ready in two looks in a row: a screen may report itself ready for one moment between two
+    // steps of its loading.
+    int ruhigeBlicke = 0;
+    while (ruhigeBlicke < 2) {
+        if (!fenster || uhr.elapsed() > frist.count())
+            co_return false;
+        const bool ruhig = fenster->property("bereit").toBool() && Bedienung::dialogeRuhig(fenster);
+        ruhigeBlicke = ruhig ? ruhigeBlicke + 1 : 0;
+        co_await QCoro::sleepFor(20ms);
     }
-    m_bereit.connectNotifySignal(this, SLOT(pruefen()));
+    // The ready state becomes visible only with the next frame.
+    fenster->update();
+    co_await qCoro(fenster.data(), &QQuickWindow::frameSwapped, 2s);
+    co_return bool(fenster);
+}
+
+QString bildSpeichern(QQuickWindow *fenster, const QString &datei)
+{
+    const QImage bild = fenster->grabWindow();
+    const QString pfad = QDir::cleanPath(QDir::current().absoluteFilePath(datei));
+    if (bild.isNull() || !bild.save(pfad, "PNG"))
+        return QStringLiteral("Das Bildschirmfoto lässt sich nicht nach %1 schreiben.").arg(QDir::toNativeSeparators(pfad));
+    return {};
+}
+
+QCoro::Task<int> bildschirmfotoMachen(QPointer<QQuickWindow> fenster, QString datei)
+{
+    using namespace std::chrono_literals;
     // Generous, because sanitizer builds start slowly; a window that never gets ready must not
     // leave a test waiting forever.
-    m_frist.setSingleShot(true);
-    m_frist.setInterval(120'000);
-    connect(&m_frist, &QTimer::timeout, this,
-            [this] { beenden(1, QStringLiteral("Das Fenster ist nach zwei Minuten noch nicht fertig geladen.")); });
-    m_frist.start();
-    QTimer::singleShot(0, this, &Bildschirmfoto::pruefen);
-}
-
-void Bildschirmfoto::pruefen()
-{
-    if (m_wartetAufBild || !m_fenster || !m_bereit.read().toBool())
-        return;
-    m_wartetAufBild = true;
-    // The ready state becomes visible only with the next frame: take the picture after it.
-    connect(m_fenster, &QQuickWindow::frameSwapped, this, &Bildschirmfoto::aufnehmen,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    m_fenster->update();
-}
-
-void Bildschirmfoto::aufnehmen()
-{
-    if (!m_fenster)
-        return;
-    m_frist.stop();
-    const QImage bild = m_fenster->grabWindow();
-    const QString pfad = QDir::cleanPath(QDir::current().absoluteFilePath(m_datei));
-    if (bild.isNull() || !bild.save(pfad, "PNG")) {
-        beenden(1, QStringLiteral("Das Bildschirmfoto lässt sich nicht nach %1 schreiben.").arg(QDir::toNativeSeparators(pfad)));
-        return;
+    const bool bereit = co_await bereitUndGezeichnet(fenster, 120s);
+    if (!bereit) {
+        schreibe(stderr, QStringLiteral("Das Fenster ist nach zwei Minuten noch nicht fertig geladen."));
+        co_return 1;
     }
-    for (const QString &text : sichtbareTexte(m_fenster))
+    const QString fehler = bildSpeichern(fenster, datei);
+    if (!fehler.isEmpty()) {
+        schreibe(stderr, fehler);
+        co_return 1;
+    }
+    for (const QString &text : sichtbareTexte(fenster))
         schreibe(stdout, text);
-    beenden(0);
-}
-
-void Bildschirmfoto::beenden(int code, const QString &meldung)
-{
-    if (!meldung.isEmpty())
-        schreibe(stderr, meldung);
-    QCoreApplication::exit(code);
+    co_return 0;
 }
 
 } // namespace ostrel

@@ -4,12 +4,15 @@
 #include "fensterlage.h"
 #include "navigation.h"
 #include "oberflaeche.h"
+#include "rundgang.h"
 
 #include "platform/anwendung.h"
 #include "platform/start.h"
 #include "sync/sync_dateien.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(OstrelPlugin)
@@ -44,12 +48,16 @@ void meldung(const QString &text)
 QString hilfe()
 {
     return QStringLiteral("Ostrel Prüfbuch %1\n\n"
-                          "Aufruf: ostrel-pruefbuch [--groesse BREITExHOEHE] [--screenshot DATEI] [ZIEL]\n\n"
+                          "Aufruf: ostrel-pruefbuch [--groesse BREITExHOEHE] [--screenshot DATEI] [ZIEL]\n"
+                          "        ostrel-pruefbuch --rundgang ORDNER [--groesse BREITExHOEHE]\n\n"
                           "  ZIEL                eine Dokument-ID (öffnet das Dokument) oder ID/vorschau (seine PDF-Vorschau).\n"
                           "  --groesse BxH       Fenstergröße, z. B. 1280x800 oder 800x1280 (sonst die zuletzt benutzte).\n"
                           "  --screenshot DATEI  startet wie gewohnt, öffnet ZIEL, wartet, bis der Bildschirm geladen und\n"
                           "                      gezeichnet ist, speichert ein Bild des Fensters als PNG, gibt die Texte\n"
                           "                      des Bildschirms von oben nach unten aus und beendet sich.\n"
+                          "  --rundgang ORDNER   öffnet mit eigenen Beispieldokumenten in einem vorübergehenden Datenordner\n"
+                          "                      jeden Bildschirm und Dialog und legt je ein Bild NN-name.png mit den\n"
+                          "                      Texten NN-name.txt in ORDNER ab.\n"
                           "  --help              zeigt diese Hilfe.\n\n"
                           "Ordner: OSTREL_DOKUMENTE, OSTREL_APPDATEN und OSTREL_TEMP überschreiben die Ordner des Systems.")
         .arg(QLatin1String(Anwendung::version));
@@ -59,6 +67,7 @@ QString hilfe()
 // Each step is awaited before the next; nothing but the data folder may stop the start.
 struct Aufruf {
     QString bildschirmfoto;
+    QString rundgang;
     QString ziel;
     std::optional<QSize> groesse;
 };
@@ -122,8 +131,13 @@ QCoro::Task<void> starten(QQmlApplicationEngine *engine, Aufruf aufruf)
         QCoreApplication::exit(fehlschlag);
         co_return;
     }
-    if (!aufruf.bildschirmfoto.isEmpty())
-        new Bildschirmfoto(fenster, aufruf.bildschirmfoto);   // owned by the window
+    if (!aufruf.rundgang.isEmpty()) {
+        const int code = co_await Rundgang::laufen(fenster, aufruf.rundgang);
+        QCoreApplication::exit(code);
+    } else if (!aufruf.bildschirmfoto.isEmpty()) {
+        const int code = co_await bildschirmfotoMachen(fenster, aufruf.bildschirmfoto);
+        QCoreApplication::exit(code);
+    }
 }
 
 } // namespace
@@ -141,12 +155,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption groesseOption(QStringLiteral("groesse"), QString(), QStringLiteral("BREITExHOEHE"));
     parser.addOption(groesseOption);
     const QCommandLineOption hilfeOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption rundgangOption(QStringLiteral("rundgang"), QString(), QStringLiteral("ORDNER"));
     parser.addOption(bildschirmfotoOption);
+    parser.addOption(rundgangOption);
     parser.addOption(hilfeOption);
     if (!parser.parse(QCoreApplication::arguments())) {
         // The parser's own error text is English; the only other failure is a missing value.
         const QStringList unbekannt = parser.unknownOptionNames();
-        meldung(unbekannt.isEmpty() ? QStringLiteral("Eine Angabe braucht ihren Wert: --screenshot DATEI, --groesse BREITExHOEHE.")
+        meldung(unbekannt.isEmpty() ? QStringLiteral("Eine Angabe braucht ihren Wert: --screenshot DATEI, --groesse BREITExHOEHE, --rundgang ORDNER.")
                                     : QStringLiteral("Unbekannte Angabe „%1“.\nostrel-pruefbuch --help zeigt die möglichen Angaben.")
                                           .arg(unbekannt.constFirst()));
         return benutzungsfehler;
@@ -166,6 +182,21 @@ int main(int argc, char *argv[])
     if (parser.isSet(bildschirmfotoOption) && aufruf.bildschirmfoto.isEmpty()) {
         meldung(QStringLiteral("--screenshot braucht einen Dateinamen."));
         return benutzungsfehler;
+    }
+    aufruf.rundgang = parser.value(rundgangOption);
+    if (parser.isSet(rundgangOption) && (aufruf.rundgang.isEmpty() || !aufruf.ziel.isEmpty() || parser.isSet(bildschirmfotoOption))) {
+        meldung(QStringLiteral("--rundgang braucht einen Ordner und verträgt weder ZIEL noch --screenshot."));
+        return benutzungsfehler;
+    }
+    // The tour works in a folder of its own, set before anything reads the folders.
+    std::unique_ptr<QTemporaryDir> rundgangOrdner;
+    if (!aufruf.rundgang.isEmpty()) {
+        aufruf.rundgang = QDir::current().absoluteFilePath(aufruf.rundgang);
+        rundgangOrdner = Rundgang::ordnerVorbereiten();
+        if (!rundgangOrdner) {
+            meldung(QStringLiteral("Für den Rundgang lässt sich kein vorübergehender Ordner anlegen."));
+            return fehlschlag;
+        }
     }
     if (parser.isSet(groesseOption)) {
         static const QRegularExpression muster(QStringLiteral("^(\\d{3,5})x(\\d{3,5})$"));

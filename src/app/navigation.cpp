@@ -2,7 +2,6 @@
 
 #include <QQmlEngine>
 
-#include <qcoro/qcorosignal.h>
 
 namespace ostrel {
 
@@ -19,13 +18,24 @@ Navigation *Navigation::create(QQmlEngine *, QJSEngine *)
     return n;
 }
 
+// Suspends a flow until its request is answered. Resumed from the event loop, never from inside
+// the answering call: the answer often comes from a screen that is just being taken off the stack.
+// Only the request's number is posted, so several answers in one go (the window closing) cannot
+// wake a flow that has finished in between.
+struct Navigation::Antwort {
+    Navigation *navigation;
+    int anfrage;
+
+    bool await_ready() const { return navigation->m_antworten.contains(anfrage); }
+    void await_suspend(std::coroutine_handle<> fortsetzung) { navigation->m_fortsetzungen.insert(anfrage, fortsetzung); }
+    QVariant await_resume() const { return navigation->m_antworten.take(anfrage); }
+};
+
 QCoro::Task<QVariant> Navigation::warteAuf(int anfrage)
 {
     m_wartend.insert(anfrage);
-    while (!m_antworten.contains(anfrage))
-        co_await qCoro(this, &Navigation::beantwortet);
+    QVariant antwort = co_await Antwort{this, anfrage};
     m_wartend.remove(anfrage);
-    QVariant antwort = m_antworten.take(anfrage);
     co_return antwort;
 }
 
@@ -37,7 +47,10 @@ void Navigation::beantworten(int anfrage, const QVariant &ergebnis)
         return;
     m_beantwortet.insert(anfrage);
     m_antworten.insert(anfrage, ergebnis);
-    Q_EMIT beantwortet(anfrage);
+    QMetaObject::invokeMethod(this, [this, anfrage] {
+        if (const std::coroutine_handle<> fortsetzung = m_fortsetzungen.take(anfrage))
+            fortsetzung.resume();
+    }, Qt::QueuedConnection);
 }
 
 QCoro::Task<QVariant> Navigation::zeigen(QString bildschirm, QVariantMap eigenschaften)

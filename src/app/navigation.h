@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <coroutine>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -90,8 +91,6 @@ Q_SIGNALS:
     void bildwahlGewuenscht(int anfrage, bool mehrere);
     void meldung(const QString &text);
     void zurueckGewuenscht();
-    // Emitted for every answer; the waiting flows pick theirs by number.
-    void beantwortet(int anfrage);
     void schliessenErlaubt();
 
 private:
@@ -111,6 +110,8 @@ private:
     QHash<int, QVariant> m_antworten;
     QSet<int> m_wartend;
     QSet<int> m_beantwortet;
+    struct Antwort;
+    QHash<int, std::coroutine_handle<>> m_fortsetzungen;
     Bildwahl m_bildwahl;
 };
 

@@ -1,5 +1,6 @@
 #include "oberflaeche_hilfe.h"
 
+#include "bedienung.h"
 #include "bildschirmfoto.h"
 #include "oberflaeche.h"
 #include "navigation.h"
@@ -16,48 +17,6 @@
 Q_IMPORT_QML_PLUGIN(OstrelPlugin)
 
 namespace ostrel::test {
-
-namespace {
-
-QString zugaenglicherName(const QQuickItem *item)
-{
-    // Accessible.name lives on the attached object, which QML parents to the item.
-    for (const QObject *kind : item->children()) {
-        if (qstrcmp(kind->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            return kind->property("name").toString();
-    }
-    return {};
-}
-
-bool heisst(const QQuickItem *item, const QString &name)
-{
-    if (zugaenglicherName(item) == name)
-        return true;
-    const QVariant text = item->property("text");
-    return text.isValid() && text.toString() == name && !item->property("istSymbol").toBool();
-}
-
-void suche(QQuickItem *item, const QString &name, QList<QQuickItem *> &funde)
-{
-    if (!item->isVisible())
-        return;
-    if (heisst(item, name))
-        funde << item;
-    for (QQuickItem *kind : item->childItems())
-        suche(kind, name, funde);
-}
-
-QQuickItem *overlay(QQuickWindow *fenster)
-{
-    // The overlay of dialogs is a child of the window's content item (no property in this Qt).
-    for (QQuickItem *kind : fenster->contentItem()->childItems()) {
-        if (kind->inherits("QQuickOverlay"))
-            return kind;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 Oberflaeche::Oberflaeche(QSize groesse)
 {
@@ -95,10 +54,7 @@ Oberflaeche::~Oberflaeche()
 
 QQuickItem *Oberflaeche::oben() const
 {
-    if (!m_fenster)
-        return nullptr;
-    auto *stapel = m_fenster->property("stapel").value<QQuickItem *>();
-    return stapel ? stapel->property("currentItem").value<QQuickItem *>() : nullptr;
+    return Bedienung::obersterBildschirm(m_fenster);
 }
 
 int Oberflaeche::tiefe() const
@@ -122,20 +78,12 @@ bool Oberflaeche::warteBis(const std::function<bool()> &bedingung, int ms)
 
 bool Oberflaeche::warteBereit(int ms)
 {
-    return warteBis([this] { return m_fenster && m_fenster->property("bereit").toBool(); }, ms);
+    return warteBis([this] { return m_fenster && m_fenster->property("bereit").toBool() && Bedienung::dialogeRuhig(m_fenster); }, ms);
 }
 
 QList<QQuickItem *> Oberflaeche::alle(const QString &name) const
 {
-    QList<QQuickItem *> funde;
-    if (!m_fenster)
-        return funde;
-    // An open dialog covers the screen: what it shows comes first.
-    if (QQuickItem *ueber = overlay(m_fenster))
-        suche(ueber, name, funde);
-    if (QQuickItem *seite = oben())
-        suche(seite, name, funde);
-    return funde;
+    return Bedienung::alle(m_fenster, name);
 }
 
 QQuickItem *Oberflaeche::finde(const QString &name) const
@@ -153,27 +101,7 @@ QQuickItem *Oberflaeche::warteAuf(const QString &name, int ms)
 
 void Oberflaeche::zeigeIn(QQuickItem *item)
 {
-    for (QQuickItem *oben = item->parentItem(); oben; oben = oben->parentItem()) {
-        if (!oben->inherits("QQuickFlickable"))
-            continue;
-        auto *inhalt = oben->property("contentItem").value<QQuickItem *>();
-        if (!inhalt)
-            continue;
-        const QRectF ort = item->mapRectToItem(inhalt, item->boundingRect());
-        const qreal y = oben->property("contentY").toReal();
-        const qreal hoehe = oben->height();
-        const qreal oberkante = oben->property("originY").toReal();
-        const qreal unterkante = oberkante + oben->property("contentHeight").toReal() - hoehe;
-        qreal ziel = y;
-        if (ort.top() < y)
-            ziel = ort.top() - 8;
-        else if (ort.bottom() > y + hoehe)
-            ziel = ort.bottom() - hoehe + 8;
-        ziel = std::max(oberkante, std::min(ziel, std::max(oberkante, unterkante)));
-        if (!qFuzzyCompare(ziel + 1, y + 1))
-            oben->setProperty("contentY", ziel);
-    }
-    QCoreApplication::processEvents();
+    Bedienung::zeigeIn(item);
 }
 
 bool Oberflaeche::klicke(QQuickItem *item)
@@ -184,7 +112,7 @@ bool Oberflaeche::klicke(QQuickItem *item)
     }
 
     if (!item->isEnabled()) {
-        ADD_FAILURE() << "disabled: " << zugaenglicherName(item).toStdString();
+        ADD_FAILURE() << "disabled: " << Bedienung::zugaenglicherName(item).toStdString();
         return false;
     }
     zeigeIn(item);

@@ -14,7 +14,7 @@ ApplicationWindow {
     // screenshot waits for it.
     readonly property bool bereit: stapel.currentItem !== null && !stapel.busy
                                    && (stapel.currentItem.bereit ?? true)
-                                   && !rueckfrage.opening && !dateiwahl.visible
+                                   && !dateiwahl.visible
     property alias stapel: stapel
     property alias rueckfrage: rueckfrage
     property alias meldungsleiste: meldungsleiste
@@ -51,6 +51,13 @@ ApplicationWindow {
                 if (stapel.currentItem === seite)
                     stapel.pop()
             })
+    }
+
+    // The screenshot tour's way back: every screen above the home screen gone at once.
+    function zurStartseite() {
+        rueckfrage.close()
+        meldungsleiste.visible = false
+        stapel.pop(null, StackView.Immediate)
     }
 
     // The back action: the screen's own handling (save, then close) or a plain pop.

@@ -27,6 +27,11 @@ Page {
         kopf.sucheFokussieren()
     }
 
+    // Reads the folder again, as pulling the list down does.
+    function neuLaden() {
+        startseite.aktualisieren()
+    }
+
     function neuAktion() {
         formularAuswahl.open()
     }

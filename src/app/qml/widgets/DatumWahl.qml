@@ -6,10 +6,12 @@ import Ostrel
 
 // The calendar of a date row: a month at a time, days outside 2000-01-01 … today + 365 days
 // cannot be picked. Closing without a pick changes nothing.
-Dialog {
+Dialograhmen {
     id: wahl
 
+    // The month on show and the day the row holds, which is marked.
     property date angezeigt: new Date()
+    property date markiert: new Date(NaN)
     readonly property date erster: new Date(2000, 0, 1)
     readonly property date letzter: {
         const heute = new Date()
@@ -19,6 +21,7 @@ Dialog {
 
     function oeffnen(tag: date) {
         angezeigt = tag
+        markiert = tag
         open()
     }
 
@@ -29,11 +32,21 @@ Dialog {
         angezeigt = neu
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
     title: "Datum wählen"
-    standardButtons: Dialog.Cancel
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        padding: 12
+        background: null
+        Button {
+            text: "Abbrechen"
+            flat: true
+            font.pixelSize: 16
+            font.capitalization: Font.MixedCase
+            Accessible.name: text
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+    }
 
     contentItem: ColumnLayout {
         spacing: 8
@@ -67,15 +80,22 @@ Dialog {
                 required property var model
                 readonly property bool waehlbar: tag.model.month === monat.month
                                                  && tag.model.date >= wahl.erster && tag.model.date <= wahl.letzter
+                readonly property bool gewaehlt: tag.model.year === wahl.markiert.getFullYear()
+                                                 && tag.model.month === wahl.markiert.getMonth()
+                                                 && tag.model.day === wahl.markiert.getDate()
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: tag.model.day
                 opacity: waehlbar ? 1 : 0.3
                 font.pixelSize: 15
+                font.weight: tag.gewaehlt ? Font.DemiBold : Font.Normal
+                color: tag.gewaehlt ? Farben.aufPrimary : Farben.aufSurface
                 padding: 8
                 background: Rectangle {
                     radius: height / 2
-                    color: tag.model.today ? Farben.primaryContainer : "transparent"
+                    color: tag.gewaehlt ? Farben.primary : "transparent"
+                    border.width: tag.model.today && !tag.gewaehlt ? 1 : 0
+                    border.color: Farben.primary
                 }
             }
             onClicked: tag => {

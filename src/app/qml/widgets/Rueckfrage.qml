@@ -6,7 +6,7 @@ import Ostrel
 // The window's one modal dialog for Navigation's questions: a title, a text, optionally one text
 // field, and buttons from left to right, the last one filled. Answers with the index of the button
 // (or, with a text field, the text for the confirming button); dismissing answers nothing.
-Dialog {
+Dialograhmen {
     id: dialog
 
     property int anfrage: 0
@@ -47,30 +47,11 @@ Dialog {
         close()
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 560, 560)
-    modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
     onRejected: antworte(-1)
 
-    // Drawn by us: the style's dialog background needs a shader the software renderer lacks.
-    background: Rectangle {
-        radius: 20
-        color: Farben.surfaceContainerLow
-        border.width: 1
-        border.color: Farben.outlineVariant
-    }
-    header: Label {
-        visible: dialog.title !== ""
-        text: dialog.title
-        wrapMode: Text.WordWrap
-        padding: 24
-        bottomPadding: 0
-        font.pixelSize: 22
-        color: Farben.aufSurface
-    }
     onClosed: if (!beantwortet) antworte(-1)
 
     contentItem: ColumnLayout {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ostrel
 
@@ -56,6 +57,9 @@ ItemDelegate {
             enabled: zeile.enabled
             focusPolicy: Qt.NoFocus
             Accessible.ignored: true
+            // The style lifts the handle with a shadow the software renderer cannot draw, and then
+            // draws no handle at all: flat, it shows everywhere.
+            Component.onCompleted: indicator.Material.elevation = 0
             onClicked: {
                 const neu = checked
                 checked = Qt.binding(() => zeile.an)

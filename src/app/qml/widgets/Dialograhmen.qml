@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import Ostrel
+
+// A modal dialog in the window's centre, drawn by us: the style's dialog background needs a
+// shader the software renderer lacks, and without it the dialog's middle would be see-through.
+Dialog {
+    id: dialog
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+
+    background: Rectangle {
+        radius: 20
+        color: Farben.surfaceContainerLow
+        border.width: 1
+        border.color: Farben.outlineVariant
+    }
+    header: Label {
+        visible: dialog.title !== ""
+        text: dialog.title
+        wrapMode: Text.WordWrap
+        padding: 24
+        bottomPadding: 0
+        font.pixelSize: 22
+        color: Farben.aufSurface
+    }
+}
