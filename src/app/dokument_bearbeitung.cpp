@@ -1,11 +1,25 @@
 #include "dokument_bearbeitung.h"
 
+#include "diktat_auswertung.h"
 #include "navigation.h"
+#include "pruefung_model.h"
+
+#include "ai/claude_client.h"
+#include "ai/image_prep.h"
+#include "data/einstellungen_repository.h"
+#include "data/foto_repository.h"
+#include "domain/diktat_ablauf.h"
 #include "platform/installation.h"
+#include "sync/sync_dateien.h"
+#include "util/atomare_datei.h"
+#include "util/dokument_id.h"
+#include "util/worker.h"
+#include "validation/plausibility.h"
 
-#include <QJsonDocument>
-#include <QJsonValue>
+#include <QBuffer>
+#include <QImageReader>
 
+#include <algorithm>
 #include <exception>
 
 namespace ostrel {
@@ -13,6 +27,11 @@ namespace ostrel {
 namespace {
 
 constexpr std::chrono::milliseconds aenderungsWartezeit{1500};
+
+QString fehlerText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
 
 QString fehlerText(const std::exception_ptr &fehler)
 {
@@ -85,6 +104,29 @@ void flach(const Json &json, const QString &vorne, QVariantHash &ziel)
     }
 }
 
+// A picked or dropped file must be a picture before anything is stored for it.
+bool istBild(QByteArray bytes)
+{
+    QBuffer puffer(&bytes);
+    return puffer.open(QIODevice::ReadOnly) && !QImageReader::imageFormat(&puffer).isEmpty();
+}
+
+const QString bildFehler = QStringLiteral("Das Bild konnte nicht gelesen werden. Wird das Format unterstützt (JPEG, PNG, WebP)?");
+const QString nochNichtAusgewertet = QStringLiteral("\n\nDas Foto ist gespeichert und steht unter „Noch nicht ausgewertet\" bereit.");
+
+// The step of a JSON path into an object (by key) or a list (by position); null when the path
+// leads nowhere the document has.
+Json *schritt(Json &ziel, const QString &teil)
+{
+    if (ziel.is_object())
+        return &ziel[teil.toStdString()];
+    bool zahl = false;
+    const int index = teil.toInt(&zahl);
+    if (ziel.is_array() && zahl && index >= 0 && std::size_t(index) < ziel.size())
+        return &ziel[std::size_t(index)];
+    return nullptr;
+}
+
 } // namespace
 
 DokumentBearbeitung::DokumentBearbeitung(QString id, QObject *parent) : QObject(parent), m_id(std::move(id))
@@ -95,6 +137,7 @@ DokumentBearbeitung::DokumentBearbeitung(QString id, QObject *parent) : QObject(
         Q_EMIT ungespeichertChanged();
         zeitgesteuertSpeichern();
     });
+    m_diktat = new DiktatAuswertung([this](QString text) { return diktatAuswerten(std::move(text)); }, this);
     // Closing the window saves what is pending, as leaving the screen does.
     Navigation::instanz().vorDemSchliessen(this, [self = QPointer(this)]() -> QCoro::Task<bool> {
         if (!self)
@@ -104,7 +147,55 @@ DokumentBearbeitung::DokumentBearbeitung(QString id, QObject *parent) : QObject(
     });
 }
 
-DokumentBearbeitung::~DokumentBearbeitung() = default;
+DokumentBearbeitung::~DokumentBearbeitung()
+{
+    if (m_client)
+        m_client->dispose();
+}
+
+std::shared_ptr<ClaudeNameplateExtractor> DokumentBearbeitung::client()
+{
+    if (!m_client)
+        m_client = std::make_shared<ClaudeNameplateExtractor>();
+    return m_client;
+}
+
+QStringList DokumentBearbeitung::zuPruefen() const
+{
+    return notizen();
+}
+
+QVariantList DokumentBearbeitung::anlagen() const
+{
+    QVariantList liste;
+    for (const AnlageDokument &a : anlagenListe()) {
+        liste << QVariantMap{{QStringLiteral("id"), a.id},
+                             {QStringLiteral("art"), anlage_art::label(a.art)},
+                             {QStringLiteral("beschriftung"), a.beschriftung},
+                             {QStringLiteral("datei"), SyncDateien::aufloesen(a.pfad)}};
+    }
+    return liste;
+}
+
+QVariantList DokumentBearbeitung::zusatz() const
+{
+    QVariantList liste;
+    for (const auto &[label, wert] : stammdaten())
+        liste << QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("wert"), wert}};
+    return liste;
+}
+
+QCoro::Task<void> DokumentBearbeitung::starten()
+{
+    QPointer<DokumentBearbeitung> self(this);
+    co_await fotosNeuLaden();
+    if (!self)
+        co_return;
+    m_geladen = true;
+    Q_EMIT geladenChanged();
+    // The suggestion lists read every document; the screen does not wait for them.
+    co_await vorschlaegeLaden();
+}
 
 void DokumentBearbeitung::felderAktualisieren()
 {
@@ -121,20 +212,33 @@ void DokumentBearbeitung::setzen(const QString &pfad, const QVariant &wert)
     Json json = alsJson();
     Json *ziel = &json;
     for (const QString &teil : pfad.split(u'.')) {
-        if (!ziel->is_object()) {
+        ziel = schritt(*ziel, teil);
+        if (!ziel) {
             Navigation::instanz().melden(QStringLiteral("Das Feld „%1“ gibt es in diesem Dokument nicht.").arg(pfad));
             return;
         }
-        ziel = &(*ziel)[teil.toStdString()];
     }
     *ziel = alsJsonWert(wert);
     try {
         uebernehmenJson(json);
     } catch (const std::exception &e) {
-        Navigation::instanz().melden(QStringLiteral("Die Eingabe passt nicht in das Feld „%1“: %2").arg(pfad, QString::fromUtf8(e.what())));
+        Navigation::instanz().melden(QStringLiteral("Die Eingabe passt nicht in das Feld „%1“: %2").arg(pfad, fehlerText(e)));
         felderAktualisieren();
         return;
     }
+    geaendert();
+}
+
+void DokumentBearbeitung::tagSetzen(const QString &pfad, const QString &isoDatum)
+{
+    const QDate tag = QDate::fromString(isoDatum, Qt::ISODate);
+    if (tag.isValid())
+        setzen(pfad, Zeitpunkt(tag, 0).toIso());
+}
+
+void DokumentBearbeitung::kontrolliert()
+{
+    notizen().clear();
     geaendert();
 }
 
@@ -209,6 +313,312 @@ void DokumentBearbeitung::setzeBeschaeftigt(const QString &text)
         return;
     m_beschaeftigtText = text;
     Q_EMIT beschaeftigtChanged();
+}
+
+QCoro::Task<void> DokumentBearbeitung::fotosNeuLaden()
+{
+    QPointer<DokumentBearbeitung> self(this);
+    QStringList fotos;
+    try {
+        FotoRepository fotoAblage;
+        fotos = co_await fotoAblage.offene(m_id);
+    } catch (const std::exception &e) {
+        Navigation::instanz().melden(QStringLiteral("Die wartenden Fotos lassen sich nicht lesen: %1").arg(fehlerText(e)));
+    }
+    if (!self || fotos == m_offeneFotos)
+        co_return;
+    m_offeneFotos = fotos;
+    Q_EMIT offeneFotosChanged();
+}
+
+void DokumentBearbeitung::typenschildErfassen()
+{
+    if (beschaeftigt())
+        return;
+    [](QPointer<DokumentBearbeitung> self) -> QCoro::Task<void> {
+        const QStringList pfade = co_await Navigation::instanz().bilderWaehlen(false);
+        if (self && !pfade.isEmpty())
+            co_await self->erfassen(pfade);
+    }(this);
+}
+
+void DokumentBearbeitung::bilderLesen(const QStringList &pfade)
+{
+    if (!beschaeftigt() && !pfade.isEmpty())
+        erfassen(pfade);
+}
+
+// Every picked or dropped picture is stored as waiting first, so nothing is lost without a
+// network; the first is evaluated at once, the others wait in the strip.
+QCoro::Task<void> DokumentBearbeitung::erfassen(QStringList pfade)
+{
+    QPointer<DokumentBearbeitung> self(this);
+    QString erster;
+    QByteArray ersteBytes;
+    for (const QString &pfad : pfade) {
+        try {
+            auto lesen = [pfad] { return leseDatei(pfad); };
+            QByteArray bytes = co_await aufWorker(std::move(lesen));
+            if (!self)
+                co_return;
+            if (!istBild(bytes)) {
+                Navigation::instanz().melden(bildFehler);
+                continue;
+            }
+            FotoRepository fotoAblage;
+            const QString abgelegt = co_await fotoAblage.ablegen(m_id, bytes);
+            if (erster.isEmpty()) {
+                erster = abgelegt;
+                ersteBytes = std::move(bytes);
+            }
+        } catch (const std::exception &e) {
+            Navigation::instanz().melden(QStringLiteral("Das Foto ließ sich nicht speichern: %1").arg(fehlerText(e)));
+        }
+        if (!self)
+            co_return;
+    }
+    co_await fotosNeuLaden();
+    if (self && !erster.isEmpty())
+        co_await auswerten(erster, ersteBytes);
+}
+
+void DokumentBearbeitung::fotoAuswerten(const QString &pfad)
+{
+    if (beschaeftigt())
+        return;
+    [](QPointer<DokumentBearbeitung> self, QString pfad) -> QCoro::Task<void> {
+        try {
+            auto lesen = [pfad] { return leseDatei(pfad); };
+            QByteArray bytes = co_await aufWorker(std::move(lesen));
+            if (self)
+                co_await self->auswerten(pfad, bytes);
+        } catch (const std::exception &e) {
+            Navigation::instanz().melden(fehlerText(e));
+        }
+    }(this, pfad);
+}
+
+QCoro::Task<void> DokumentBearbeitung::auswerten(QString pfad, QByteArray bytes)
+{
+    if (beschaeftigt())
+        co_return;
+    QPointer<DokumentBearbeitung> self(this);
+    Navigation &nav = Navigation::instanz();
+    setzeBeschaeftigt(QStringLiteral("Foto wird aufbereitet …"));
+
+    std::optional<PreparedImage> bild;
+    try {
+        bild = co_await ImagePrep::aufbereiten(bytes);
+    } catch (const std::exception &) {
+        if (self)
+            setzeBeschaeftigt({});
+        nav.melden(bildFehler);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (bild->qualityHint()) {
+        setzeBeschaeftigt({});
+        const QStringList knoepfe{QStringLiteral("Später / neu aufnehmen"), QStringLiteral("Trotzdem auswerten")};
+        const int antwort = co_await nav.fragen(QStringLiteral("Foto prüfen"), *bild->qualityHint(), knoepfe);
+        if (!self || antwort != 1)
+            co_return;
+    }
+
+    setzeBeschaeftigt(QStringLiteral("Typenschild wird ausgewertet …"));
+    std::optional<NameplateExtraction> ergebnis;
+    QString fehler;
+    try {
+        // The reading holds the client, so a screen closed meanwhile cannot pull it away.
+        const std::shared_ptr<ClaudeNameplateExtractor> klient = client();
+        // Named first: GCC 12 destroys a braced temporary inside a co_await twice.
+        BildDaten daten{bild->mediaType(), QString::fromLatin1(bild->base64())};
+        const QString modell = Einstellungen::aktuell().modell;
+        const NameplateExtraction gelesen = co_await klient->extract(std::move(daten), modell);
+        ergebnis = Plausibility::pruefe(gelesen);
+    } catch (const ExtractionException &e) {
+        fehler = e.message() + nochNichtAusgewertet;
+    } catch (const std::exception &e) {
+        fehler = QStringLiteral("Auswertung fehlgeschlagen: %1").arg(fehlerText(e)) + nochNichtAusgewertet;
+    }
+    if (!self)
+        co_return;
+    setzeBeschaeftigt({});
+    if (!ergebnis) {
+        nav.melden(fehler);
+        co_return;
+    }
+
+    const int trenner = pfad.lastIndexOf(u'\\');
+    const QString dateiname = trenner >= 0 ? pfad.mid(trenner + 1) : pfad;
+    // Owned here and replaced at the next reading: the review screen may still be sliding out
+    // when this flow goes on.
+    delete m_pruefung;
+    auto *pruefung = new PruefungModel(*ergebnis, bytes, dateiname, this);
+    m_pruefung = pruefung;
+    const QVariantMap eigenschaften{{QStringLiteral("pruefung"), QVariant::fromValue(pruefung)}};
+    const QVariant antwort = co_await nav.zeigen(QStringLiteral("pruefung/ReviewScreen.qml"), eigenschaften);
+    if (!self || !antwort.toBool() || !m_pruefung)
+        co_return;
+    const NameplateExtraction bestaetigt = m_pruefung->ergebnis();
+
+    const UebernahmeErgebnis uebernahme = uebernehmen(bestaetigt);
+    geaendert();
+    try {
+        FotoRepository fotoAblage;
+        co_await fotoAblage.erledigt(m_id, pfad);
+    } catch (const std::exception &e) {
+        nav.melden(QStringLiteral("Das Foto ließ sich nicht als ausgewertet ablegen: %1").arg(fehlerText(e)));
+    }
+    if (!self)
+        co_return;
+    co_await fotosNeuLaden();
+    if (!self)
+        co_return;
+    const bool gespeichert = co_await sofortSpeichern();
+    if (gespeichert && self)
+        co_await uebernahmeMelden(uebernahme);
+}
+
+void DokumentBearbeitung::fotoVerwerfen(const QString &pfad)
+{
+    [](QPointer<DokumentBearbeitung> self, QString pfad) -> QCoro::Task<void> {
+        try {
+            FotoRepository fotoAblage;
+            co_await fotoAblage.verwerfen(pfad);
+        } catch (const std::exception &e) {
+            Navigation::instanz().melden(QStringLiteral("Das Foto ließ sich nicht löschen: %1").arg(fehlerText(e)));
+        }
+        if (self)
+            co_await self->fotosNeuLaden();
+    }(this, pfad);
+}
+
+void DokumentBearbeitung::skizze()
+{
+    anlageHinzufuegen(QString());
+}
+
+void DokumentBearbeitung::bildMarkieren(const QString &pfad)
+{
+    if (!pfad.isEmpty()) {
+        anlageHinzufuegen(pfad);
+        return;
+    }
+    [](QPointer<DokumentBearbeitung> self) -> QCoro::Task<void> {
+        const QStringList pfade = co_await Navigation::instanz().bilderWaehlen(false);
+        if (self && !pfade.isEmpty())
+            co_await self->anlageHinzufuegen(pfade.constFirst());
+    }(this);
+}
+
+QCoro::Task<void> DokumentBearbeitung::anlageHinzufuegen(QString hintergrundPfad)
+{
+    QPointer<DokumentBearbeitung> self(this);
+    Navigation &nav = Navigation::instanz();
+    QVariantMap eigenschaften;
+    if (!hintergrundPfad.isEmpty()) {
+        QByteArray foto;
+        try {
+            auto lesen = [hintergrundPfad] { return leseDatei(hintergrundPfad); };
+            foto = co_await aufWorker(std::move(lesen));
+        } catch (const std::exception &e) {
+            nav.melden(fehlerText(e));
+            co_return;
+        }
+        if (!istBild(foto)) {
+            nav.melden(bildFehler);
+            co_return;
+        }
+        eigenschaften.insert(QStringLiteral("foto"), foto);
+    }
+    const QVariant png = co_await nav.zeigen(QStringLiteral("zeichnen/ZeichnenScreen.qml"), eigenschaften);
+    if (!self || png.typeId() != QMetaType::QByteArray || png.toByteArray().isEmpty())
+        co_return;
+
+    AnlageDokument anlage;
+    anlage.id = neueId();
+    anlage.art = hintergrundPfad.isEmpty() ? AnlageArt::skizze : AnlageArt::foto;
+    try {
+        FotoRepository fotoAblage;
+        anlage.pfad = co_await fotoAblage.anlageSpeichern(m_id, anlage.id, png.toByteArray());
+    } catch (const std::exception &e) {
+        nav.melden(QStringLiteral("Die Zeichnung ließ sich nicht speichern: %1").arg(fehlerText(e)));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    anlagenListe().push_back(anlage);
+    geaendert();
+    co_await beschriftungErfragen(anlage.id);
+}
+
+void DokumentBearbeitung::beschriftungUebernehmen(const QString &anlageId, const QString &text)
+{
+    const QString beschriftung = text.trimmed();
+    for (AnlageDokument &a : anlagenListe()) {
+        if (a.id == anlageId && a.beschriftung != beschriftung) {
+            a.beschriftung = beschriftung;
+            geaendert();
+        }
+    }
+}
+
+void DokumentBearbeitung::anlageEntfernen(const QString &id)
+{
+    anlageLoeschen(id);
+}
+
+QCoro::Task<void> DokumentBearbeitung::anlageLoeschen(QString id)
+{
+    QPointer<DokumentBearbeitung> self(this);
+    const auto &liste = anlagenListe();
+    const auto it = std::find_if(liste.begin(), liste.end(), [&](const AnlageDokument &a) { return a.id == id; });
+    if (it == liste.end())
+        co_return;
+    const QString pfad = it->pfad;
+    try {
+        FotoRepository fotoAblage;
+        co_await fotoAblage.anlageLoeschen(pfad);
+    } catch (const std::exception &e) {
+        Navigation::instanz().melden(QStringLiteral("Die Anlage ließ sich nicht löschen: %1").arg(fehlerText(e)));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    std::erase_if(anlagenListe(), [&](const AnlageDokument &a) { return a.id == id; });
+    geaendert();
+}
+
+void DokumentBearbeitung::pdfAnsehen()
+{
+    vorschauOeffnen();
+}
+
+QCoro::Task<void> DokumentBearbeitung::vorschauOeffnen()
+{
+    QPointer<DokumentBearbeitung> self(this);
+    const bool gespeichert = co_await sofortSpeichern();
+    if (!gespeichert || !self)
+        co_return;
+    const QString bildschirm = vorschauBildschirm();
+    const QVariantMap eigenschaften = vorschauEigenschaften();
+    co_await Navigation::instanz().zeigen(bildschirm, eigenschaften);
+    // Whatever the preview did (stored signatures, field positions), the screen shows the
+    // document as it is now.
+    if (self)
+        Q_EMIT self->dokumentGeaendert();
+}
+
+QCoro::Task<bool> DokumentBearbeitung::diktatAuswerten(QString text)
+{
+    QPointer<DokumentBearbeitung> self(this);
+    DiktatAblauf ablauf = diktatAblaufFuer(this, client());
+    DiktatZiel ziel = diktatZiel();
+    const bool angewendet = co_await diktatAuswertenUndUebernehmen(std::move(ablauf), text, std::move(ziel));
+    if (self && angewendet)
+        geaendert();
+    co_return angewendet;
 }
 
 } // namespace ostrel

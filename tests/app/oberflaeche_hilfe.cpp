@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlProperty>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -115,7 +116,10 @@ bool Oberflaeche::klicke(QQuickItem *item)
         ADD_FAILURE() << "disabled: " << Bedienung::zugaenglicherName(item).toStdString();
         return false;
     }
+    // Layouts place what just became visible only when the next frame is prepared: aim after it.
+    gezeichnet();
     zeigeIn(item);
+    gezeichnet();
     const QPointF mitte = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_fenster.data(), Qt::LeftButton, Qt::NoModifier, mitte.toPoint());
     QCoreApplication::processEvents();
@@ -130,6 +134,27 @@ bool Oberflaeche::klicke(const QString &name)
         return false;
     }
     return klicke(item);
+}
+
+void Oberflaeche::gezeichnet()
+{
+    if (!m_fenster)
+        return;
+    QSignalSpy bild(m_fenster.data(), &QQuickWindow::frameSwapped);
+    m_fenster->update();
+    bild.wait(1000);
+}
+
+void Oberflaeche::ziehe(QQuickItem *item, QPointF von, QPointF bis, int schritte)
+{
+    const auto ort = [item](QPointF b) {
+        return item->mapToScene(QPointF(b.x() * item->width(), b.y() * item->height())).toPoint();
+    };
+    QTest::mousePress(m_fenster.data(), Qt::LeftButton, Qt::NoModifier, ort(von));
+    for (int i = 1; i <= schritte; ++i)
+        QTest::mouseMove(m_fenster.data(), ort(von + (bis - von) * (double(i) / schritte)));
+    QTest::mouseRelease(m_fenster.data(), Qt::LeftButton, Qt::NoModifier, ort(bis));
+    QCoreApplication::processEvents();
 }
 
 bool Oberflaeche::tippe(const QString &feld, const QString &text)
@@ -149,6 +174,7 @@ bool Oberflaeche::tippe(const QString &feld, const QString &text)
         ADD_FAILURE() << "no field: " << feld.toStdString();
         return false;
     }
+    gezeichnet();
     zeigeIn(item);
     item->forceActiveFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();

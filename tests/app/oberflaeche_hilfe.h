@@ -8,6 +8,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -51,12 +52,18 @@ public:
     // failure and returns false when there is no such item or it is disabled.
     bool klicke(const QString &name);
     bool klicke(QQuickItem *item);
+    // Drags with the left button across `item`, from and to points given as fractions of its size,
+    // in `schritte` moves (0: a tap).
+    void ziehe(QQuickItem *item, QPointF von, QPointF bis, int schritte = 8);
     // Clicks the field, then types the text key by key.
     bool tippe(const QString &feld, const QString &text);
     void taste(int taste, Qt::KeyboardModifiers mod = Qt::NoModifier);
 
     // The screen's texts as the screenshot lists them.
     QStringList texte() const;
+
+    // Waits until the window has drawn its next frame, by which every layout has placed its items.
+    void gezeichnet();
 
     // Makes `item` visible inside its enclosing Flickables.
     static void zeigeIn(QQuickItem *item);

@@ -1,11 +1,18 @@
 // The report screen as a technician uses it: typing, ticking, leaving, closing the window.
 #include "oberflaeche_hilfe.h"
 
+#include "core/ki_test_hilfe.h"
+#include "fakes/ai_server.h"
+
 #include "data/protokoll_repository.h"
 #include "dokument_oeffnen.h"
 #include "navigation.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -103,6 +110,114 @@ TEST_F(ProtokollTest, FehlgeschlagenesSpeichernHaeltDenBildschirmOffen)
         return std::any_of(t.begin(), t.end(), [](const QString &z) { return z.startsWith(QStringLiteral("Speichern fehlgeschlagen: ")); });
     }, 5000)) << ui.texte().join(u'\n').toStdString();
     EXPECT_EQ(ui.tiefe(), 2);
+}
+
+// A picture sharp enough that the reading asks nothing about it.
+QString scharfesFoto(const TestOrdner &ordner)
+{
+    QImage bild(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x)
+            bild.setPixel(x, y, ((x / 8 + y / 8) % 2) ? qRgb(210, 210, 210) : qRgb(50, 50, 50));
+    }
+    const QString pfad = ordner.wurzel() + QStringLiteral("/typenschild.jpg");
+    EXPECT_TRUE(bild.save(pfad, "JPEG", 95));
+    return pfad;
+}
+
+TEST_F(ProtokollTest, TypenschildUeberDieKontrolleOderDasFotoWartet)
+{
+    constexpr const char *schluessel = "sk-ant-test-0000-schluessel";
+    fake::AiServer server{schluessel};
+    ASSERT_TRUE(server.starten());
+    Umgebung umgebung;
+    umgebung.setze("OSTREL_AI_URL", server.basisUrl().toUtf8());
+    umgebung.setze("OSTREL_AI_KEY", schluessel);
+    QSignalSpy meldungen(&Navigation::instanz(), &Navigation::meldung);
+    Oberflaeche ui;
+    oeffnen(ui);
+    const QString offen = ordner.pfad(QStringLiteral("fotos/pk1/offen"));
+
+    // The service refuses: the photo is kept and waits, the message says where.
+    server.folge(fake::AiServer::fehler(400, "invalid_request_error", "kaputt"));
+    bilderVorgeben({{scharfesFoto(ordner)}});
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Bild wählen")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Noch nicht ausgewertet (1)")));
+    ASSERT_TRUE(ui.warteBis([&] { return !meldungen.isEmpty(); }));
+    EXPECT_TRUE(meldungen.last().first().toString().endsWith(QStringLiteral("„Noch nicht ausgewertet\" bereit.")))
+        << meldungen.last().first().toString().toStdString();
+    EXPECT_EQ(QDir(offen).entryList(QDir::Files).size(), 1);
+    ASSERT_TRUE(ui.warteBereit());
+    // A tap puts the message away; it would cover the review screen's buttons.
+    ASSERT_TRUE(ui.klicke(ui.fenster()->property("meldungsleiste").value<QQuickItem *>()));
+
+    // Read later: reviewed, taken over, saved, and the photo counts as evaluated.
+    const auto feld = [](const char *key, const char *wert) {
+        return fake::AiServer::Json{{"feld", key}, {"wert", wert}, {"konfidenz", 0.97}, {"quelle_label", ""}};
+    };
+    fake::AiServer::Json lesung = fake::AiServer::beispielTypenschild();
+    lesung["felder"] = fake::AiServer::Json::array({feld("hersteller", "Hörmann"), feld("typ", "SPU F42")});
+    server.folge(fake::AiServer::nachricht(lesung));
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Foto 1 auswerten")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Werte kontrollieren")));
+    ASSERT_TRUE(ui.warteBereit());
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Ins Prüfbuch")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Werte übernommen"))) << ui.texte().join(u'\n').toStdString();
+    ASSERT_TRUE(ui.warteBereit());
+    const QStringList bericht = ui.texte();
+    EXPECT_TRUE(std::any_of(bericht.begin(), bericht.end(), [](const QString &z) { return z.startsWith(QStringLiteral("Ins Protokoll: ")); }))
+        << bericht.join(u'\n').toStdString();
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Verstanden")));
+    EXPECT_EQ(gespeichert().value(QStringLiteral("hersteller")).toString(), QStringLiteral("Hörmann"));
+    EXPECT_EQ(gespeichert().value(QStringLiteral("typ")).toString(), QStringLiteral("SPU F42"));
+    EXPECT_TRUE(QDir(offen).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/ausgewertet"))).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ProtokollTest, SkizzeWirdAnlageMitBildunterschrift)
+{
+    Oberflaeche ui;
+    oeffnen(ui);
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Mängelfotos und Skizzen (0)")));
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Skizze")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Zeichenfläche")));
+    ASSERT_TRUE(ui.warteBereit());
+    ui.ziehe(ui.finde(QStringLiteral("Zeichenfläche")), {0.2, 0.2}, {0.7, 0.6});
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Bildunterschrift")));
+    ASSERT_TRUE(ui.warteBereit());
+    ASSERT_TRUE(ui.tippe(QStringLiteral("z. B. „Lichtschranke unten links defekt\""), QStringLiteral("Dichtung unten")));
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
+
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Mängelfotos und Skizzen (1)"))) << ui.texte().join(u'\n').toStdString();
+    const auto beschriftung = [&] {
+        return gespeichert().value(QStringLiteral("anlagen")).toArray().first().toObject().value(QStringLiteral("beschriftung")).toString();
+    };
+    EXPECT_TRUE(ui.warteBis([&] { return beschriftung() == QStringLiteral("Dichtung unten"); })) << beschriftung().toStdString();
+    EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/anlagen"))).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ProtokollTest, KundenunterschriftWirdGespeichertUndEntfernt)
+{
+    Oberflaeche ui;
+    oeffnen(ui);
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Abschluss und Unterschrift")));
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Unterschreiben")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Unterschriftsfeld")));
+    ASSERT_TRUE(ui.warteBereit());
+    ui.ziehe(ui.finde(QStringLiteral("Unterschriftsfeld")), {0.1, 0.5}, {0.9, 0.4});
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
+    ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
+
+    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("unterschrift_kunde")).isString(); }));
+    EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/anlagen"))).entryList(QDir::Files).size(), 1);
+
+    ASSERT_TRUE(ui.warteBereit());
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Unterschrift entfernen")));
+    // Only the reference goes; the picture stays, and signing again replaces it.
+    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("unterschrift_kunde")).isNull(); }));
+    EXPECT_TRUE(ui.warteAuf(QStringLiteral("Unterschrift des Kunden")));
+    EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/anlagen"))).entryList(QDir::Files).size(), 1);
 }
 
 } // namespace

@@ -266,18 +266,6 @@ void zeige(const QString &bildschirm, const QVariantMap &eigenschaften, Ergebnis
 }
 
 // Presses at `von` (fractions of the item), moves in steps to `bis` and lets go.
-void ziehe(QQuickWindow *fenster, QQuickItem *item, QPointF von, QPointF bis, int schritte = 8)
-{
-    const auto ort = [item](QPointF b) {
-        return item->mapToScene(QPointF(b.x() * item->width(), b.y() * item->height())).toPoint();
-    };
-    QTest::mousePress(fenster, Qt::LeftButton, Qt::NoModifier, ort(von));
-    for (int i = 1; i <= schritte; ++i)
-        QTest::mouseMove(fenster, ort(von + (bis - von) * (double(i) / schritte)));
-    QTest::mouseRelease(fenster, Qt::LeftButton, Qt::NoModifier, ort(bis));
-    QCoreApplication::processEvents();
-}
-
 // Keys into whatever has the focus.
 void schreibe(Oberflaeche &ui, const char *text)
 {
@@ -314,9 +302,9 @@ TEST(ZeichnenScreen, SkizzeMitPfeilUndText)
     EXPECT_NEAR(leinwand->width() / leinwand->height(), LeinwandMaler::skizzenFormat, 0.01);
     EXPECT_FALSE(ui.finde(QStringLiteral("Letztes Element zurück"))->isEnabled());
 
-    ziehe(ui.fenster(), leinwand, {0.5, 0.5}, {0.5, 0.5}, 0);   // a tap draws no arrow
+    ui.ziehe(leinwand, {0.5, 0.5}, {0.5, 0.5}, 0);   // a tap draws no arrow
     EXPECT_EQ(leinwand->anzahl(), 0);
-    ziehe(ui.fenster(), leinwand, {0.2, 0.2}, {0.8, 0.6});
+    ui.ziehe(leinwand, {0.2, 0.2}, {0.8, 0.6});
     EXPECT_EQ(leinwand->anzahl(), 1);
     EXPECT_TRUE(ui.finde(QStringLiteral("Letztes Element zurück"))->isEnabled());
 
@@ -324,13 +312,13 @@ TEST(ZeichnenScreen, SkizzeMitPfeilUndText)
     ASSERT_TRUE(ui.klicke(QStringLiteral("Text")));
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Textgröße 4")));
     // The dialog's field has the focus: typing and Enter insert the text.
-    ziehe(ui.fenster(), leinwand, {0.1, 0.8}, {0.1, 0.8}, 0);
+    ui.ziehe(leinwand, {0.1, 0.8}, {0.1, 0.8}, 0);
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.texte().contains(QStringLiteral("Erscheint an der angetippten Stelle.")); }));
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Text einfügen")));
     schreibe(ui, "  ");
     ui.taste(Qt::Key_Return);
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return !dialogOffen(ui); }));
-    ziehe(ui.fenster(), leinwand, {0.1, 0.8}, {0.1, 0.8}, 0);
+    ui.ziehe(leinwand, {0.1, 0.8}, {0.1, 0.8}, 0);
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.texte().contains(QStringLiteral("z. B. 1,80 m")); }));
     schreibe(ui, "1,80 m");
     ui.taste(Qt::Key_Return);
@@ -370,11 +358,11 @@ TEST(ZeichnenScreen, GedrehtesFotoMarkieren)
     EXPECT_NEAR(leinwand->width() / leinwand->height(), 800.0 / 1200, 0.01);
 
     ASSERT_TRUE(ui.klicke(QStringLiteral("Freihand")));
-    ziehe(ui.fenster(), leinwand, {0.1, 0.1}, {0.9, 0.1});
+    ui.ziehe(leinwand, {0.1, 0.1}, {0.9, 0.1});
     ASSERT_EQ(leinwand->anzahl(), 1);
     ASSERT_TRUE(ui.klicke(QStringLiteral("Alles löschen")));
     EXPECT_EQ(leinwand->anzahl(), 0);
-    ziehe(ui.fenster(), leinwand, {0.1, 0.9}, {0.9, 0.9});
+    ui.ziehe(leinwand, {0.1, 0.9}, {0.9, 0.9});
 
     ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
     const QImage bild = warteAufBild(ergebnis);
@@ -399,14 +387,14 @@ TEST(UnterschriftZeichnenScreen, TippenZaehltNichtZiehenSchon)
     EXPECT_NEAR(feld->width() / feld->height(), 3.5, 0.01);
     EXPECT_LE(feld->width(), 900);
 
-    ziehe(ui.fenster(), feld, {0.5, 0.5}, {0.5, 0.5}, 0);
+    ui.ziehe(feld, {0.5, 0.5}, {0.5, 0.5}, 0);
     EXPECT_EQ(feld->anzahl(), 1);
     EXPECT_FALSE(ui.finde(QStringLiteral("Übernehmen"))->isEnabled());
     ASSERT_TRUE(ui.klicke(QStringLiteral("Letzten Strich zurück")));
     EXPECT_EQ(feld->anzahl(), 0);
     EXPECT_FALSE(ui.finde(QStringLiteral("Letzten Strich zurück"))->isEnabled());
 
-    ziehe(ui.fenster(), feld, {0.1, 0.5}, {0.9, 0.5});
+    ui.ziehe(feld, {0.1, 0.5}, {0.9, 0.5});
     ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
     const QImage bild = warteAufBild(ergebnis);
     ASSERT_EQ(bild.size(), QSize(1400, 400));

@@ -4,58 +4,82 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ostrel
 
-// Sketches and marked photos of the report; image files dropped here become photos to mark.
+// Sketches and marked photos of a document; image files dropped here become photos to mark. The
+// report lists them in compact rows; the logbook (`karten`) in cards with a larger picture, the
+// caption and the buttons to view it and to edit the caption.
 Abschnitt {
     id: abschnitt
 
-    required property ProtokollBearbeitung bearbeitung
+    required property DokumentBearbeitung bearbeitung
+    property bool karten: false
+    property string skizzeText: "Skizze"
+    property string skizzeSymbol
+    property string markierenSymbol
+    // From the cards: the attachment {id, art, beschriftung, datei} to view or to caption.
+    signal ansehen(var anlage)
+    signal beschriften(var anlage)
 
     titel: "Mängelfotos und Skizzen (" + bearbeitung.anlagen.length + ")"
     untertitel: "Werden dem PDF als eigene Seiten angehängt"
 
     Repeater {
         model: abschnitt.bearbeitung.anlagen.length
-        delegate: RowLayout {
-            id: anlage
+        delegate: ColumnLayout {
+            id: eintrag
             required property int index
             readonly property var modelData: abschnitt.bearbeitung.anlagen[index]
             Layout.fillWidth: true
-            spacing: 12
-            Rectangle {
-                implicitWidth: 56
-                implicitHeight: 56
-                radius: 6
-                color: Farben.surfaceVariant
-                clip: true
-                Image {
-                    anchors.fill: parent
-                    source: Dateien.url(anlage.modelData.datei)
-                    sourceSize.width: 112
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                    cache: false
-                }
-            }
-            ColumnLayout {
+            spacing: 0
+
+            AnlageKarte {
                 Layout.fillWidth: true
-                spacing: 2
-                Label {
-                    Layout.fillWidth: true
-                    text: anlage.modelData.beschriftung !== "" ? anlage.modelData.beschriftung : anlage.modelData.art
-                    elide: Text.ElideRight
-                    font.pixelSize: 15
-                    color: Farben.aufSurface
-                }
-                Label {
-                    text: anlage.modelData.art
-                    font.pixelSize: 13
-                    color: Farben.aufSurfaceVariant
-                }
+                visible: abschnitt.karten
+                daten: eintrag.modelData
+                onAnsehen: abschnitt.ansehen(eintrag.modelData)
+                onBeschriften: abschnitt.beschriften(eintrag.modelData)
+                onEntfernen: abschnitt.bearbeitung.anlageEntfernen(eintrag.modelData.id)
             }
-            SymbolKnopf {
-                symbol: "delete"
-                tipp: "Anlage entfernen"
-                onClicked: abschnitt.bearbeitung.anlageEntfernen(anlage.modelData.id)
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: !abschnitt.karten
+                spacing: 12
+                Rectangle {
+                    implicitWidth: 56
+                    implicitHeight: 56
+                    radius: 6
+                    color: Farben.surfaceVariant
+                    clip: true
+                    Image {
+                        anchors.fill: parent
+                        source: Dateien.url(eintrag.modelData.datei)
+                        sourceSize.width: 112
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        cache: false
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label {
+                        Layout.fillWidth: true
+                        text: eintrag.modelData.beschriftung !== "" ? eintrag.modelData.beschriftung : eintrag.modelData.art
+                        elide: Text.ElideRight
+                        font.pixelSize: 15
+                        color: Farben.aufSurface
+                    }
+                    Label {
+                        text: eintrag.modelData.art
+                        font.pixelSize: 13
+                        color: Farben.aufSurfaceVariant
+                    }
+                }
+                SymbolKnopf {
+                    symbol: "delete"
+                    tipp: "Anlage entfernen"
+                    onClicked: abschnitt.bearbeitung.anlageEntfernen(eintrag.modelData.id)
+                }
             }
         }
     }
@@ -73,14 +97,14 @@ Abschnitt {
             anchors.fill: parent
             anchors.margins: 8
             spacing: 8
-            RahmenKnopf {
-                text: "Skizze"
-                Accessible.name: text
+            SymbolRahmenKnopf {
+                symbol: abschnitt.skizzeSymbol
+                text: abschnitt.skizzeText
                 onClicked: abschnitt.bearbeitung.skizze()
             }
-            RahmenKnopf {
+            SymbolRahmenKnopf {
+                symbol: abschnitt.markierenSymbol
                 text: "Bild markieren"
-                Accessible.name: text
                 onClicked: abschnitt.bearbeitung.bildMarkieren("")
             }
         }

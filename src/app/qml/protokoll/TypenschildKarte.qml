@@ -7,8 +7,12 @@ import Ostrel
 Rectangle {
     id: karte
 
-    required property ProtokollBearbeitung bearbeitung
+    required property DokumentBearbeitung bearbeitung
     property bool ausgelesen: false
+    property string symbol: "photo_camera"
+    // What the reading fills in on this document.
+    property string beschreibung: "Füllt Hersteller, Typ, Produkt-Nr., Baujahr, Maße, Beschlag und Gewicht automatisch, jeder Wert wird vorher zur Kontrolle angezeigt."
+    property string knopfSymbol
 
     Layout.fillWidth: true
     implicitHeight: spalte.implicitHeight + 32
@@ -25,7 +29,7 @@ Rectangle {
 
         RowLayout {
             spacing: 8
-            Symbol { name: "photo_camera"; farbe: Farben.primary }
+            Symbol { name: karte.symbol; farbe: Farben.primary }
             Label {
                 text: "Typenschild auslesen"
                 font.pixelSize: 17
@@ -36,14 +40,14 @@ Rectangle {
         }
         Label {
             Layout.fillWidth: true
-            text: "Füllt Hersteller, Typ, Produkt-Nr., Baujahr, Maße, Beschlag und Gewicht automatisch, jeder Wert wird vorher zur Kontrolle angezeigt."
+            text: karte.beschreibung
             wrapMode: Text.WordWrap
             font.pixelSize: 14
             color: Farben.aufSurfaceVariant
         }
-        RahmenKnopf {
+        SymbolRahmenKnopf {
+            symbol: karte.knopfSymbol
             text: "Bild wählen"
-            Accessible.name: text
             enabled: !karte.bearbeitung.beschaeftigt
             onClicked: karte.bearbeitung.typenschildErfassen()
         }

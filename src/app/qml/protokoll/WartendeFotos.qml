@@ -5,16 +5,26 @@ import QtQuick.Layouts
 import Ostrel
 
 // Nameplate photos stored but not yet evaluated: a tap evaluates one, the small button discards it.
+// The logbook shows the card with an icon and a line of explanation, larger tiles and a button
+// "Jetzt auswerten" under each (`mitAuswerten`).
 Rectangle {
     id: karte
 
-    required property ProtokollBearbeitung bearbeitung
+    required property DokumentBearbeitung bearbeitung
+    property string symbol
+    property string beschreibung
+    property color hintergrund: Farben.surfaceContainerLow
+    property color vordergrund: Farben.aufSurface
+    property color knopfFarbe: Farben.aufSurfaceVariant
+    property int kachelBreite: 80
+    property int streifenHoehe: 80 + 52
+    property bool mitAuswerten: false
 
     visible: bearbeitung.offeneFotos.length > 0
     Layout.fillWidth: true
     implicitHeight: visible ? spalte.implicitHeight + 32 : 0
     radius: 12
-    color: Farben.surfaceContainerLow
+    color: hintergrund
     border.width: 1
     border.color: Farben.outlineVariant
 
@@ -24,16 +34,32 @@ Rectangle {
         anchors.margins: 16
         spacing: 8
 
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            Symbol { visible: karte.symbol !== ""; name: karte.symbol; farbe: karte.vordergrund }
+            Label {
+                Layout.fillWidth: true
+                text: "Noch nicht ausgewertet (" + karte.bearbeitung.offeneFotos.length + ")"
+                wrapMode: Text.WordWrap
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                color: karte.vordergrund
+            }
+        }
+
         Label {
-            text: "Noch nicht ausgewertet (" + karte.bearbeitung.offeneFotos.length + ")"
-            font.pixelSize: 16
-            font.weight: Font.DemiBold
-            color: Farben.aufSurface
+            Layout.fillWidth: true
+            visible: karte.beschreibung !== ""
+            text: karte.beschreibung
+            wrapMode: Text.WordWrap
+            font.pixelSize: 14
+            color: karte.vordergrund
         }
 
         ListView {
             Layout.fillWidth: true
-            implicitHeight: 80 + 52
+            implicitHeight: karte.streifenHoehe
             orientation: ListView.Horizontal
             spacing: 12
             clip: true
@@ -44,25 +70,36 @@ Rectangle {
                 required property int index
                 spacing: 4
                 AbstractButton {
-                    implicitWidth: 80
-                    implicitHeight: 80
+                    implicitWidth: karte.kachelBreite
+                    implicitHeight: karte.streifenHoehe - 52
                     Accessible.name: "Foto " + (foto.index + 1) + " auswerten"
                     enabled: !karte.bearbeitung.beschaeftigt
                     onClicked: karte.bearbeitung.fotoAuswerten(foto.modelData)
                     contentItem: Image {
                         source: Dateien.url(foto.modelData)
-                        sourceSize.width: 160
+                        sourceSize.width: 2 * karte.kachelBreite
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         autoTransform: true
                     }
                     background: Rectangle { color: Farben.surfaceVariant; radius: 8 }
                 }
-                SymbolKnopf {
+                Row {
                     Layout.alignment: Qt.AlignHCenter
-                    symbol: "delete"
-                    tipp: "Foto " + (foto.index + 1) + " verwerfen"
-                    onClicked: karte.bearbeitung.fotoVerwerfen(foto.modelData)
+                    SymbolKnopf {
+                        visible: karte.mitAuswerten
+                        symbol: "play_arrow"
+                        tipp: "Jetzt auswerten"
+                        farbe: karte.knopfFarbe
+                        enabled: !karte.bearbeitung.beschaeftigt
+                        onClicked: karte.bearbeitung.fotoAuswerten(foto.modelData)
+                    }
+                    SymbolKnopf {
+                        symbol: "delete"
+                        tipp: karte.mitAuswerten ? "Verwerfen" : "Foto " + (foto.index + 1) + " verwerfen"
+                        farbe: karte.knopfFarbe
+                        onClicked: karte.bearbeitung.fotoVerwerfen(foto.modelData)
+                    }
                 }
             }
         }

@@ -1,0 +1,146 @@
+#include "pruefbuch_bearbeitung.h"
+
+#include "data/pruefbuch_repository.h"
+
+namespace ostrel {
+
+// Stores are named locals of the coroutines that use them, never temporaries inside a co_await:
+// GCC 12 may end a temporary's life at the suspension while its coroutine still runs on it.
+
+namespace {
+
+QString tag(const std::optional<Zeitpunkt> &zeitpunkt)
+{
+    return zeitpunkt ? zeitpunkt->datum().toString(Qt::ISODate) : QString();
+}
+
+QVariantMap berichtTeil(const QString &ueberschrift, const QStringList &namen, const QString &nachsatz = QString())
+{
+    return {{QStringLiteral("ueberschrift"), ueberschrift.arg(namen.size())},
+            {QStringLiteral("text"), namen.join(QStringLiteral(", ")) + nachsatz}};
+}
+
+} // namespace
+
+QVariantList uebernahmeBericht(const UebernahmeErgebnis &ergebnis)
+{
+    QVariantList teile;
+    if (!ergebnis.uebernommen.isEmpty())
+        teile << berichtTeil(QStringLiteral("Ins Prüfbuch geschrieben (%1):"), ergebnis.uebernommen);
+    if (!ergebnis.ohneFormularfeld.isEmpty())
+        teile << berichtTeil(QStringLiteral("Nur in den Stammdaten (%1):"), ergebnis.ohneFormularfeld,
+                             QStringLiteral(", diese Angaben haben im Formular kein Feld, bleiben aber erhalten."));
+    if (!ergebnis.nichtUebernommen.isEmpty())
+        teile << berichtTeil(QStringLiteral("Nicht übernommen (%1):"), ergebnis.nichtUebernommen,
+                             QStringLiteral(", entweder nicht bestätigt oder im Prüfbuch bereits ausgefüllt."));
+    return teile;
+}
+
+PruefbuchBearbeitung::PruefbuchBearbeitung(Pruefbuch pruefbuch, QObject *parent)
+    : DokumentBearbeitungVon(std::move(pruefbuch), parent)
+{
+    felderAktualisieren();
+    starten();
+}
+
+QString PruefbuchBearbeitung::titel() const
+{
+    const QString bezeichnung = m_dokument.anlage.bezeichnung.trimmed();
+    return bezeichnung.isEmpty() ? QStringLiteral("Neues Prüfbuch") : bezeichnung;
+}
+
+QVariantList PruefbuchBearbeitung::pruefnachweise() const
+{
+    QVariantList liste;
+    int position = 0;
+    for (const Pruefnachweis &n : m_dokument.pruefnachweise) {
+        ++position;
+        liste << QVariantMap{
+            {QStringLiteral("ueberschrift"), QStringLiteral("Prüfung %1, %2").arg(position).arg(n.datum.datumText())},
+            {QStringLiteral("datum"), tag(n.datum)},
+            {QStringLiteral("massnahmen"), n.massnahmen},
+            {QStringLiteral("pruefer"), n.pruefer},
+            {QStringLiteral("firmenbezeichnung"), n.firmenbezeichnung},
+            {QStringLiteral("maengelBeseitigtAm"), tag(n.maengelBeseitigtAm)},
+        };
+    }
+    return liste;
+}
+
+void PruefbuchBearbeitung::nachweisHinzufuegen()
+{
+    m_dokument.pruefnachweise.push_back(Pruefnachweis{.datum = Zeitpunkt::jetzt()});
+    geaendert();
+}
+
+void PruefbuchBearbeitung::nachweisEntfernen(int index)
+{
+    auto &liste = m_dokument.pruefnachweise;
+    if (index < 0 || std::size_t(index) >= liste.size())
+        return;
+    liste.erase(liste.begin() + index);
+    geaendert();
+}
+
+void PruefbuchBearbeitung::beschriftungSetzen(const QString &anlageId, const QString &text)
+{
+    beschriftungUebernehmen(anlageId, text);
+}
+
+UebernahmeErgebnis PruefbuchBearbeitung::uebernehmen(const NameplateExtraction &bestaetigt)
+{
+    UebernahmeErgebnis ergebnis = Uebernahme::inPruefbuch(bestaetigt, m_dokument);
+    Uebernahme::stammdatenErgaenzen(bestaetigt, m_dokument);
+    return ergebnis;
+}
+
+QCoro::Task<void> PruefbuchBearbeitung::uebernahmeMelden(UebernahmeErgebnis ergebnis)
+{
+    Q_EMIT uebernahmeBerichtGewuenscht(uebernahmeBericht(ergebnis));
+    co_return;
+}
+
+QCoro::Task<void> PruefbuchBearbeitung::beschriftungErfragen(QString anlageId)
+{
+    Q_EMIT beschriftungGewuenscht(anlageId, QString());
+    co_return;
+}
+
+QString PruefbuchBearbeitung::vorschauBildschirm() const
+{
+    return QStringLiteral("vorschau/PdfVorschauScreen.qml");
+}
+
+QVariantMap PruefbuchBearbeitung::vorschauEigenschaften() const
+{
+    return {{QStringLiteral("pruefbuchId"), m_dokument.id}};
+}
+
+QCoro::Task<void> PruefbuchBearbeitung::vorschlaegeLaden()
+{
+    QPointer<PruefbuchBearbeitung> self(this);
+    std::vector<Pruefbuch> pruefbuecher;
+    try {
+        PruefbuchRepository ablage;
+        pruefbuecher = co_await ablage.alle();
+    } catch (const std::exception &) {
+        co_return;   // without suggestions every field still takes typing
+    }
+    if (!self)
+        co_return;
+    // The logbook being edited counts with its stored state.
+    QStringList betreiber, betriebsort, hersteller, typ;
+    for (const Pruefbuch &b : pruefbuecher) {
+        betreiber << b.betreiber;
+        betriebsort << b.betriebsort;
+        hersteller << b.anlage.hersteller;
+        typ << b.anlage.typ;
+    }
+    m_betreiber = PruefbuchRepository::nachHaeufigkeit(betreiber);
+    m_betriebsort = PruefbuchRepository::nachHaeufigkeit(betriebsort);
+    m_hersteller = PruefbuchRepository::nachHaeufigkeit(hersteller);
+    m_typ = PruefbuchRepository::nachHaeufigkeit(typ);
+    Q_EMIT vorschlaegeChanged();
+}
+
+} // namespace ostrel

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// One sketch or marked photo of the logbook: its picture (a tap shows it large), its kind, its
+// caption, and the buttons to caption and to remove it.
+Rectangle {
+    id: karte
+
+    // {id, art, beschriftung, datei}
+    property var daten: ({})
+    signal ansehen()
+    signal beschriften()
+    signal entfernen()
+
+    implicitHeight: reihe.implicitHeight + 24
+    radius: 10
+    color: Farben.surfaceContainerLow
+    border.width: 1
+    border.color: Farben.outlineVariant
+
+    RowLayout {
+        id: reihe
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 12
+
+        AbstractButton {
+            implicitWidth: 96
+            implicitHeight: 96
+            Accessible.name: "Anlage ansehen"
+            onClicked: karte.ansehen()
+            background: Rectangle { radius: 8; color: Farben.surfaceVariant }
+            contentItem: Item {
+                clip: true
+                Image {
+                    id: bild
+                    anchors.fill: parent
+                    source: Dateien.url(karte.daten.datei ?? "")
+                    sourceSize.width: 192
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    cache: false
+                }
+                Symbol {
+                    anchors.centerIn: parent
+                    visible: bild.status === Image.Error || bild.source.toString() === ""
+                    name: "broken_image"
+                    groesse: 32
+                    farbe: Farben.aufSurfaceVariant
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+            Label {
+                text: karte.daten.art ?? ""
+                font.pixelSize: 12
+                color: Farben.aufSurfaceVariant
+            }
+            Label {
+                Layout.fillWidth: true
+                readonly property bool leer: (karte.daten.beschriftung ?? "") === ""
+                text: leer ? "Ohne Beschriftung" : karte.daten.beschriftung
+                font.italic: leer
+                wrapMode: Text.WordWrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                font.pixelSize: 15
+                color: leer ? Farben.aufSurfaceVariant : Farben.aufSurface
+            }
+        }
+
+        SymbolKnopf {
+            symbol: "edit"
+            tipp: "Beschriftung"
+            onClicked: karte.beschriften()
+        }
+        SymbolKnopf {
+            symbol: "delete"
+            tipp: "Entfernen"
+            onClicked: karte.entfernen()
+        }
+    }
+}

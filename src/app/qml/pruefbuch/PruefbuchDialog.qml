@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// A dialog of the logbook screen in the look of the window's questions: an icon before the title,
+// the content, and the buttons of `knoepfe` from left to right with the last one filled.
+// `gewaehlt` tells which button was pressed; every button closes the dialog.
+Dialog {
+    id: dialog
+
+    property string symbol
+    property var knoepfe: []
+    // Opening or closing: what it shows is not settled yet.
+    readonly property bool bewegt: (visible && !opened) || (enter && enter.running) || (exit && exit.running)
+    signal gewaehlt(int knopf)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 560, 560)
+    height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+
+    // Drawn by us: the style's dialog background needs a shader the software renderer lacks.
+    background: Rectangle {
+        radius: 20
+        color: Farben.surfaceContainerLow
+        border.width: 1
+        border.color: Farben.outlineVariant
+    }
+
+    header: RowLayout {
+        spacing: 12
+        Symbol {
+            Layout.leftMargin: 24
+            Layout.topMargin: 24
+            visible: dialog.symbol !== ""
+            name: dialog.symbol
+            farbe: Farben.primary
+        }
+        Label {
+            Layout.fillWidth: true
+            Layout.leftMargin: dialog.symbol !== "" ? 0 : 24
+            Layout.topMargin: 24
+            Layout.rightMargin: 24
+            text: dialog.title
+            wrapMode: Text.WordWrap
+            font.pixelSize: 22
+            color: Farben.aufSurface
+        }
+    }
+
+    footer: Flow {
+        layoutDirection: Qt.RightToLeft
+        spacing: 8
+        padding: 16
+        topPadding: 0
+
+        Repeater {
+            // Right to left: the last button (the filled one) comes first.
+            model: dialog.knoepfe.length
+            delegate: Loader {
+                required property int index
+                readonly property int knopf: dialog.knoepfe.length - 1 - index
+                sourceComponent: index === 0 ? gefuellt : flach
+                Component {
+                    id: gefuellt
+                    FuellKnopf {
+                        text: dialog.knoepfe[knopf]
+                        Accessible.name: text
+                        onClicked: { dialog.gewaehlt(knopf); dialog.close() }
+                    }
+                }
+                Component {
+                    id: flach
+                    Button {
+                        text: dialog.knoepfe[knopf]
+                        Accessible.name: text
+                        flat: true
+                        font.pixelSize: 16
+                        font.capitalization: Font.MixedCase
+                        implicitHeight: 52
+                        onClicked: { dialog.gewaehlt(knopf); dialog.close() }
+                    }
+                }
+            }
+        }
+    }
+}

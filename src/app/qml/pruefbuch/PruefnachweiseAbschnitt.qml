@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// Page 6: the recurring inspections, one card each, as many as there were.
+PruefbuchAbschnitt {
+    id: s
+
+    titel: "Prüfnachweise (" + s.bearbeitung.pruefnachweise.length + ")"
+    untertitel: "Seite 6, wiederkehrende Prüfungen"
+    hinweis: "Das gedruckte Formular hat nur zwei Blöcke. Hier sind beliebig viele möglich; das PDF hängt zusätzliche Seiten im gleichen Layout an."
+
+    Repeater {
+        // Counted: after a deletion the cards show the entries that moved up.
+        model: s.bearbeitung.pruefnachweise.length
+        delegate: Rectangle {
+            id: karte
+            required property int index
+            readonly property var daten: s.bearbeitung.pruefnachweise[index] ?? ({})
+            readonly property string pfad: "pruefnachweise." + index + "."
+
+            Layout.fillWidth: true
+            implicitHeight: spalte.implicitHeight + 24
+            radius: 10
+            color: Farben.surfaceContainerLow
+            border.width: 1
+            border.color: Farben.outlineVariant
+
+            ColumnLayout {
+                id: spalte
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 12
+                spacing: 10
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: karte.daten.ueberschrift ?? ""
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                        color: Farben.aufSurface
+                    }
+                    SymbolKnopf {
+                        symbol: "delete"
+                        tipp: "Prüfung " + (karte.index + 1) + " löschen"
+                        onClicked: s.bearbeitung.nachweisEntfernen(karte.index)
+                    }
+                }
+                DatumZeile {
+                    titel: "Prüfdatum"
+                    datum: karte.daten.datum ?? ""
+                    onGeaendert: d => s.bearbeitung.tagSetzen(karte.pfad + "datum", d)
+                }
+                ZeilenBlock {
+                    titel: "Prüfnachweis und erforderliche Maßnahmen"
+                    zeilen: karte.daten.massnahmen ?? []
+                    onGeaendert: (i, t) => s.setzeZeile(karte.pfad + "massnahmen", i, t)
+                }
+                TextZeile {
+                    Layout.fillWidth: true
+                    titel: "Prüfer"
+                    wert: karte.daten.pruefer ?? ""
+                    onGeaendert: t => s.setze(karte.pfad + "pruefer", t)
+                }
+                TextZeile {
+                    Layout.fillWidth: true
+                    titel: "Firmenbezeichnung"
+                    hilfe: "Seite 6 verlangt eine deutliche Firmenbezeichnung."
+                    wert: karte.daten.firmenbezeichnung ?? ""
+                    onGeaendert: t => s.setze(karte.pfad + "firmenbezeichnung", t)
+                }
+                DatumZeile {
+                    titel: "Mängel beseitigt am"
+                    datum: karte.daten.maengelBeseitigtAm ?? ""
+                    onGeaendert: d => s.bearbeitung.tagSetzen(karte.pfad + "maengel_beseitigt_am", d)
+                }
+            }
+        }
+    }
+
+    SymbolRahmenKnopf {
+        symbol: "add"
+        text: "Prüfnachweis hinzufügen"
+        onClicked: s.bearbeitung.nachweisHinzufuegen()
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ostrel
+
+// Page 4: what only the inspection on site can tell: the kind of control, the accessories and how
+// the closing edges are protected.
+PruefbuchAbschnitt {
+    id: s
+
+    readonly property bool keineSchutzmassnahme: !s.an("steuerung.kraftbegrenzung") && !s.an("steuerung.schliesskantensicherung")
+                                                 && !s.an("steuerung.lichtschranke") && !s.an("steuerung.sicherung_sonstige")
+
+    titel: "Steuerung, Zubehör und Schließkanten"
+    untertitel: "Seite 4, vor Ort zu prüfen"
+    hinweis: "Diese Angaben stehen auf keinem Typenschild. Sie beruhen auf der Prüfung vor Ort und müssen bewusst gesetzt werden."
+
+    Zwischentitel { titel: "Art der Steuerung"; ohneTrenner: true }
+    // Once chosen the choice can change, but not go back to "not stated".
+    Flow {
+        Layout.fillWidth: true
+        spacing: 16
+        Repeater {
+            model: [["Totmannsteuerung", "totmann"], ["Impulssteuerung", "impuls"]]
+            delegate: RadioButton {
+                id: art
+                required property var modelData
+                readonly property bool gewaehlt: s.text("steuerung.art_der_steuerung") === modelData[1]
+                text: modelData[0]
+                Accessible.name: text
+                checked: gewaehlt
+                font.pixelSize: 15
+                onClicked: {
+                    checked = Qt.binding(() => art.gewaehlt)
+                    if (!art.gewaehlt)
+                        s.setze("steuerung.art_der_steuerung", art.modelData[1])
+                }
+            }
+        }
+    }
+
+    Zwischentitel { titel: "Zubehör" }
+    AnkreuzZeile { titel: "Fernsteuerung"; wert: s.an("steuerung.fernsteuerung"); onGeaendert: w => s.setze("steuerung.fernsteuerung", w) }
+    AnkreuzZeile { titel: "Code-Taster"; wert: s.an("steuerung.code_taster"); onGeaendert: w => s.setze("steuerung.code_taster", w) }
+    AnkreuzZeile { titel: "Schlüsseltaster"; wert: s.an("steuerung.schluesseltaster"); onGeaendert: w => s.setze("steuerung.schluesseltaster", w) }
+    AnkreuzZeile { titel: "Innentaster"; wert: s.an("steuerung.innentaster"); onGeaendert: w => s.setze("steuerung.innentaster", w) }
+    AnkreuzZeile { titel: "Notentriegelung Antrieb"; wert: s.an("steuerung.notentriegelung_antrieb"); onGeaendert: w => s.setze("steuerung.notentriegelung_antrieb", w) }
+    AnkreuzZeile {
+        titel: "Sonstige"
+        wert: s.an("steuerung.zubehoer_sonstige")
+        mitFreitext: true
+        freitext: s.text("steuerung.zubehoer_sonstige_text")
+        onGeaendert: w => s.setze("steuerung.zubehoer_sonstige", w)
+        onFreitextGeaendert: t => s.setze("steuerung.zubehoer_sonstige_text", t)
+    }
+
+    Zwischentitel { titel: "Sicherung der Haupt-/Nebenschließkante" }
+    HinweisKarte {
+        visible: s.keineSchutzmassnahme
+        symbol: "warning"
+        hintergrund: Farben.errorContainer
+        vordergrund: Farben.aufErrorContainer
+        text: "Keine Schutzmaßnahme angekreuzt. Nach EN 12453 muss mindestens eine wirksam sein, sonst ist das als Mangel im Prüfnachweis zu vermerken."
+    }
+    AnkreuzZeile { titel: "Kraftbegrenzung"; wert: s.an("steuerung.kraftbegrenzung"); onGeaendert: w => s.setze("steuerung.kraftbegrenzung", w) }
+    AnkreuzZeile { titel: "Schließkantensicherung"; wert: s.an("steuerung.schliesskantensicherung"); onGeaendert: w => s.setze("steuerung.schliesskantensicherung", w) }
+    AnkreuzZeile { titel: "Lichtschranke"; wert: s.an("steuerung.lichtschranke"); onGeaendert: w => s.setze("steuerung.lichtschranke", w) }
+    AnkreuzZeile {
+        titel: "Sonstige"
+        wert: s.an("steuerung.sicherung_sonstige")
+        mitFreitext: true
+        freitext: s.text("steuerung.sicherung_sonstige_text")
+        onGeaendert: w => s.setze("steuerung.sicherung_sonstige", w)
+        onFreitextGeaendert: t => s.setze("steuerung.sicherung_sonstige_text", t)
+    }
+
+    Trenner {}
+    ZeilenBlock {
+        titel: "Sonstige Angaben"
+        zeilen: s.zeilen("steuerung.sonstige_angaben")
+        onGeaendert: (i, t) => s.setzeZeile("steuerung.sonstige_angaben", i, t)
+    }
+    ZeilenBlock {
+        titel: "Änderungen"
+        zeilen: s.zeilen("steuerung.aenderungen")
+        onGeaendert: (i, t) => s.setzeZeile("steuerung.aenderungen", i, t)
+    }
+}
