@@ -32,19 +32,9 @@ Page {
     header: KopfLeiste {
         titel: modell.titel
 
-        SymbolKnopf {
-            symbol: "print"
-            tipp: "Drucken"
-            farbe: Farben.aufPrimaryContainer
-            enabled: seite.ausgabeMoeglich
-            onClicked: modell.drucken()
-        }
-        SymbolKnopf {
-            symbol: "save"
-            tipp: "Speichern unter"
-            farbe: Farben.aufPrimaryContainer
-            enabled: seite.ausgabeMoeglich
-            onClicked: modell.speichernUnter()
+        AusgabeKnoepfe {
+            vorschau: modell
+            moeglich: seite.ausgabeMoeglich
         }
     }
 
@@ -57,37 +47,9 @@ Page {
         anchors.fill: parent
         spacing: 0
 
-        Item {
-            Layout.fillWidth: true
-            implicitHeight: schalter.implicitHeight + 12
-
-            ColumnLayout {
-                id: schalter
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.top: parent.top
-                anchors.topMargin: 6
-                width: Math.min(parent.width, 760) - 32
-                spacing: 4
-
-                Schalter {
-                    Layout.fillWidth: true
-                    symbol: "draw"
-                    titel: "Unterschrift des Monteurs einsetzen"
-                    untertitel: modell.unterschriftHinweis
-                    enabled: modell.geladen && modell.unterschriftHinterlegt
-                    an: modell.unterschriftEinsetzen
-                    onUmgeschaltet: an => modell.unterschriftEinsetzen = an
-                }
-                Schalter {
-                    Layout.fillWidth: true
-                    symbol: "approval"
-                    titel: "Firmenstempel einsetzen"
-                    untertitel: modell.stempelHinweis
-                    enabled: modell.geladen && modell.stempelHinterlegt
-                    an: modell.stempelEinsetzen
-                    onUmgeschaltet: an => modell.stempelEinsetzen = an
-                }
-            }
+        BildSchalter {
+            vorschau: modell
+            unterschriftTitel: "Unterschrift des Monteurs einsetzen"
         }
 
         Trenner {

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Pdf
 import Ostrel
 
 // The pages of a PDF file one below the other, centred and at most `maxSeitenBreite` logical
@@ -22,14 +21,9 @@ Item {
     // Every page the view has laid out is drawn.
     readonly property bool gezeichnet: seitenZahl > 0 && liste.angelegt > 0 && liste.gezeichnet === liste.angelegt
     readonly property string anzeigeFehler: fehler !== "" ? fehler
-                                           : quelle.toString() !== "" && pdfStatus === PdfDocument.Error
+                                           : quelle.toString() !== "" && dokument.bereit && dokument.fehler
                                              ? "Die Vorschau lässt sich nicht anzeigen: Die PDF-Datei ist nicht lesbar." : ""
-    // The document's state, followed through its signals: bindings on PdfDocument's own
-    // properties are not told of their changes.
-    property int pdfStatus: PdfDocument.Null
-    property int seitenZahl: 0
-    // The document keeps its open file until another source replaces it, even past its own end.
-    Component.onDestruction: dokument.source = ""
+    readonly property int seitenZahl: dokument.anzahl
     onQuelleChanged: {
         liste.angelegt = 0
         liste.gezeichnet = 0
@@ -37,13 +31,10 @@ Item {
     // Asks the owner to make the document again.
     signal erneut()
 
-    PdfDocument {
+    // Page count and sizes, read off the UI thread.
+    PdfSeiten {
         id: dokument
-        source: ansicht.quelle
-        onStatusChanged: {
-            ansicht.pdfStatus = dokument.status
-            ansicht.seitenZahl = dokument.status === PdfDocument.Ready ? dokument.pageCount : 0
-        }
+        quelle: ansicht.quelle
     }
 
     ListView {
@@ -73,8 +64,8 @@ Item {
             required property int index
             // The file this delegate was made for; set once.
             property string fuer: ""
-            readonly property bool fertig: bild.status === Image.Ready
-            readonly property size punkte: dokument.pagePointSize(index)
+            readonly property bool fertig: bild.fertig
+            readonly property size punkte: index < dokument.anzahl ? dokument.groesse(index) : Qt.size(0, 0)
 
             width: ListView.view.width
             height: papier.height
@@ -106,15 +97,12 @@ Item {
                 border.width: 1
                 border.color: Farben.outlineVariant
 
-                PdfPageImage {
+                PdfSeitenBild {
                     id: bild
                     anchors.fill: parent
                     anchors.margins: 1
-                    document: dokument
-                    currentFrame: blatt.index
-                    asynchronous: true
-                    fillMode: Image.PreserveAspectFit
-                    sourceSize.width: Math.round(papier.width * Screen.devicePixelRatio)
+                    quelle: blatt.fuer
+                    seite: blatt.index
                 }
             }
         }

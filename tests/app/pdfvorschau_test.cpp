@@ -1,0 +1,180 @@
+// The logbook preview in the window: switches that only work with stored images, the draft and
+// calibration banners, the file name, and the menu's signature screen after which the preview is
+// loaded and made afresh.
+#include "core/bild_beispiel.h"
+#include "core/pdf_werkzeuge.h"
+#include "oberflaeche_hilfe.h"
+
+#include "navigation.h"
+#include "pruefbuch_vorschau_model.h"
+
+#include "data/pruefbuch_repository.h"
+#include "pdf/feld_positionen.h"
+#include "util/atomare_datei.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+using test::Oberflaeche;
+using test::TestOrdner;
+using namespace Qt::Literals::StringLiterals;
+
+// Sizes no page of the form has, so that the image list tells which stored image went in.
+const QSize unterschriftGroesse(640, 160);
+const QSize stempelGroesse(300, 240);
+
+QByteArray bild(QSize groesse, QColor farbe)
+{
+    QImage b(groesse, QImage::Format_ARGB32);
+    b.fill(Qt::transparent);
+    QPainter(&b).fillRect(QRect(QPoint(10, 10), groesse - QSize(20, 20)), farbe);
+    return beispiel::kodiert(b, "png");
+}
+
+// How many images of that size the document holds.
+int bilderMit(const QString &pdf, QSize groesse)
+{
+    const QString liste = test::werkzeug(u"pdfimages"_s, {u"-list"_s, pdf}).aus;
+    const QRegularExpression zeile(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image\\s+%1\\s+%2\\s").arg(groesse.width()).arg(groesse.height()),
+                                   QRegularExpression::MultilineOption);
+    return int(liste.count(zeile));
+}
+
+const QString keineUnterschrift = u"Keine Unterschrift hinterlegt, über das Menü oben rechts erfassen."_s;
+const QString keinStempel = u"Kein Stempel hinterlegt (Menü oben rechts, Unterschriften und Stempel)."_s;
+const QString kalibrierung = u"Kalibrierung: Jedes Feld ist rot umrandet und beschriftet. Sitzt ein Rahmen falsch, lässt er "
+                             "sich über das Menü mit „Felder verschieben“ korrigieren."_s;
+
+class PdfVorschauTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The rendered form pages are cached on disk across runs, as for the logbook PDF's own tests.
+        qputenv("OSTREL_TEMP", QFile::encodeName(QDir::temp().filePath(u"ostrel_pdfvorschau_test"_s)));
+        FeldPositionen::aktuell().zuruecksetzen();
+        buch.id = u"halle2"_s;
+        buch.anlage.bezeichnung = u"Halle 2"_s;
+        buch.betreiber = u"Stadtwerke Münster"_s;
+        buch.geaendertAm = Zeitpunkt::lokal(2025, 3, 5, 14, 30);
+    }
+    void TearDown() override { FeldPositionen::aktuell().zuruecksetzen(); }
+
+    // Opens the preview as the logbook screen does and waits until its pages are drawn.
+    PruefbuchVorschauModel *oeffnen(Oberflaeche &ui)
+    {
+        synchron(PruefbuchRepository().speichern(buch));
+        const QVariantMap eigenschaften{{u"pruefbuchId"_s, buch.id}};
+        QCoro::connect(Navigation::instanz().zeigen(u"vorschau/PdfVorschauScreen.qml"_s, eigenschaften), &m_kontext, [](QVariant) {});
+        EXPECT_TRUE(ui.warteAuf(u"Firmenstempel einsetzen"_s));
+        EXPECT_TRUE(ui.warteBereit(180000)) << "the preview did not settle";
+        return ui.oben() ? ui.oben()->findChild<PruefbuchVorschauModel *>() : nullptr;
+    }
+
+    // Waits for the document after a change that asks for a new one.
+    static bool neuesDokument(Oberflaeche &ui, PruefbuchVorschauModel *model, const QString &vorher)
+    {
+        return Oberflaeche::warteBis([&] { return model->pdfPfad() != vorher && !model->pdfPfad().isEmpty(); }, 120000)
+            && ui.warteBereit(120000);
+    }
+
+    TestOrdner ordner;
+    Pruefbuch buch;
+    QObject m_kontext;
+};
+
+TEST_F(PdfVorschauTest, OhneBilderAusgeschaltetMitEntwurfUndKalibrierung)
+{
+    for (const QSize fenster : {QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(fenster.width());
+        Oberflaeche ui(fenster);
+        PruefbuchVorschauModel *model = oeffnen(ui);
+        ASSERT_NE(model, nullptr);
+        ASSERT_FALSE(model->pdfPfad().isEmpty()) << model->fehler().toStdString();
+
+        const QString entwurf = QStringLiteral("Entwurf, %1 Pflichtangaben fehlen noch. Das Dokument ist noch nicht freigegeben.")
+                                    .arg(buch.freigabeHindernisse().size());
+        const QStringList texte = ui.texte();
+        for (const QString &text : {u"Prüfbuch"_s, entwurf, u"Unterschrift einsetzen"_s, keineUnterschrift,
+                                    u"Firmenstempel einsetzen"_s, keinStempel})
+            EXPECT_TRUE(texte.contains(text)) << text.toStdString() << "\n" << texte.join(u'\n').toStdString();
+        EXPECT_FALSE(texte.contains(kalibrierung));
+        EXPECT_FALSE(ui.finde(u"Unterschrift einsetzen"_s)->isEnabled());
+        EXPECT_FALSE(ui.finde(u"Firmenstempel einsetzen"_s)->isEnabled());
+        EXPECT_EQ(model->dateiname(), u"Pruefbuch_Halle_2_2025-03-05.pdf"_s);
+        const QString ohne = model->pdfPfad();
+        EXPECT_FALSE(test::PdfDatei(leseDatei(ohne)).textSeite(1).contains(u"betriebsort"_s));
+
+        // The grid icon switches the calibration banner and the framed fields on.
+        ASSERT_TRUE(ui.klicke(u"Feldpositionen einblenden"_s));
+        EXPECT_TRUE(model->kalibrierung());
+        ASSERT_TRUE(neuesDokument(ui, model, ohne));
+        EXPECT_TRUE(ui.texte().contains(kalibrierung)) << ui.texte().join(u'\n').toStdString();
+        EXPECT_TRUE(test::PdfDatei(leseDatei(model->pdfPfad())).textSeite(1).contains(u"betriebsort"_s));
+        ASSERT_TRUE(ui.klicke(u"Feldpositionen einblenden"_s));
+        ASSERT_TRUE(ui.warteBis([&] { return !ui.texte().contains(kalibrierung); }));
+
+        ui.taste(Qt::Key_Escape);
+        ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.tiefe() == 1; }, 5000));
+    }
+}
+
+TEST_F(PdfVorschauTest, BilderSchaltenFreiUndDieRueckkehrVomUnterschriftsbildschirmLaedtNeu)
+{
+    ordner.lege(u"signaturen/stempel.png"_s, bild(stempelGroesse, Qt::blue));
+    Oberflaeche ui;
+    PruefbuchVorschauModel *model = oeffnen(ui);
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(ui.finde(u"Unterschrift einsetzen"_s)->isEnabled());
+    ASSERT_TRUE(ui.finde(u"Firmenstempel einsetzen"_s)->isEnabled());
+    EXPECT_TRUE(ui.texte().contains(u"Neben die Monteur-Unterschrift auf den Seiten 5 und 7. Position im Positions-Editor anpassbar."_s));
+    EXPECT_EQ(bilderMit(model->pdfPfad(), stempelGroesse), 0) << "nothing is inserted unless switched on";
+
+    QString vorher = model->pdfPfad();
+    ASSERT_TRUE(ui.klicke(u"Firmenstempel einsetzen"_s));
+    ASSERT_TRUE(neuesDokument(ui, model, vorher));
+    EXPECT_EQ(bilderMit(model->pdfPfad(), stempelGroesse), 2) << "pages 5 and 7";
+
+    // Meanwhile on the signature screen: a fitter's signature arrives, the stamp goes.
+    ASSERT_TRUE(ui.klicke(u"Menü"_s));
+    ASSERT_TRUE(ui.klicke(u"Unterschriften und Stempel"_s));
+    ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 3; }));
+    ASSERT_TRUE(ui.warteBereit());
+    EXPECT_TRUE(ui.texte().contains(u"Unterschriften und Stempel"_s));
+    ordner.lege(u"signaturen/monteur.png"_s, bild(unterschriftGroesse, QColor(20, 30, 60)));
+    ASSERT_TRUE(QFile::remove(ordner.pfad(u"signaturen/stempel.png"_s)));
+    vorher = model->pdfPfad();
+    ui.taste(Qt::Key_Escape);
+    ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
+
+    ASSERT_TRUE(neuesDokument(ui, model, vorher));
+    EXPECT_FALSE(model->stempelEinsetzen()) << "the stamp's switch goes off with its image";
+    EXPECT_FALSE(ui.finde(u"Firmenstempel einsetzen"_s)->isEnabled());
+    EXPECT_EQ(bilderMit(model->pdfPfad(), stempelGroesse), 0);
+    ASSERT_TRUE(ui.finde(u"Unterschrift einsetzen"_s)->isEnabled());
+    EXPECT_TRUE(ui.texte().contains(u"Setzt die hinterlegten Unterschriften auf die Seiten 5 und 7."_s));
+
+    vorher = model->pdfPfad();
+    ASSERT_TRUE(ui.klicke(u"Unterschrift einsetzen"_s));
+    ASSERT_TRUE(neuesDokument(ui, model, vorher));
+    // Only the fitter's is stored: his boxes on pages 5 and 7, the operator's stay empty.
+    EXPECT_EQ(bilderMit(model->pdfPfad(), unterschriftGroesse), 2);
+}
+
+TEST_F(PdfVorschauTest, UnbekanntesPruefbuchNenntDenGrund)
+{
+    Oberflaeche ui;
+    const QVariantMap eigenschaften{{u"pruefbuchId"_s, u"gibtsnicht"_s}};
+    QCoro::connect(Navigation::instanz().zeigen(u"vorschau/PdfVorschauScreen.qml"_s, eigenschaften), &m_kontext, [](QVariant) {});
+    ASSERT_TRUE(ui.warteAuf(u"Das Prüfbuch „gibtsnicht“ wurde nicht gefunden."_s));
+    ASSERT_TRUE(ui.warteBereit());
+    EXPECT_FALSE(ui.finde(u"Drucken"_s)->isEnabled());
+    EXPECT_FALSE(ui.finde(u"Unterschrift einsetzen"_s)->isEnabled());
+}
+
+} // namespace
+} // namespace ostrel
