@@ -8,6 +8,8 @@
 #include "fakes/ai_server.h"
 
 #include "dokument_oeffnen.h"
+#include "domain/pruefbuch.h"
+#include "domain/pruefprotokoll.h"
 #include "navigation.h"
 #include "oberflaeche.h"
 #include "platform/start.h"

@@ -22,21 +22,27 @@ QCoro::Task<void> zeigen(DokumentBearbeitung *bearbeitung, QString bildschirm)
     co_await Navigation::instanz().zeigen(std::move(bildschirm), eigenschaften);
 }
 
+// The document with this id, or nothing after the message that says why.
+QCoro::Task<std::optional<std::variant<Pruefprotokoll, Pruefbuch>>> gesuchtes(QString id)
+{
+    try {
+        auto dokument = co_await DokumentListe::finden(id);
+        if (!dokument)
+            Navigation::instanz().melden(QStringLiteral("Dokument „%1“ wurde nicht gefunden.").arg(id));
+        co_return dokument;
+    } catch (const std::exception &e) {
+        Navigation::instanz().melden(QStringLiteral("Das Dokument lässt sich nicht lesen: %1").arg(QString::fromUtf8(e.what())));
+    }
+    co_return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<bool> oeffnenGefunden(QString id)
 {
-    std::optional<std::variant<Pruefprotokoll, Pruefbuch>> dokument;
-    try {
-        dokument = co_await DokumentListe::finden(id);
-    } catch (const std::exception &e) {
-        Navigation::instanz().melden(QStringLiteral("Das Dokument lässt sich nicht lesen: %1").arg(QString::fromUtf8(e.what())));
+    auto dokument = co_await gesuchtes(id);
+    if (!dokument)
         co_return false;
-    }
-    if (!dokument) {
-        Navigation::instanz().melden(QStringLiteral("Dokument „%1“ wurde nicht gefunden.").arg(id));
-        co_return false;
-    }
     DokumentBearbeitung *bearbeitung = nullptr;
     QString bildschirm;
     if (auto *protokoll = std::get_if<Pruefprotokoll>(&*dokument)) {
@@ -53,6 +59,34 @@ QCoro::Task<bool> oeffnenGefunden(QString id)
 QCoro::Task<void> oeffnen(QString id)
 {
     co_await oeffnenGefunden(std::move(id));
+}
+
+QCoro::Task<void> vorschauOeffnen(QString id)
+{
+    const auto dokument = co_await gesuchtes(id);
+    if (!dokument)
+        co_return;
+    if (std::holds_alternative<Pruefbuch>(*dokument)) {
+        const QVariantMap eigenschaften{{QStringLiteral("pruefbuchId"), id}};
+        Navigation::instanz().zeigen(QStringLiteral("vorschau/PdfVorschauScreen.qml"), eigenschaften);
+    } else {
+        const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), QStringList{id}}};
+        Navigation::instanz().zeigen(QStringLiteral("vorschau/ProtokollVorschauScreen.qml"), eigenschaften);
+    }
+}
+
+QCoro::Task<QString> positionenOeffnen(QString id)
+{
+    const auto dokument = co_await gesuchtes(id);
+    if (!dokument)
+        co_return QString();
+    if (!std::holds_alternative<Pruefbuch>(*dokument)) {
+        const QString grund = QStringLiteral("Feldpositionen gibt es nur für Prüfbücher; „%1“ ist ein Prüfprotokoll.").arg(id);
+        Navigation::instanz().melden(grund);
+        co_return grund;
+    }
+    Navigation::instanz().zeigen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+    co_return QString();
 }
 
 } // namespace ostrel::DokumentOeffnen

@@ -50,7 +50,8 @@ QString hilfe()
     return QStringLiteral("Ostrel Prüfbuch %1\n\n"
                           "Aufruf: ostrel-pruefbuch [--groesse BREITExHOEHE] [--screenshot DATEI] [ZIEL]\n"
                           "        ostrel-pruefbuch --rundgang ORDNER [--groesse BREITExHOEHE]\n\n"
-                          "  ZIEL                eine Dokument-ID (öffnet das Dokument) oder ID/vorschau (seine PDF-Vorschau).\n"
+                          "  ZIEL                eine Dokument-ID (öffnet das Dokument), ID/vorschau (seine PDF-Vorschau),\n"
+                          "                      ID/positionen (die Feldpositionen eines Prüfbuchs) oder unterschriften.\n"
                           "  --groesse BxH       Fenstergröße, z. B. 1280x800 oder 800x1280 (sonst die zuletzt benutzte).\n"
                           "  --screenshot DATEI  startet wie gewohnt, öffnet ZIEL, wartet, bis der Bildschirm geladen und\n"
                           "                      gezeichnet ist, speichert ein Bild des Fensters als PNG, gibt die Texte\n"
@@ -78,14 +79,25 @@ QCoro::Task<bool> zielOeffnen(QString ziel)
 {
     if (ziel.isEmpty())
         co_return true;
-    if (ziel.endsWith(QLatin1String("/vorschau"))) {
-        const QString id = ziel.chopped(int(std::strlen("/vorschau")));
-        const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), QStringList{id}}};
-        Navigation::instanz().zeigen(QStringLiteral("vorschau/ProtokollVorschauScreen.qml"), eigenschaften);
+    const auto dokumentZiel = [&ziel](QLatin1String endung) -> QString {
+        return ziel.endsWith(endung) ? ziel.chopped(int(endung.size())) : QString();
+    };
+    if (const QString id = dokumentZiel(QLatin1String("/vorschau")); !id.isEmpty()) {
+        co_await DokumentOeffnen::vorschauOeffnen(id);
+        co_return true;
+    }
+    if (const QString id = dokumentZiel(QLatin1String("/positionen")); !id.isEmpty()) {
+        const QString grund = co_await DokumentOeffnen::positionenOeffnen(id);
+        if (!grund.isEmpty())
+            meldung(grund);
+        co_return grund.isEmpty();
+    }
+    if (ziel == QLatin1String("unterschriften")) {
+        Navigation::instanz().zeigen(QStringLiteral("unterschriften/UnterschriftScreen.qml"));
         co_return true;
     }
     if (ziel.contains(u'/') || ziel == QLatin1String("serie") || ziel == QLatin1String("einstellungen")
-        || ziel == QLatin1String("zugang") || ziel == QLatin1String("abgleich") || ziel == QLatin1String("unterschriften")) {
+        || ziel == QLatin1String("zugang") || ziel == QLatin1String("abgleich")) {
         meldung(QStringLiteral("Der Bildschirm „%1“ lässt sich in dieser Version noch nicht direkt öffnen.").arg(ziel));
         co_return false;
     }

@@ -300,6 +300,12 @@ void PositionenEditorModel::setzeGeaendert(bool geaendert)
     Q_EMIT geaendertChanged();
 }
 
+void PositionenEditorModel::gefragt(bool arbeitFolgt)
+{
+    m_fragt = false;
+    setzeArbeitet(arbeitFolgt);
+}
+
 void PositionenEditorModel::setzeArbeitet(bool arbeitet)
 {
     if (arbeitet == m_arbeitet)
@@ -310,7 +316,7 @@ void PositionenEditorModel::setzeArbeitet(bool arbeitet)
 
 void PositionenEditorModel::speichern()
 {
-    if (m_arbeitet)
+    if (beschaeftigt())
         return;
     setzeArbeitet(true);
     speichernLauf(QPointer<PositionenEditorModel>(this));
@@ -343,9 +349,9 @@ QCoro::Task<bool> PositionenEditorModel::speichernFuer(QPointer<PositionenEditor
 
 void PositionenEditorModel::allesZuruecksetzen()
 {
-    if (m_arbeitet)
+    if (beschaeftigt())
         return;
-    setzeArbeitet(true);
+    m_fragt = true;
     zuruecksetzenFuer(QPointer<PositionenEditorModel>(this));
 }
 
@@ -356,6 +362,8 @@ QCoro::Task<void> PositionenEditorModel::zuruecksetzenFuer(QPointer<PositionenEd
                                            "wiederhergestellt, auf allen Seiten, nicht nur auf dieser.");
     const QStringList knoepfe{QStringLiteral("Abbrechen"), QStringLiteral("Zurücksetzen")};
     const int antwort = co_await Navigation::instanz().fragen(titel, text, knoepfe, true);
+    if (model)
+        model->gefragt(antwort == 1);
     bool zurueckgesetzt = false;
     if (antwort == 1) {
         PositionenRepository ablage;
@@ -380,14 +388,14 @@ QCoro::Task<void> PositionenEditorModel::zuruecksetzenFuer(QPointer<PositionenEd
 
 void PositionenEditorModel::verlassen()
 {
-    if (m_arbeitet)
+    if (beschaeftigt())
         return;
     ziehenBeenden();
     if (!m_geaendert) {
         Q_EMIT schliessen();
         return;
     }
-    setzeArbeitet(true);
+    m_fragt = true;
     verlassenFuer(QPointer<PositionenEditorModel>(this));
 }
 
@@ -397,6 +405,8 @@ QCoro::Task<void> PositionenEditorModel::verlassenFuer(QPointer<PositionenEditor
     const QString text = QStringLiteral("Die verschobenen Felder sind noch nicht gespeichert.");
     const QStringList knoepfe{QStringLiteral("Verwerfen"), QStringLiteral("Speichern")};
     const int antwort = co_await Navigation::instanz().fragen(titel, text, knoepfe);
+    if (model)
+        model->gefragt(antwort == 0 || antwort == 1);
     bool schliessen = false;
     if (antwort == 1) {
         // A failed save keeps the screen open: leaving would take the unsaved positions along.

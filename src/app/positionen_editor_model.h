@@ -139,6 +139,10 @@ private:
     void felderNeuLesen();
     void setzeGeaendert(bool geaendert);
     void setzeArbeitet(bool arbeitet);
+    // While a question waits for its answer the screen shows what it holds and is ready; nothing
+    // else may start until the answer has been acted on.
+    bool beschaeftigt() const { return m_arbeitet || m_fragt; }
+    void gefragt(bool arbeitFolgt);
     QList<double> &linien(bool waagerecht) { return waagerecht ? m_waagerecht : m_senkrecht; }
 
     int m_seite = 3;
@@ -150,6 +154,7 @@ private:
     QList<double> m_waagerecht;
     QList<double> m_senkrecht;
     bool m_arbeitet = false;
+    bool m_fragt = false;
 };
 
 } // namespace ostrel

@@ -5,12 +5,14 @@
 #include "diktat_auswertung.h"
 #include "dokument_oeffnen.h"
 #include "navigation.h"
+#include "pruefbuch_bearbeitung.h"
 #include "pruefung_model.h"
 
 #include "domain/diktat_ablauf.h"
 #include "domain/diktat_ziel.h"
 #include "domain/extraction.h"
 #include "domain/pruefprotokoll.h"
+#include "domain/uebernahme.h"
 #include "data/foto_repository.h"
 #include "data/unterschrift_repository.h"
 #include "sync/sync_dateien.h"
@@ -33,6 +35,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace ostrel::Rundgang {
@@ -139,7 +143,7 @@ QCoro::Task<void> dokumenteAblegen()
 {
     const QString datenordner = co_await SyncDateien::basisordner();
     const QDir daten(datenordner);
-    for (const QString ordner : {QStringLiteral("protokolle"), QStringLiteral("pruefungen")}) {
+    for (const QString &ordner : {QStringLiteral("protokolle"), QStringLiteral("pruefungen")}) {
         daten.mkpath(ordner);
         QDirIterator dateien(QStringLiteral(":/rundgang/") + ordner);
         while (dateien.hasNext()) {
@@ -336,69 +340,86 @@ QCoro::Task<void> diktatZeigen(std::shared_ptr<Pruefprotokoll> protokoll, std::s
     co_await diktatAuswertenUndUebernehmen(std::move(ablauf), text, std::move(ziel));
 }
 
-QCoro::Task<bool> stationenBerichte(Gang &gang)
-{
-    auto *fenster = gang.fenster();
-    // The review screen's model lives until the tour ends.
-    auto traeger = std::make_shared<QObject>();
+using Aktion = std::function<QCoro::Task<bool>()>;
 
-    const auto startseite = [] { return geoeffnet(); };
-    const auto neueDaten = [fenster]() -> QCoro::Task<bool> {
-        co_await dokumenteAblegen();
-        QQuickItem *start = Bedienung::obersterBildschirm(fenster);
-        co_return start && QMetaObject::invokeMethod(start, "neuLaden");
-    };
-    const auto suche = [&gang]() -> QCoro::Task<bool> {
-        QQuickItem *feld = co_await gang.warteAuf(QStringLiteral("Betreiber, Tor oder Ort suchen"));
-        Bedienung::tippe(gang.fenster(), feld, QStringLiteral("Halle"));
-        co_return feld != nullptr;
-    };
-    const auto klick = [&gang](QString name) { return [&gang, name] { return gang.klicke(name); }; };
-    const auto warte = [&gang](QString name) {
-        return [&gang, name]() -> QCoro::Task<bool> {
-            QQuickItem *item = co_await gang.warteAuf(name);
+struct Schritt {
+    QString name;
+    Aktion oeffnen;
+    bool danachZurueck = true;
+    // What undoes the step where going back to the home screen does not.
+    Aktion aufraeumen = {};
+};
+
+// The moves of the tour, each what a person would do at the window.
+class Zuege {
+public:
+    explicit Zuege(Gang &gang) : m_gang(&gang) {}
+
+    Aktion klick(QString name) const
+    {
+        return [gang = m_gang, name] { return gang->klicke(name); };
+    }
+
+    Aktion warte(QString name) const
+    {
+        return [gang = m_gang, name]() -> QCoro::Task<bool> {
+            QQuickItem *item = co_await gang->warteAuf(name);
             co_return item != nullptr;
         };
-    };
-    const auto oeffne = [](QString ziel) {
-        return [ziel]() -> QCoro::Task<bool> {
-            DokumentOeffnen::oeffnen(ziel);
+    }
+
+    static Aktion zeige(QString bildschirm, QVariantMap eigenschaften = {})
+    {
+        return [bildschirm, eigenschaften]() -> QCoro::Task<bool> {
+            Navigation::instanz().zeigen(bildschirm, eigenschaften);
             co_return true;
         };
-    };
+    }
+
+    static Aktion oeffne(QString id)
+    {
+        return [id]() -> QCoro::Task<bool> {
+            DokumentOeffnen::oeffnen(id);
+            co_return true;
+        };
+    }
+
     // Opens the document, waits for its screen, opens every section and clicks `name` when given.
-    const auto oeffneAufgeklappt = [&gang](QString ziel, QString name = QString()) {
-        return [&gang, ziel, name]() -> QCoro::Task<bool> {
-            QQuickItem *start = Bedienung::obersterBildschirm(gang.fenster());
-            DokumentOeffnen::oeffnen(ziel);
-            const bool offen = co_await gang.warteAufBildschirmNach(start);
+    Aktion oeffneAufgeklappt(QString id, QString name = QString()) const
+    {
+        return [gang = m_gang, id, name]() -> QCoro::Task<bool> {
+            QQuickItem *start = Bedienung::obersterBildschirm(gang->fenster());
+            DokumentOeffnen::oeffnen(id);
+            const bool offen = co_await gang->warteAufBildschirmNach(start);
             if (!offen)
                 co_return false;
-            alleAufklappen(Bedienung::obersterBildschirm(gang.fenster()));
+            alleAufklappen(Bedienung::obersterBildschirm(gang->fenster()));
             // The sections grow for a moment; a click aims at where a control finally stands.
             co_await QCoro::sleepFor(400ms);
-            const bool bereit = co_await bereitUndGezeichnet(gang.fenster(), ladefrist);
+            const bool bereit = co_await bereitUndGezeichnet(gang->fenster(), ladefrist);
             if (!bereit || name.isEmpty())
                 co_return bereit;
-            const bool geklickt = co_await gang.klicke(name);
+            const bool geklickt = co_await gang->klicke(name);
             co_return geklickt;
         };
-    };
-    const auto pruefung = [traeger]() -> QCoro::Task<bool> {
-        const NameplateExtraction gelesen = NameplateExtraction::ausAntwort(ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")));
-        auto *modell = new PruefungModel(gelesen, typenschildFoto(), QStringLiteral("typenschild.jpg"), traeger.get());
-        const QVariantMap eigenschaften{{QStringLiteral("pruefung"), QVariant::fromValue(modell)}};
-        Navigation::instanz().zeigen(QStringLiteral("pruefung/ReviewScreen.qml"), eigenschaften);
-        co_return true;
-    };
-    const auto diktat = [traeger]() -> QCoro::Task<bool> {
-        auto protokoll = std::make_shared<Pruefprotokoll>(Pruefprotokoll::fromJson(ressourceJson(QStringLiteral("protokolle/rp7leer.json"))));
-        diktatZeigen(protokoll, traeger);
-        co_return true;
-    };
+    }
+
+    // The action, and then the wait for the screen it opens.
+    Aktion neuerBildschirm(Aktion aktion) const
+    {
+        return [gang = m_gang, aktion]() -> QCoro::Task<bool> {
+            QQuickItem *vorher = Bedienung::obersterBildschirm(gang->fenster());
+            const bool getan = co_await aktion();
+            if (!getan)
+                co_return false;
+            const bool offen = co_await gang->warteAufBildschirmNach(vorher);
+            co_return offen;
+        };
+    }
+
     // Steps one after the other, each on what the one before opened.
-    using Aktion = std::function<QCoro::Task<bool>()>;
-    const auto kette = [](std::vector<Aktion> aktionen) {
+    static Aktion kette(std::vector<Aktion> aktionen)
+    {
         return [aktionen]() -> QCoro::Task<bool> {
             for (const Aktion &aktion : aktionen) {
                 const bool getan = co_await aktion();
@@ -407,59 +428,134 @@ QCoro::Task<bool> stationenBerichte(Gang &gang)
             }
             co_return true;
         };
-    };
-    const auto neuerBildschirm = [&gang](Aktion aktion) {
-        return [&gang, aktion]() -> QCoro::Task<bool> {
-            QQuickItem *vorher = Bedienung::obersterBildschirm(gang.fenster());
-            const bool getan = co_await aktion();
-            if (!getan)
-                co_return false;
-            const bool offen = co_await gang.warteAufBildschirmNach(vorher);
-            co_return offen;
-        };
-    };
-    const auto vorschau = [](QStringList ids) {
-        return [ids]() -> QCoro::Task<bool> {
-            const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), ids}};
-            Navigation::instanz().zeigen(QStringLiteral("vorschau/ProtokollVorschauScreen.qml"), eigenschaften);
+    }
+
+    // A pause for what moves by itself: a marker that was just dragged, a list that grows.
+    static Aktion pause()
+    {
+        return []() -> QCoro::Task<bool> {
+            co_await QCoro::sleepFor(400ms);
             co_return true;
         };
-    };
+    }
 
-    struct Schritt {
-        QString name;
-        std::function<QCoro::Task<bool>()> oeffnen;
-        bool danachZurueck = true;
-        // What undoes the step where going back to the home screen does not.
-        std::function<QCoro::Task<bool>()> aufraeumen = {};
+    Gang &gang() const { return *m_gang; }
+
+private:
+    Gang *m_gang;
+};
+
+std::vector<Schritt> berichtSchritte(const Zuege &z, std::shared_ptr<QObject> traeger)
+{
+    Gang *gang = &z.gang();
+    const Aktion startseite = [] { return geoeffnet(); };
+    const Aktion neueDaten = [fenster = gang->fenster()]() -> QCoro::Task<bool> {
+        co_await dokumenteAblegen();
+        QQuickItem *start = Bedienung::obersterBildschirm(fenster);
+        co_return start && QMetaObject::invokeMethod(start, "neuLaden");
     };
-    const std::vector<Schritt> schritte{
+    const Aktion suche = [gang]() -> QCoro::Task<bool> {
+        QQuickItem *feld = co_await gang->warteAuf(QStringLiteral("Betreiber, Tor oder Ort suchen"));
+        Bedienung::tippe(gang->fenster(), feld, QStringLiteral("Halle"));
+        co_return feld != nullptr;
+    };
+    const Aktion loeschenFrage = Zuege::kette({z.klick(QStringLiteral("Mehr")), z.klick(QStringLiteral("Löschen"))});
+    const Aktion pruefung = [traeger]() -> QCoro::Task<bool> {
+        const NameplateExtraction gelesen = NameplateExtraction::ausAntwort(ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")));
+        auto *modell = new PruefungModel(gelesen, typenschildFoto(), QStringLiteral("typenschild.jpg"), traeger.get());
+        const QVariantMap eigenschaften{{QStringLiteral("pruefung"), QVariant::fromValue(modell)}};
+        Navigation::instanz().zeigen(QStringLiteral("pruefung/ReviewScreen.qml"), eigenschaften);
+        co_return true;
+    };
+    const Aktion diktat = [traeger]() -> QCoro::Task<bool> {
+        auto protokoll = std::make_shared<Pruefprotokoll>(Pruefprotokoll::fromJson(ressourceJson(QStringLiteral("protokolle/rp7leer.json"))));
+        diktatZeigen(protokoll, traeger);
+        co_return true;
+    };
+    const auto vorschau = [](QStringList ids) {
+        return Zuege::zeige(QStringLiteral("vorschau/ProtokollVorschauScreen.qml"), {{QStringLiteral("protokollIds"), ids}});
+    };
+    const Aktion skizze = z.oeffneAufgeklappt(QStringLiteral("pk3fertig"), QStringLiteral("Skizze"));
+
+    return {
         {QStringLiteral("start-leer"), startseite, false},
         {QStringLiteral("start"), neueDaten, false},
-        {QStringLiteral("start-suche"), suche, true, klick(QStringLiteral("Suche leeren"))},
-        {QStringLiteral("neue-pruefung"), klick(QStringLiteral("Neue Prüfung"))},
-        {QStringLiteral("dokument-menue"), klick(QStringLiteral("Mehr"))},
-        {QStringLiteral("loeschen-frage"), [&gang]() -> QCoro::Task<bool> {
-             const bool menue = co_await gang.klicke(QStringLiteral("Mehr"));
-             if (!menue)
-                 co_return false;
-             const bool loeschen = co_await gang.klicke(QStringLiteral("Löschen"));
-             co_return loeschen;
-         }},
-        {QStringLiteral("protokoll-leer"), oeffne(QStringLiteral("rp7leer"))},
-        {QStringLiteral("datum-waehlen"), oeffneAufgeklappt(QStringLiteral("rp7leer"), QStringLiteral("Datum wählen"))},
-        {QStringLiteral("protokoll"), oeffne(QStringLiteral("pk3fertig"))},
-        {QStringLiteral("protokoll-aufgeklappt"), oeffneAufgeklappt(QStringLiteral("pk3fertig"))},
+        {QStringLiteral("start-suche"), suche, true, z.klick(QStringLiteral("Suche leeren"))},
+        {QStringLiteral("neue-pruefung"), z.klick(QStringLiteral("Neue Prüfung"))},
+        {QStringLiteral("dokument-menue"), z.klick(QStringLiteral("Mehr"))},
+        {QStringLiteral("loeschen-frage"), loeschenFrage},
+        {QStringLiteral("protokoll-leer"), Zuege::oeffne(QStringLiteral("rp7leer"))},
+        {QStringLiteral("datum-waehlen"), z.oeffneAufgeklappt(QStringLiteral("rp7leer"), QStringLiteral("Datum wählen"))},
+        {QStringLiteral("protokoll"), Zuege::oeffne(QStringLiteral("pk3fertig"))},
+        {QStringLiteral("protokoll-aufgeklappt"), z.oeffneAufgeklappt(QStringLiteral("pk3fertig"))},
         {QStringLiteral("typenschild-pruefen"), pruefung},
-        {QStringLiteral("typenschild-foto"), kette({pruefung, klick(QStringLiteral("Vergrößern"))})},
+        {QStringLiteral("typenschild-foto"), Zuege::kette({pruefung, z.klick(QStringLiteral("Vergrößern"))})},
         {QStringLiteral("diktat-ergebnis"), diktat},
-        {QStringLiteral("skizze"), oeffneAufgeklappt(QStringLiteral("pk3fertig"), QStringLiteral("Skizze"))},
-        {QStringLiteral("skizze-beschriftung"), kette({neuerBildschirm(oeffneAufgeklappt(QStringLiteral("pk3fertig"), QStringLiteral("Skizze"))),
-                                                      klick(QStringLiteral("Übernehmen")), warte(QStringLiteral("Bildunterschrift"))})},
-        {QStringLiteral("kunde-unterschreibt"), oeffneAufgeklappt(QStringLiteral("pk3fertig"), QStringLiteral("Unterschreiben"))},
+        {QStringLiteral("skizze"), skizze},
+        {QStringLiteral("skizze-beschriftung"),
+         Zuege::kette({z.neuerBildschirm(skizze), z.klick(QStringLiteral("Übernehmen")), z.warte(QStringLiteral("Bildunterschrift"))})},
+        {QStringLiteral("kunde-unterschreibt"), z.oeffneAufgeklappt(QStringLiteral("pk3fertig"), QStringLiteral("Unterschreiben"))},
         {QStringLiteral("protokoll-vorschau"), vorschau({QStringLiteral("pk3fertig")})},
         {QStringLiteral("sammel-vorschau"), vorschau({QStringLiteral("ps5halle"), QStringLiteral("ps6halle")})},
     };
+}
+
+// Where the values of a nameplate would go in the logbook on screen: the real take-over on a copy,
+// shown by the screen's own report dialog.
+QCoro::Task<bool> uebernahmeBerichtZeigen(QQuickWindow *fenster)
+{
+    QQuickItem *schirm = Bedienung::obersterBildschirm(fenster);
+    auto *bearbeitung = schirm ? qobject_cast<PruefbuchBearbeitung *>(schirm->property("bearbeitung").value<QObject *>()) : nullptr;
+    if (!bearbeitung)
+        co_return false;
+    Pruefbuch kopie = bearbeitung->pruefbuch();
+    const NameplateExtraction gelesen = NameplateExtraction::ausAntwort(ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")));
+    const UebernahmeErgebnis ergebnis = Uebernahme::inPruefbuch(gelesen, kopie);
+    Q_EMIT bearbeitung->uebernahmeBerichtGewuenscht(uebernahmeBericht(ergebnis));
+    co_return true;
+}
+
+std::vector<Schritt> pruefbuchSchritte(const Zuege &z)
+{
+    Gang *gang = &z.gang();
+    const QString gefuellt = QStringLiteral("lb1rolltor");
+    const Aktion vorschau = z.neuerBildschirm(Zuege::zeige(QStringLiteral("vorschau/PdfVorschauScreen.qml"), {{QStringLiteral("pruefbuchId"), gefuellt}}));
+    const Aktion editor = z.neuerBildschirm(Zuege::zeige(QStringLiteral("positionen/PositionenEditorScreen.qml")));
+    const Aktion feldGewaehlt = Zuege::kette({editor, z.klick(QStringLiteral("typ"))});
+    const Aktion unterschriften = z.neuerBildschirm(Zuege::zeige(QStringLiteral("unterschriften/UnterschriftScreen.qml")));
+    const Aktion bericht = [gang]() -> QCoro::Task<bool> {
+        const bool gezeigt = co_await uebernahmeBerichtZeigen(gang->fenster());
+        co_return gezeigt;
+    };
+
+    return {
+        {QStringLiteral("pruefbuch-leer"), Zuege::oeffne(QStringLiteral("lb2leer"))},
+        {QStringLiteral("pruefbuch"), Zuege::oeffne(gefuellt)},
+        {QStringLiteral("pruefbuch-aufgeklappt"), z.oeffneAufgeklappt(gefuellt)},
+        {QStringLiteral("uebernahme-bericht"), Zuege::kette({z.neuerBildschirm(Zuege::oeffne(QStringLiteral("lb2leer"))), bericht})},
+        {QStringLiteral("pruefbuch-beschriftung"),
+         Zuege::kette({z.neuerBildschirm(z.oeffneAufgeklappt(gefuellt, QStringLiteral("Skizze zeichnen"))), z.klick(QStringLiteral("Übernehmen")),
+                       z.warte(QStringLiteral("Bildunterschrift"))})},
+        {QStringLiteral("pruefbuch-vorschau"), vorschau},
+        {QStringLiteral("pruefbuch-kalibrierung"), Zuege::kette({vorschau, z.klick(QStringLiteral("Feldpositionen einblenden"))})},
+        {QStringLiteral("pruefbuch-vorschau-menue"), Zuege::kette({vorschau, z.klick(QStringLiteral("Menü"))})},
+        {QStringLiteral("positionen"), editor},
+        {QStringLiteral("positionen-feld"), feldGewaehlt},
+        {QStringLiteral("positionen-hilfslinie"),
+         Zuege::kette({feldGewaehlt, z.klick(QStringLiteral("Waagerechte Hilfslinie, Felder rasten daran ein. Zum Entfernen an den Rand ziehen.")),
+                       z.klick(QStringLiteral("Senkrechte Hilfslinie")), Zuege::pause()})},
+        {QStringLiteral("positionen-verlassen"),
+         Zuege::kette({feldGewaehlt, z.klick(QStringLiteral("Nach rechts")), z.klick(QStringLiteral("Zurück"))})},
+        {QStringLiteral("positionen-zuruecksetzen"), Zuege::kette({editor, z.klick(QStringLiteral("Alles zurücksetzen"))})},
+        {QStringLiteral("unterschriften"), unterschriften},
+        {QStringLiteral("unterschrift-loeschen"), Zuege::kette({unterschriften, z.klick(QStringLiteral("Firmenstempel: Löschen"))})},
+        {QStringLiteral("unterschrift-zeichnen"),
+         Zuege::kette({unterschriften, z.neuerBildschirm(z.klick(QStringLiteral("Betreiber: Zeichnen")))})},
+    };
+}
+
+QCoro::Task<bool> durchlaufen(Gang &gang, const std::vector<Schritt> &schritte)
+{
     for (const Schritt &schritt : schritte) {
         const bool gezeigt = co_await gang.station(schritt.name, schritt.oeffnen);
         if (!gezeigt)
@@ -500,7 +596,13 @@ QCoro::Task<int> laufen(QPointer<QQuickWindow> fenster, QString ordner)
         co_return 1;
     }
     Gang gang(fenster, ordner);
-    const bool fertig = co_await stationenBerichte(gang);
+    const Zuege zuege(gang);
+    // The review screen's model lives until the tour ends.
+    auto traeger = std::make_shared<QObject>();
+    std::vector<Schritt> schritte = berichtSchritte(zuege, traeger);
+    std::vector<Schritt> pruefbuch = pruefbuchSchritte(zuege);
+    schritte.insert(schritte.end(), std::make_move_iterator(pruefbuch.begin()), std::make_move_iterator(pruefbuch.end()));
+    const bool fertig = co_await durchlaufen(gang, schritte);
     co_return fertig ? 0 : 1;
 }
 

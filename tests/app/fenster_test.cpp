@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <vector>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -96,7 +97,7 @@ protected:
     QString datenordner() const { return pfad(QStringLiteral("Dokumente/OstrelPruefbuch")); }
     QString bild() const { return pfad(QStringLiteral("bild.png")); }
 
-    Lauf starte(const QString &dokumente, const QString &bildDatei)
+    Lauf starte(const QString &dokumente, const QString &bildDatei, const QStringList &weitere = {})
     {
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
         umgebung.insert(QStringLiteral("OSTREL_DOKUMENTE"), dokumente);
@@ -111,7 +112,8 @@ protected:
 
         QProcess programm;
         programm.setProcessEnvironment(umgebung);
-        programm.start(QStringLiteral(OSTREL_APP_PROGRAMM), {QStringLiteral("--screenshot"), bildDatei});
+        const QStringList argumente = bildDatei.isEmpty() ? weitere : QStringList{QStringLiteral("--screenshot"), bildDatei} + weitere;
+        programm.start(QStringLiteral(OSTREL_APP_PROGRAMM), argumente);
         Lauf lauf;
         if (!programm.waitForFinished(300'000)) {
             programm.kill();
@@ -126,6 +128,13 @@ protected:
     }
 
     Lauf starte() { return starte(pfad(QStringLiteral("Dokumente")), bild()); }
+    // Opens a target of the command line over the fixture documents and takes its screenshot.
+    Lauf starteZiel(const QString &ziel)
+    {
+        if (!QDir(datenordner()).exists())
+            kopiereOrdner(QStringLiteral(OSTREL_APP_FIXTURES "/Dokumente/OstrelPruefbuch"), datenordner());
+        return starte(pfad(QStringLiteral("Dokumente")), bild(), {QStringLiteral("--groesse"), QStringLiteral("1280x800"), ziel});
+    }
 
     QTemporaryDir m_tmp;
 };
@@ -246,6 +255,69 @@ TEST_F(FensterTest, NichtSchreibbaresBildEndetMitMeldung)
     EXPECT_EQ(lauf.exitCode, 1);
     EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("Das Bildschirmfoto lässt sich nicht nach"))) << alsText(lauf.fehler);
     EXPECT_TRUE(lauf.zeilen.isEmpty());
+}
+
+TEST_F(FensterTest, ZieleOeffnenVorschauPositionenUndUnterschriftenDirekt)
+{
+    struct Fall {
+        QString ziel;
+        QString erwarteterText;
+    };
+    const std::vector<Fall> faelle{
+        {QStringLiteral("lb1rolltor/vorschau"), QStringLiteral("Firmenstempel einsetzen")},
+        {QStringLiteral("pk3fertig/vorschau"), QStringLiteral("Unterschrift des Monteurs einsetzen")},
+        {QStringLiteral("lb1rolltor/positionen"), QStringLiteral("Feldpositionen")},
+        {QStringLiteral("unterschriften"), QStringLiteral("Monteur / Sachkundiger")},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.ziel.toStdString());
+        const Lauf lauf = starteZiel(fall.ziel);
+        EXPECT_EQ(lauf.exitCode, 0) << alsText(lauf.fehler);
+        EXPECT_TRUE(lauf.zeilen.contains(fall.erwarteterText)) << alsText(lauf.zeilen.join(u'\n'));
+        EXPECT_EQ(QImage(bild()).size(), QSize(1280, 800));
+    }
+}
+
+TEST_F(FensterTest, PositionenNurFuerPruefbuecherUndBekannteIds)
+{
+    // A report has no field positions: the screen cannot be shown.
+    const Lauf bericht = starteZiel(QStringLiteral("pk3fertig/positionen"));
+    EXPECT_EQ(bericht.exitCode, 1);
+    EXPECT_TRUE(bericht.fehler.contains(QStringLiteral("Feldpositionen gibt es nur für Prüfbücher; „pk3fertig“ ist ein Prüfprotokoll.")))
+        << alsText(bericht.fehler);
+
+    // An unknown id leaves the home screen with its message, as a bare unknown id does.
+    for (const QString &ziel : {QStringLiteral("gibtesnicht/positionen"), QStringLiteral("gibtesnicht/vorschau")}) {
+        SCOPED_TRACE(ziel.toStdString());
+        const Lauf lauf = starteZiel(ziel);
+        EXPECT_EQ(lauf.exitCode, 0) << alsText(lauf.fehler);
+        EXPECT_TRUE(lauf.zeilen.contains(QStringLiteral("Dokument „gibtesnicht“ wurde nicht gefunden."))) << alsText(lauf.zeilen.join(u'\n'));
+    }
+}
+
+// The tour opens every screen and dialog at both sizes; a station that does not open or load ends
+// it with a message and exit code 1.
+TEST_F(FensterTest, RundgangZeigtJedenBildschirmInBeidenGroessen)
+{
+    for (const QString &groesse : {QStringLiteral("1280x800"), QStringLiteral("800x1280")}) {
+        SCOPED_TRACE(groesse.toStdString());
+        const QString ordner = pfad(QStringLiteral("Rundgang-") + groesse);
+        const Lauf lauf = starte(pfad(QStringLiteral("Dokumente")), QString(),
+                                 {QStringLiteral("--rundgang"), ordner, QStringLiteral("--groesse"), groesse});
+        ASSERT_EQ(lauf.exitCode, 0) << alsText(lauf.fehler);
+        const QStringList texte = QDir(ordner).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(texte.isEmpty());
+        EXPECT_EQ(texte.constFirst(), QStringLiteral("01-start-leer.txt"));
+        EXPECT_TRUE(texte.constLast().endsWith(QStringLiteral("-unterschrift-zeichnen.txt"))) << texte.constLast().toStdString();
+        const QStringList teile = groesse.split(u'x');
+        const QSize erwartet(teile.at(0).toInt(), teile.at(1).toInt());
+        for (const QString &text : texte) {
+            const QString name = text.chopped(4);
+            EXPECT_EQ(QImage(QDir(ordner).filePath(name + QStringLiteral(".png"))).size(), erwartet) << name.toStdString();
+        }
+        // The tour's own documents stay in its own folder.
+        EXPECT_FALSE(QDir(datenordner()).exists());
+    }
 }
 
 } // namespace

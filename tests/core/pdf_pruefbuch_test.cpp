@@ -194,6 +194,21 @@ TEST_F(PruefbuchPdfTest, ZwischenspeicherNurBeiUnveraenderterAnfrage)
     const int vorher = PruefbuchPdf::kompositionen();
     erzeuge(true, png(10, 10, Qt::blue, true));
     EXPECT_EQ(PruefbuchPdf::kompositionen(), vorher + 1);
+
+    // A stamp drawn again differs in its content, not necessarily in its length.
+    const auto bmp = [](QColor farbe) {
+        QImage bild(40, 20, QImage::Format_RGB32);
+        bild.fill(farbe);
+        QByteArray bytes;
+        QBuffer puffer(&bytes);
+        puffer.open(QIODevice::WriteOnly);
+        bild.save(&puffer, "BMP");
+        return bytes;
+    };
+    const QByteArray blau = bmp(Qt::blue);
+    const QByteArray rot = bmp(Qt::red);
+    ASSERT_EQ(blau.size(), rot.size());
+    EXPECT_NE(erzeuge(true, blau), erzeuge(true, rot));
 }
 
 TEST_F(PruefbuchPdfTest, NurDieErsteZeileUndAbgeschnittenStattUmbrochen)

@@ -15,6 +15,7 @@
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -469,9 +470,10 @@ Zuletzt &zuletzt()
     return z;
 }
 
-qsizetype laenge(const std::optional<QByteArray> &bild)
+// A signature drawn again may keep its byte length: the key holds the content's digest.
+QString fingerabdruck(const std::optional<QByteArray> &bild)
 {
-    return bild ? bild->size() : -1;
+    return bild ? QString::fromLatin1(QCryptographicHash::hash(*bild, QCryptographicHash::Sha256).toHex()) : QStringLiteral("-");
 }
 
 std::vector<std::optional<QByteArray>> leseAnlagen(const QStringList &pfade)
@@ -496,8 +498,8 @@ QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung, std::opt
     const QString abweichungenText = QString::fromUtf8(QByteArray::fromStdString(abweichungen.dump()));
     const QString schluessel = QStringList{pruefbuch.id, QString::number(pruefbuch.geaendertAm.mikrosSeitEpoche()),
                                            kalibrierung ? QStringLiteral("true") : QStringLiteral("false"),
-                                           QString::number(laenge(unterschriftMonteur)), QString::number(laenge(unterschriftBetreiber)),
-                                           QString::number(laenge(stempel)), abweichungenText}
+                                           fingerabdruck(unterschriftMonteur), fingerabdruck(unterschriftBetreiber),
+                                           fingerabdruck(stempel), abweichungenText}
                                    .join(u'|');
     if (!zuletzt().schluessel.isEmpty() && zuletzt().schluessel == schluessel)
         co_return QByteArray(zuletzt().bytes);

@@ -6,7 +6,7 @@ import Ostrel
 // A dialog of the logbook screen in the look of the window's questions: an icon before the title,
 // the content, and the buttons of `knoepfe` from left to right with the last one filled.
 // `gewaehlt` tells which button was pressed; every button closes the dialog.
-Dialog {
+Dialograhmen {
     id: dialog
 
     property string symbol
@@ -15,21 +15,10 @@ Dialog {
     readonly property bool bewegt: (visible && !opened) || (enter && enter.running) || (exit && exit.running)
     signal gewaehlt(int knopf)
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 560, 560)
     height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
-    modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
-
-    // Drawn by us: the style's dialog background needs a shader the software renderer lacks.
-    background: Rectangle {
-        radius: 20
-        color: Farben.surfaceContainerLow
-        border.width: 1
-        border.color: Farben.outlineVariant
-    }
 
     header: RowLayout {
         spacing: 12

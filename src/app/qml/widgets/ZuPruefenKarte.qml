@@ -27,7 +27,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            Symbol { name: "checklist"; groesse: 20; farbe: Farben.aufTertiaryContainer }
+            Symbol { Layout.alignment: Qt.AlignTop; name: "checklist"; groesse: 20; farbe: Farben.aufTertiaryContainer }
             Label {
                 Layout.fillWidth: true
                 text: "Automatisch eingelesen, bitte kontrollieren"
