@@ -11,6 +11,8 @@
 #include "domain/pruefbuch.h"
 #include "domain/pruefprotokoll.h"
 #include "navigation.h"
+#include "pdf_seiten.h"
+#include "positionen_editor_model.h"
 #include "oberflaeche.h"
 #include "platform/start.h"
 #include "sync/sync_dateien.h"
@@ -25,11 +27,15 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(OstrelPlugin)
@@ -84,6 +90,102 @@ QQuickItem *stapel(QQuickWindow *fenster)
     return fenster->property("stapel").value<QQuickItem *>();
 }
 
+QQuickItem *obersterBildschirm(QQuickWindow *fenster)
+{
+    return stapel(fenster)->property("currentItem").value<QQuickItem *>();
+}
+
+bool bereit(QQuickWindow *fenster)
+{
+    return !stapel(fenster)->property("busy").toBool() && fenster->property("bereit").toBool();
+}
+
+template<typename T>
+void sammle(QQuickItem *item, QList<T *> &funde)
+{
+    if (auto *fund = qobject_cast<T *>(item))
+        funde.append(fund);
+    for (QQuickItem *kind : item->childItems())
+        sammle(kind, funde);
+}
+
+// The preview is there when its file is made and its first page is drawn.
+bool vorschauGezeigt(QQuickWindow *fenster)
+{
+    if (!bereit(fenster))
+        return false;
+    QList<PdfSeitenBild *> seiten;
+    sammle(obersterBildschirm(fenster), seiten);
+    return std::any_of(seiten.cbegin(), seiten.cend(), [](const PdfSeitenBild *s) { return s->seite() == 0 && s->fertig(); });
+}
+
+// Resident and peak memory of this process in MB, as the kernel counts them.
+std::pair<long, long> speicherMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    long jetzt = -1;
+    long spitze = -1;
+    if (!status.open(QIODevice::ReadOnly))
+        return {jetzt, spitze};
+    for (const QByteArray &zeile : status.readAll().split('\n')) {
+        const QList<QByteArray> teile = zeile.simplified().split(' ');
+        if (teile.size() >= 2 && teile[0] == "VmRSS:")
+            jetzt = teile[1].toLong() / 1024;
+        else if (teile.size() >= 2 && teile[0] == "VmHWM:")
+            spitze = teile[1].toLong() / 1024;
+    }
+    return {jetzt, spitze};
+}
+
+// The longest time between two drawn frames while `bis` is false, with something on screen
+// changing all the time, so that every frame the loop could draw is drawn.
+struct Bildluecken {
+    qint64 dauerMs = 0;
+    double laengsteMs = 0;
+    // When the longest gap began, counted from the start of the measurement.
+    qint64 beiMs = 0;
+    bool erreicht = false;
+};
+
+Bildluecken miss(QQuickWindow *fenster, const std::function<void()> &ausloesen, const std::function<bool()> &bis, int frist)
+{
+    std::vector<qint64> bilder;
+    QElapsedTimer uhr;
+    uhr.start();
+    const QMetaObject::Connection verbindung =
+        QObject::connect(fenster, &QQuickWindow::frameSwapped, fenster, [&] { bilder.push_back(uhr.nsecsElapsed()); });
+    QTimer laufend;
+    QObject::connect(&laufend, &QTimer::timeout, fenster, [fenster] { fenster->contentItem()->update(); fenster->update(); });
+    laufend.start(4);
+    const qint64 anfang = uhr.nsecsElapsed();
+    ausloesen();
+    Bildluecken ergebnis;
+    ergebnis.erreicht = warte(bis, frist);
+    laufend.stop();
+    QObject::disconnect(verbindung);
+    const qint64 ende = uhr.nsecsElapsed();
+    qint64 vorher = anfang;
+    qint64 groesste = 0;
+    for (qint64 t : bilder) {
+        if (t > ende)
+            break;
+        if (t - vorher > groesste) {
+            groesste = t - vorher;
+            ergebnis.beiMs = (vorher - anfang) / 1000000;
+        }
+        vorher = t;
+    }
+    ergebnis.dauerMs = (ende - anfang) / 1000000;
+    ergebnis.laengsteMs = double(groesste) / 1e6;
+    return ergebnis;
+}
+
+void zurueck(QQuickWindow *fenster)
+{
+    QMetaObject::invokeMethod(fenster, "zurStartseite");
+    warte([&] { return stapel(fenster)->property("depth").toInt() == 1 && bereit(fenster); }, 30000);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,6 +204,20 @@ int main(int argc, char **argv)
     QElapsedTimer start;
     start.start();
     QApplication app(argc, argv);
+    // The service's stand-in answers from a thread of its own, as the real one answers from
+    // another machine: on the window's thread its reading of the upload would wait for frames.
+    // The access key is read once at the start, like every setting.
+    QThread kiFaden;
+    QObject kiAnker;
+    kiAnker.moveToThread(&kiFaden);
+    kiFaden.start();
+    std::unique_ptr<fake::AiServer> ki;
+    QMetaObject::invokeMethod(&kiAnker, [&ki] {
+        ki = std::make_unique<fake::AiServer>();
+        ki->starten();
+    }, Qt::BlockingQueuedConnection);
+    qputenv("OSTREL_AI_URL", ki->basisUrl().toUtf8());
+    qputenv("OSTREL_AI_KEY", "sk-ant-test-0000-schluessel");
     Oberflaeche::einrichten();
     synchron(SyncDateien::basisordner());
     synchron(Start::laden());
@@ -119,38 +235,71 @@ int main(int argc, char **argv)
     std::printf("Start bis zur gefüllten Liste (1.000 Dokumente): %lld ms\n", static_cast<long long>(start.elapsed()));
 
     // 2. Frame gaps while a 12-megapixel photo is read.
-    fake::AiServer ki;
-    qputenv("OSTREL_AI_URL", QStringLiteral("http://127.0.0.1:%1").arg(ki.port()).toUtf8());
-    qputenv("OSTREL_AI_KEY", "sk-ant-test-0000-schluessel");
     auto oeffnen = DokumentOeffnen::oeffnen(QStringLiteral("pk1"));
     warte([&] { return stapel(fenster)->property("depth").toInt() == 2 && fenster->property("bereit").toBool(); }, 30000);
     Navigation::instanz().setzeBildwahl([fotoPfad](bool) -> QCoro::Task<QStringList> { co_return QStringList{fotoPfad}; });
 
-    std::vector<qint64> bilder;
-    QElapsedTimer uhr;
-    uhr.start();
-    QObject::connect(fenster, &QQuickWindow::frameSwapped, [&] { bilder.push_back(uhr.nsecsElapsed()); });
-    // Something on screen moves all the time, so every frame the loop could draw is drawn.
-    auto *seite = stapel(fenster)->property("currentItem").value<QQuickItem *>();
-    QMetaObject::invokeMethod(seite->property("bearbeitung").value<QObject *>(), "typenschildErfassen");
-    const qint64 anfang = uhr.nsecsElapsed();
-    QTimer laufend;
-    QObject::connect(&laufend, &QTimer::timeout, fenster, [&] { fenster->contentItem()->update(); fenster->update(); });
-    laufend.start(4);
-    const bool angekommen = warte([&] { return stapel(fenster)->property("depth").toInt() == 3; }, 120000);
-    laufend.stop();
-    const qint64 ende = uhr.nsecsElapsed();
-    qint64 groessteLuecke = 0;
-    qint64 vorher = anfang;
-    for (qint64 t : bilder) {
-        if (t < anfang || t > ende)
-            continue;
-        groessteLuecke = std::max(groessteLuecke, t - vorher);
-        vorher = t;
+    // The camera picture is noisy on purpose; its quality hint is answered as a technician in a
+    // hurry would: "Trotzdem auswerten".
+    QObject::connect(&Navigation::instanz(), &Navigation::frageGewuenscht, fenster, [](int anfrage, const QVariantMap &) {
+        QTimer::singleShot(0, &Navigation::instanz(), [anfrage] { Navigation::instanz().beantworten(anfrage, 1); });
+    });
+    // A message means the reading failed; it is printed with the figures.
+    QObject::connect(&Navigation::instanz(), &Navigation::meldung, fenster,
+                     [](const QString &text) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(text)); });
+    QObject *bearbeitung = obersterBildschirm(fenster)->property("bearbeitung").value<QObject *>();
+    const Bildluecken lesen = miss(
+        fenster, [&] { QMetaObject::invokeMethod(bearbeitung, "typenschildErfassen"); },
+        [&] { return stapel(fenster)->property("depth").toInt() == 3; }, 120000);
+    std::printf("Typenschild 12 MP bis zum Prüfbildschirm: %lld ms, längste Lücke zwischen zwei Bildern: %.1f ms%s\n",
+                static_cast<long long>(lesen.dauerMs), lesen.laengsteMs, lesen.erreicht ? "" : " (Prüfbildschirm nicht erreicht)");
+    Navigation::instanz().allesBeantworten();
+    zurueck(fenster);
+
+    // 3. The logbook preview with a cold template (no page images on disk yet): the window keeps
+    // drawing while the form is rendered.
+    auto buch = DokumentOeffnen::oeffnen(QStringLiteral("pb1"));
+    warte([&] { return stapel(fenster)->property("depth").toInt() == 2 && bereit(fenster); }, 30000);
+    bearbeitung = obersterBildschirm(fenster)->property("bearbeitung").value<QObject *>();
+    const Bildluecken kalt = miss(
+        fenster, [&] { QMetaObject::invokeMethod(bearbeitung, "pdfAnsehen"); },
+        [&] { return stapel(fenster)->property("depth").toInt() == 3 && vorschauGezeigt(fenster); }, 180000);
+    std::printf("Prüfbuch-Vorschau, Vorlage kalt: %lld ms bis zur ersten Seite, längste Lücke zwischen zwei Bildern: %.1f ms (nach %lld ms)%s\n",
+                static_cast<long long>(kalt.dauerMs), kalt.laengsteMs, static_cast<long long>(kalt.beiMs), kalt.erreicht ? "" : " (Vorschau nicht erreicht)");
+
+    // 4. Back to the logbook, one edit, the preview again: the template is ready now.
+    QMetaObject::invokeMethod(fenster, "zurueck");
+    warte([&] { return stapel(fenster)->property("depth").toInt() == 2 && bereit(fenster); }, 30000);
+    QMetaObject::invokeMethod(bearbeitung, "setzen", Q_ARG(QString, QStringLiteral("betreiber")), Q_ARG(QVariant, QStringLiteral("Spedition Neu GmbH")));
+    const Bildluecken warm = miss(
+        fenster, [&] { QMetaObject::invokeMethod(bearbeitung, "pdfAnsehen"); },
+        [&] { return stapel(fenster)->property("depth").toInt() == 3 && vorschauGezeigt(fenster); }, 60000);
+    std::printf("Prüfbuch-Vorschau nach einer Änderung, Vorlage bereit: %lld ms bis zur ersten Seite, längste Lücke: %.1f ms%s\n",
+                static_cast<long long>(warm.dauerMs), warm.laengsteMs, warm.erreicht ? "" : " (Vorschau nicht erreicht)");
+    zurueck(fenster);
+
+    // 5. The position editor with every page visited.
+    Navigation::instanz().zeigen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+    warte([&] { return stapel(fenster)->property("depth").toInt() == 2 && bereit(fenster); }, 60000);
+    auto *editor = obersterBildschirm(fenster)->findChild<PositionenEditorModel *>();
+    const auto [vorEditor, spitzeVorEditor] = speicherMb();
+    int besucht = 0;
+    QElapsedTimer blaettern;
+    blaettern.start();
+    for (const QVariant &seite : editor ? editor->seiten() : QVariantList()) {
+        editor->setzeSeite(seite.toMap().value(QStringLiteral("seite")).toInt());
+        warte([] { return false; }, 50);
+        if (warte([&] { return bereit(fenster); }, 60000))
+            ++besucht;
     }
-    std::printf("Typenschild 12 MP bis zum Prüfbildschirm: %lld ms, %zu Bilder, längste Lücke zwischen zwei Bildern: %.1f ms%s\n",
-                static_cast<long long>((ende - anfang) / 1000000), bilder.size(), double(groessteLuecke) / 1e6,
-                angekommen ? "" : " (Prüfbildschirm nicht erreicht)");
+    const auto [nachEditor, spitze] = speicherMb();
+    std::printf("Positions-Editor, %d Seiten besucht in %lld ms: Speicher %ld MB (vorher %ld MB), Spitze des Prozesses %ld MB\n", besucht,
+                static_cast<long long>(blaettern.elapsed()), nachEditor, vorEditor, spitze);
+    zurueck(fenster);
+
     fenster->setProperty("darfSchliessen", true);
-    return angekommen ? 0 : 1;
+    QMetaObject::invokeMethod(&kiAnker, [&ki] { ki.reset(); }, Qt::BlockingQueuedConnection);
+    kiFaden.quit();
+    kiFaden.wait();
+    return lesen.erreicht && kalt.erreicht && warm.erreicht && besucht > 0 ? 0 : 1;
 }

@@ -193,6 +193,25 @@ TEST_F(PruefbuchTest, ZeilenErscheinenNurWennSieGelten)
     EXPECT_TRUE(gespeichert().value(q("steuerung")).toObject().value(q("lichtschranke")).toBool());
 }
 
+TEST_F(PruefbuchTest, FortschrittZaehltInDerEinzahlUndGibtFrei)
+{
+    // Everything but the operator is there.
+    buch.betriebsort = q("Am Hafen 7");
+    buch.anlage.typ = q("Rolltor");
+    buch.anlage.hersteller = q("Hörmann");
+    buch.steuerung.artDerSteuerung = SteuerungsArt::totmann;
+    buch.steuerung.lichtschranke = true;
+    buch.abnahme.probelaufErfolgreich = true;
+    buch.pruefnachweise.front().firmenbezeichnung = q("Ostrel Service");
+    Oberflaeche &ui = oeffnen();
+    EXPECT_TRUE(enthaelt(ui, q("Noch offen: 1 Angabe")));
+    EXPECT_TRUE(enthaelt(ui, q("• Der Betreiber ist nicht eingetragen (Seite 1).")));
+
+    ASSERT_TRUE(ui.tippe(q("Betreiber"), q("Spedition Krüger")));
+    EXPECT_TRUE(ui.warteBis([&] { return enthaelt(ui, q("Alle Pflichtangaben sind vorhanden. Das Prüfbuch kann freigegeben werden.")); }));
+    EXPECT_FALSE(beginntMit(ui, q("Noch offen")));
+}
+
 TEST_F(PruefbuchTest, PruefnachweiseZaehlenNachDemLoeschenNeu)
 {
     Oberflaeche &ui = oeffnen();
