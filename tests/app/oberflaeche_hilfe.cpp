@@ -3,6 +3,7 @@
 #include "bedienung.h"
 #include "bildschirmfoto.h"
 #include "oberflaeche.h"
+#include "pdf_seiten.h"
 #include "navigation.h"
 #include "platform/start.h"
 #include "sync/sync_dateien.h"
@@ -12,6 +13,7 @@
 #include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -50,7 +52,12 @@ Oberflaeche::~Oberflaeche()
     Navigation::instanz().allesBeantworten();
     QCoreApplication::processEvents();
     m_engine.reset();
+    // Preview pages still queued for the closed window skip their work; their flows end here, not
+    // after the test (on a loaded machine a dozen may still wait).
+    PdfSeitenDienst::pool()->waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QQuickItem *Oberflaeche::oben() const
