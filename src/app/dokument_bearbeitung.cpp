@@ -15,6 +15,7 @@
 #include "util/dokument_id.h"
 #include "util/worker.h"
 #include "validation/plausibility.h"
+#include "util/fehler_text.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -27,22 +28,6 @@ namespace ostrel {
 namespace {
 
 constexpr std::chrono::milliseconds aenderungsWartezeit{1500};
-
-QString fehlerText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-QString fehlerText(const std::exception_ptr &fehler)
-{
-    try {
-        std::rethrow_exception(fehler);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unbekannter Fehler");
-    }
-}
 
 // The QML value as JSON: texts, truth values, numbers; lists of texts.
 Json alsJsonWert(const QVariant &wert)

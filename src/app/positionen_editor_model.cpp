@@ -4,6 +4,7 @@
 
 #include "data/positionen_repository.h"
 #include "platform/installation.h"
+#include "util/fehler_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +18,6 @@ namespace {
 FeldPositionen &positionen()
 {
     return FeldPositionen::aktuell();
-}
-
-QString fehlerText(const std::exception &fehler)
-{
-    return QString::fromUtf8(fehler.what());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/pruefbuch_repository.h"
 #include "domain/pruefprotokoll_katalog.h"
 #include "sync/sync_dateien.h"
+#include "util/fehler_text.h"
 
 #include <QFileInfo>
 
@@ -16,11 +17,6 @@ namespace ostrel {
 // GCC 12 may end a temporary's life at the suspension while its coroutine still runs on it.
 
 namespace {
-
-QString fehlerText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 void abhaken(HakenMap &punkte, const QString &schluessel)
 {

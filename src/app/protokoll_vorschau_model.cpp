@@ -78,7 +78,8 @@ QCoro::Task<void> ProtokollVorschauModel::ladeFuer(QPointer<ProtokollVorschauMod
                 geladen.protokolle.push_back(std::get<Pruefprotokoll>(*dokument));
         } else {
             // One reading of the store for a whole series, in the order of the ids.
-            std::vector<Pruefprotokoll> alle = co_await ProtokollRepository().alle();
+            ProtokollRepository ablage;
+            std::vector<Pruefprotokoll> alle = co_await ablage.alle();
             for (const QString &id : ids) {
                 auto it = std::find_if(alle.begin(), alle.end(), [&id](const Pruefprotokoll &p) { return p.id == id; });
                 if (it == alle.end())

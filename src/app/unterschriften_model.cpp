@@ -4,6 +4,7 @@
 
 #include "util/atomare_datei.h"
 #include "util/worker.h"
+#include "util/fehler_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +21,6 @@ namespace {
 constexpr qint64 groessteDatei = 100 * 1024 * 1024;
 
 const UnterschriftRolle alleRollen[] = {UnterschriftRolle::monteur, UnterschriftRolle::betreiber, UnterschriftRolle::stempel};
-
-QString fehlerText(const std::exception &fehler)
-{
-    if (const auto *datei = dynamic_cast<const DateiFehler *>(&fehler))
-        return datei->meldung();
-    return QString::fromUtf8(fehler.what());
-}
 
 // On a worker: the chosen file's bytes when its content is a picture in a format this program
 // reads; none when it is something else. Throws DateiFehler when it cannot be read.

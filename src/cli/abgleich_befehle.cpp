@@ -17,20 +17,12 @@ namespace ostrel::cli {
 
 namespace {
 
-// When the discovery goes to a loopback address the sharing stays on this machine, so it is
-// bound there alone; otherwise every IPv4 interface serves.
-QHostAddress bindAdresse()
-{
-    const QHostAddress ziel(Installation::syncBroadcast());
-    return ziel.isLoopback() ? ziel : QHostAddress(QHostAddress::AnyIPv4);
-}
-
 QCoro::Task<int> freigeben(QStringList argumente)
 {
     if (!argumente.isEmpty())
         co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("„abgleich freigeben“ erwartet keine weiteren Angaben."));
     BeendenWunsch ende;
-    const QHostAddress adresse = bindAdresse();
+    const QHostAddress adresse = SyncServer::bindung();
     SyncServer server(adresse);
     QObject::connect(&server, &SyncServer::ereignis, [](const QString &text) { zeile(text); });
     // The sharing ending by itself ends the command the same way as a signal.

@@ -103,11 +103,13 @@ QCoro::Task<int> diktat(QStringList argumente)
         if (alsProtokoll) {
             auto &protokoll = std::get<Pruefprotokoll>(*dokument);
             protokoll.geaendertAm = Zeitpunkt::jetzt();
-            co_await ProtokollRepository().speichern(protokoll);
+            ProtokollRepository ablage;
+            co_await ablage.speichern(protokoll);
         } else {
             auto &pruefbuch = std::get<Pruefbuch>(*dokument);
             pruefbuch.geaendertAm = Zeitpunkt::jetzt();
-            co_await PruefbuchRepository().speichern(pruefbuch);
+            PruefbuchRepository ablage;
+            co_await ablage.speichern(pruefbuch);
         }
     }
     if (!meldungText.isEmpty())

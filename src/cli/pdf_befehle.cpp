@@ -106,7 +106,8 @@ QCoro::Task<int> pruefbuch(QStringList argumente)
     std::optional<QByteArray> betreiber = co_await gespeichertesBild(unterschriften, UnterschriftRolle::betreiber);
     std::optional<QByteArray> monteur = co_await gespeichertesBild(unterschriften, UnterschriftRolle::monteur);
     // The positions as the user moved them, as the preview prints them.
-    co_await PositionenRepository().laden();
+    PositionenRepository positionen;
+    co_await positionen.laden();
     const QByteArray pdf = co_await PruefbuchPdf::erzeuge(buch, parser.isSet(QStringLiteral("kalibrierung")), std::move(stempel),
                                                           std::move(betreiber), std::move(monteur));
 

@@ -4,6 +4,7 @@
 
 #include "data/backup_service.h"
 #include "util/atomare_datei.h"
+#include "util/fehler_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,20 +13,14 @@ namespace ostrel::cli {
 
 namespace {
 
-QString fehlerText(const std::exception &fehler)
-{
-    if (const auto *datei = dynamic_cast<const DateiFehler *>(&fehler))
-        return datei->meldung();
-    return QString::fromUtf8(fehler.what());
-}
-
 QCoro::Task<int> sicherung(QStringList argumente)
 {
     if (!argumente.isEmpty())
         co_return falscheBenutzung(QStringLiteral("sicherung"), QStringLiteral("„sicherung“ erwartet keine weiteren Angaben."));
     QString pfad;
     try {
-        pfad = co_await BackupService().erstellen();
+        BackupService sicherung;
+        pfad = co_await sicherung.erstellen();
     } catch (const std::exception &fehler) {
         meldung(QStringLiteral("Sicherung fehlgeschlagen: %1").arg(fehlerText(fehler)));
         co_return Ende::fehlschlag;

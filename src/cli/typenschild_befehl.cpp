@@ -16,6 +16,7 @@
 #include "util/dokument_id.h"
 #include "util/worker.h"
 #include "validation/plausibility.h"
+#include "util/fehler_text.h"
 
 #include <QCommandLineParser>
 
@@ -49,51 +50,24 @@ QCoro::Task<Lesung> lesen(QByteArray bytes, QString modell)
     co_return lesung;
 }
 
-// The technician reads what the service said; anything else is named by its own text.
-QString fehlerText(const std::exception &fehler)
-{
-    if (const auto *ki = dynamic_cast<const ExtractionException *>(&fehler))
-        return ki->message();
-    if (const auto *bild = dynamic_cast<const ImagePrepException *>(&fehler))
-        return bild->message();
-    if (const auto *datei = dynamic_cast<const DateiFehler *>(&fehler))
-        return datei->meldung();
-    return QString::fromUtf8(fehler.what());
-}
-
 void ausgeben(const NameplateExtraction &extraction)
 {
     zeile(QString::fromStdString(extraction.toJson().dump(2)));
 }
 
-// The parts that differ between the two forms.
-
-UebernahmeErgebnis uebernehmen(const NameplateExtraction &extraction, Pruefprotokoll &protokoll)
-{
-    return Uebernahme::inProtokoll(extraction, protokoll, UebernahmeOptionen{.nurBestaetigte = false});
-}
-
-UebernahmeErgebnis uebernehmen(const NameplateExtraction &extraction, Pruefbuch &pruefbuch)
-{
-    UebernahmeErgebnis ergebnis = Uebernahme::inPruefbuch(extraction, pruefbuch, UebernahmeOptionen{.nurBestaetigte = false});
-    Uebernahme::stammdatenErgaenzen(extraction, pruefbuch);
-    return ergebnis;
-}
-
 QCoro::Task<void> speichern(Pruefprotokoll protokoll)
 {
     protokoll.geaendertAm = Zeitpunkt::jetzt();
-    co_await ProtokollRepository().speichern(std::move(protokoll));
+    ProtokollRepository ablage;
+    co_await ablage.speichern(std::move(protokoll));
 }
 
 QCoro::Task<void> speichern(Pruefbuch pruefbuch)
 {
     pruefbuch.geaendertAm = Zeitpunkt::jetzt();
-    co_await PruefbuchRepository().speichern(std::move(pruefbuch));
+    PruefbuchRepository ablage;
+    co_await ablage.speichern(std::move(pruefbuch));
 }
-
-QString wo(const Pruefprotokoll &) { return QStringLiteral("im Protokoll"); }
-QString wo(const Pruefbuch &) { return QStringLiteral("im Prüfbuch"); }
 
 // The take-over report as the report screen's dialog words it.
 QString bericht(const UebernahmeErgebnis &e, const Pruefprotokoll &)
@@ -136,7 +110,7 @@ QCoro::Task<int> inDokument(Dokument dokument, QByteArray bytes, QString modell)
     try {
         const Lesung lesung = co_await lesen(std::move(bytes), modell);
         ausgeben(lesung.extraction);
-        const UebernahmeErgebnis ergebnis = uebernehmen(lesung.extraction, dokument);
+        const UebernahmeErgebnis ergebnis = Uebernahme::ohneDurchsicht(lesung.extraction, dokument);
         if (!lesung.fotoHinweis.isEmpty())
             dokument.zuPruefen.append(lesung.fotoHinweis);
         dokument.zuPruefen.append(Uebernahme::zuPruefen(lesung.extraction, ergebnis));
@@ -149,8 +123,7 @@ QCoro::Task<int> inDokument(Dokument dokument, QByteArray bytes, QString modell)
     } catch (const std::exception &e) {
         fehler = fehlerText(e);
     }
-    dokument.zuPruefen.append(QStringLiteral("Typenschild noch nicht ausgewertet (%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.")
-                                  .arg(fehler, wo(dokument)));
+    dokument.zuPruefen.append(Uebernahme::nichtAusgewertet(fehler, dokument));
     co_await speichern(dokument);
     meldung(fehler);
     co_return Ende::fehlschlag;

@@ -19,7 +19,8 @@ QString aktuell()
 QCoro::Task<int> pruefen()
 {
     try {
-        const std::optional<UpdateInfo> angebot = co_await UpdateService().pruefen();
+        UpdateService dienst;
+        const std::optional<UpdateInfo> angebot = co_await dienst.pruefen();
         if (!angebot) {
             zeile(aktuell());
             co_return Ende::erfolg;

@@ -72,11 +72,13 @@ QCoro::Task<Dokument> anlegen(Formular formular)
     const QString id = neueId();
     if (formular == Formular::pruefbuch) {
         Pruefbuch pruefbuch{.id = id, .pruefnachweise = {Pruefnachweis{.datum = Zeitpunkt::jetzt()}}};
-        co_await PruefbuchRepository().speichern(pruefbuch);
+        PruefbuchRepository ablage;
+        co_await ablage.speichern(pruefbuch);
         co_return pruefbuch;
     }
     Pruefprotokoll protokoll{.id = id};
-    co_await ProtokollRepository().speichern(protokoll);
+    ProtokollRepository ablage;
+    co_await ablage.speichern(protokoll);
     co_return protokoll;
 }
 
@@ -103,10 +105,13 @@ QCoro::Task<bool> loeschen(QString id)
                                        : QFile::exists(QDir(basis).filePath(QStringLiteral("pruefungen/%1.json").arg(id)));
     const bool istProtokoll = dokument ? std::holds_alternative<Pruefprotokoll>(*dokument)
                                        : QFile::exists(QDir(basis).filePath(QStringLiteral("protokolle/%1.json").arg(id)));
-    if (istPruefbuch)
-        co_await PruefbuchRepository().loeschen(id);
-    else if (istProtokoll)
-        co_await ProtokollRepository().loeschen(id);
+    if (istPruefbuch) {
+        PruefbuchRepository ablage;
+        co_await ablage.loeschen(id);
+    } else if (istProtokoll) {
+        ProtokollRepository ablage;
+        co_await ablage.loeschen(id);
+    }
     co_return istPruefbuch || istProtokoll;
 }
 

@@ -262,4 +262,35 @@ QStringList zuPruefen(const NameplateExtraction &extraction, const UebernahmeErg
     return hinweise;
 }
 
+UebernahmeErgebnis ohneDurchsicht(const NameplateExtraction &extraction, Pruefprotokoll &protokoll)
+{
+    return inProtokoll(extraction, protokoll, UebernahmeOptionen{.nurBestaetigte = false});
+}
+
+UebernahmeErgebnis ohneDurchsicht(const NameplateExtraction &extraction, Pruefbuch &pruefbuch)
+{
+    UebernahmeErgebnis ergebnis = inPruefbuch(extraction, pruefbuch, UebernahmeOptionen{.nurBestaetigte = false});
+    stammdatenErgaenzen(extraction, pruefbuch);
+    return ergebnis;
+}
+
+namespace {
+
+QString nichtAusgewertetIn(const QString &fehler, const QString &wo)
+{
+    return QStringLiteral("Typenschild noch nicht ausgewertet (%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.").arg(fehler, wo);
+}
+
+} // namespace
+
+QString nichtAusgewertet(const QString &fehler, const Pruefprotokoll &)
+{
+    return nichtAusgewertetIn(fehler, QStringLiteral("im Protokoll"));
+}
+
+QString nichtAusgewertet(const QString &fehler, const Pruefbuch &)
+{
+    return nichtAusgewertetIn(fehler, QStringLiteral("im Prüfbuch"));
+}
+
 } // namespace ostrel::Uebernahme

@@ -44,6 +44,15 @@ void stammdatenErgaenzen(const NameplateExtraction &extraction, Pruefbuch &pruef
 // their reasons, and uncertain values that were.
 QStringList zuPruefen(const NameplateExtraction &extraction, const UebernahmeErgebnis &ergebnis);
 
+// The take-over of a reading nobody reviews (a series run, the command line): every value that is
+// not red, and for a logbook the extra master data too.
+UebernahmeErgebnis ohneDurchsicht(const NameplateExtraction &extraction, Pruefprotokoll &protokoll);
+UebernahmeErgebnis ohneDurchsicht(const NameplateExtraction &extraction, Pruefbuch &pruefbuch);
+
+// The note a document keeps when its nameplate could not be read: why, and where the photo waits.
+QString nichtAusgewertet(const QString &fehler, const Pruefprotokoll &protokoll);
+QString nichtAusgewertet(const QString &fehler, const Pruefbuch &pruefbuch);
+
 } // namespace Uebernahme
 
 } // namespace ostrel

@@ -440,6 +440,12 @@ struct SyncBedienung {
     }
 };
 
+QHostAddress SyncServer::bindung()
+{
+    const QHostAddress ziel(Installation::syncBroadcast());
+    return ziel.isLoopback() ? ziel : QHostAddress(QHostAddress::AnyIPv4);
+}
+
 SyncServer::SyncServer(QHostAddress adresse, QObject *eltern)
     : QObject(eltern), m_adresse(std::move(adresse)), m_geraeteName(QSysInfo::machineHostName())
 {

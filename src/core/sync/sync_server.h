@@ -40,6 +40,11 @@ public:
     explicit SyncServer(QHostAddress adresse = QHostAddress(QHostAddress::AnyIPv4), QObject *eltern = nullptr);
     ~SyncServer() override;
 
+    // Where the sharing binds: when discovery goes to a loopback address the sharing stays on
+    // this machine (tests, a second instance beside the first) and is bound there alone;
+    // otherwise every IPv4 interface serves.
+    static QHostAddress bindung();
+
     // Draws a new code, forgets all tokens, binds the HTTP and the discovery port and yields this
     // device's IPv4 addresses. Throws FreigabeFehler when a port cannot be bound (the HTTP server
     // then stays open until the next stoppen()).
