@@ -63,7 +63,9 @@ private:
             return;
         const QRectF ort = item->mapRectToItem(bezug, item->boundingRect());
         if (zeigtText(item)) {
-            const QString text = item->property("text").toString().simplified();
+            // A field shows its display text: a hidden key's bullets, never the key itself.
+            const char *eigenschaft = item->inherits("QQuickTextInput") ? "displayText" : "text";
+            const QString text = item->property(eigenschaft).toString().simplified();
             Ort o = vorne;
             o.emplace_back(std::round(ort.top()), std::round(ort.left()));
             if (!text.isEmpty() && ort.intersects(sicht) && m_gesehen.insert({o, text}).second)

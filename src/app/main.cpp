@@ -12,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -51,7 +52,8 @@ QString hilfe()
                           "Aufruf: ostrel-pruefbuch [--groesse BREITExHOEHE] [--screenshot DATEI] [ZIEL]\n"
                           "        ostrel-pruefbuch --rundgang ORDNER [--groesse BREITExHOEHE]\n\n"
                           "  ZIEL                eine Dokument-ID (öffnet das Dokument), ID/vorschau (seine PDF-Vorschau),\n"
-                          "                      ID/positionen (die Feldpositionen eines Prüfbuchs) oder unterschriften.\n"
+                          "                      ID/positionen (die Feldpositionen eines Prüfbuchs) oder einer der Bildschirme\n"
+                          "                      serie, einstellungen, zugang, abgleich, unterschriften.\n"
                           "  --groesse BxH       Fenstergröße, z. B. 1280x800 oder 800x1280 (sonst die zuletzt benutzte).\n"
                           "  --screenshot DATEI  startet wie gewohnt, öffnet ZIEL, wartet, bis der Bildschirm geladen und\n"
                           "                      gezeichnet ist, speichert ein Bild des Fensters als PNG, gibt die Texte\n"
@@ -73,6 +75,15 @@ struct Aufruf {
     std::optional<QSize> groesse;
 };
 
+// The screens that need no document, by the name the command line gives them.
+const QHash<QString, QString> bildschirmZiele{
+    {QStringLiteral("serie"), QStringLiteral("serie/BatchScreen.qml")},
+    {QStringLiteral("einstellungen"), QStringLiteral("einstellungen/EinstellungenScreen.qml")},
+    {QStringLiteral("zugang"), QStringLiteral("zugang/ApiSchluesselScreen.qml")},
+    {QStringLiteral("abgleich"), QStringLiteral("abgleich/AbgleichScreen.qml")},
+    {QStringLiteral("unterschriften"), QStringLiteral("unterschriften/UnterschriftScreen.qml")},
+};
+
 // Opens what the command line names on top of the home screen, as a tap would. An unknown
 // document leaves the home screen with its message; a screen that cannot be shown is false.
 QCoro::Task<bool> zielOeffnen(QString ziel)
@@ -92,13 +103,12 @@ QCoro::Task<bool> zielOeffnen(QString ziel)
             meldung(grund);
         co_return grund.isEmpty();
     }
-    if (ziel == QLatin1String("unterschriften")) {
-        Navigation::instanz().zeigen(QStringLiteral("unterschriften/UnterschriftScreen.qml"));
+    if (const QString bildschirm = bildschirmZiele.value(ziel); !bildschirm.isEmpty()) {
+        Navigation::instanz().zeigen(bildschirm);
         co_return true;
     }
-    if (ziel.contains(u'/') || ziel == QLatin1String("serie") || ziel == QLatin1String("einstellungen")
-        || ziel == QLatin1String("zugang") || ziel == QLatin1String("abgleich")) {
-        meldung(QStringLiteral("Der Bildschirm „%1“ lässt sich in dieser Version noch nicht direkt öffnen.").arg(ziel));
+    if (ziel.contains(u'/')) {
+        meldung(QStringLiteral("Der Bildschirm „%1“ gibt es nicht.").arg(ziel));
         co_return false;
     }
     DokumentOeffnen::oeffnen(ziel);

@@ -142,9 +142,9 @@ void Navigation::allesBeantworten()
         beantworten(anfrage, QVariant());
 }
 
-void Navigation::melden(const QString &text)
+void Navigation::melden(const QString &text, int dauerMs)
 {
-    Q_EMIT meldung(text);
+    Q_EMIT meldung(text, dauerMs);
 }
 
 void Navigation::zurueck()

@@ -71,8 +71,8 @@ public:
     // when all succeeded; otherwise the window stays open (each piece reports its own failure).
     Q_INVOKABLE void schliessenAnfragen();
 
-    // A sentence in the floating message bar.
-    Q_INVOKABLE void melden(const QString &text);
+    // A sentence in the floating message bar, shown for `dauerMs` unless closed or replaced.
+    Q_INVOKABLE void melden(const QString &text, int dauerMs = 8000);
 
     // Answers of the window.
     Q_INVOKABLE void beantworten(int anfrage, const QVariant &ergebnis);
@@ -89,7 +89,7 @@ Q_SIGNALS:
     void bildschirmGewuenscht(int anfrage, const QString &bildschirm, const QVariantMap &eigenschaften);
     void frageGewuenscht(int anfrage, const QVariantMap &frage);
     void bildwahlGewuenscht(int anfrage, bool mehrere);
-    void meldung(const QString &text);
+    void meldung(const QString &text, int dauerMs);
     void zurueckGewuenscht();
     void schliessenErlaubt();
 

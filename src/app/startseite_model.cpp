@@ -7,6 +7,7 @@
 #include "data/dokument_liste.h"
 #include "domain/formular.h"
 #include "update/update_service.h"
+#include "util/fehler_text.h"
 
 #include <QVariantMap>
 
@@ -18,11 +19,7 @@ namespace ostrel {
 namespace {
 
 const QString sammelVorschau = QStringLiteral("vorschau/ProtokollVorschauScreen.qml");
-
-QString fehlerText(const std::exception &fehler)
-{
-    return QString::fromUtf8(fehler.what());
-}
+const QString einstellungenBildschirm = QStringLiteral("einstellungen/EinstellungenScreen.qml");
 
 } // namespace
 
@@ -102,7 +99,8 @@ QCoro::Task<void> StartseiteModel::updateFuer(QPointer<StartseiteModel> seite)
 {
     std::optional<UpdateInfo> info;
     try {
-        info = co_await UpdateService().pruefen();
+        UpdateService dienst;
+        info = co_await dienst.pruefen();
     } catch (const std::exception &) {
         // Without a network or with the server down the program simply carries on.
         co_return;
@@ -204,12 +202,35 @@ QCoro::Task<void> StartseiteModel::sammelPdfFuer(QPointer<StartseiteModel> seite
 
 void StartseiteModel::serieErfassen()
 {
-    Navigation::instanz().melden(QStringLiteral("Die Serienerfassung folgt in einer späteren Version."));
+    bildschirmFuer(QPointer<StartseiteModel>(this), QStringLiteral("serie/BatchScreen.qml"), false);
 }
 
 void StartseiteModel::einstellungen()
 {
-    Navigation::instanz().melden(QStringLiteral("Die Einstellungen folgen in einer späteren Version."));
+    bildschirmFuer(QPointer<StartseiteModel>(this), einstellungenBildschirm, false);
+}
+
+void StartseiteModel::updateZeigen()
+{
+    bildschirmFuer(QPointer<StartseiteModel>(this), einstellungenBildschirm, true);
+}
+
+QCoro::Task<void> StartseiteModel::bildschirmFuer(QPointer<StartseiteModel> seite, QString bildschirm, bool updateGesehen)
+{
+    if (seite->m_oeffnet)
+        co_return;
+    seite->m_oeffnet = true;
+    co_await Navigation::instanz().zeigen(bildschirm);
+    if (!seite)
+        co_return;
+    seite->m_oeffnet = false;
+    // Seen through its notice, the new version is the settings' business for the rest of the run.
+    if (updateGesehen && seite->m_update) {
+        seite->m_update.reset();
+        Q_EMIT seite->updateChanged();
+        Q_EMIT seite->zugangChanged();
+    }
+    seite->aktualisieren();
 }
 
 } // namespace ostrel

@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE void sammelPdf(const QStringList &protokollIds);
     Q_INVOKABLE void serieErfassen();
     Q_INVOKABLE void einstellungen();
+    // The update notice: the settings, after which the notice stays hidden.
+    Q_INVOKABLE void updateZeigen();
 
     // The update check; a failure leaves everything as it was.
     QCoro::Task<void> updatePruefen();
@@ -72,6 +74,7 @@ private:
     static QCoro::Task<void> anlegenFuer(QPointer<StartseiteModel> seite, Formular formular);
     static QCoro::Task<void> loeschenFuer(QPointer<StartseiteModel> seite, DokumentEintrag eintrag);
     static QCoro::Task<void> sammelPdfFuer(QPointer<StartseiteModel> seite, QStringList protokollIds);
+    static QCoro::Task<void> bildschirmFuer(QPointer<StartseiteModel> seite, QString bildschirm, bool updateGesehen);
     void zugangPruefen();
 
     DokumenteModel *m_dokumente;

@@ -257,7 +257,7 @@ TEST_F(FensterTest, NichtSchreibbaresBildEndetMitMeldung)
     EXPECT_TRUE(lauf.zeilen.isEmpty());
 }
 
-TEST_F(FensterTest, ZieleOeffnenVorschauPositionenUndUnterschriftenDirekt)
+TEST_F(FensterTest, ZieleOeffnenJedenBildschirmDirekt)
 {
     struct Fall {
         QString ziel;
@@ -268,6 +268,10 @@ TEST_F(FensterTest, ZieleOeffnenVorschauPositionenUndUnterschriftenDirekt)
         {QStringLiteral("pk3fertig/vorschau"), QStringLiteral("Unterschrift des Monteurs einsetzen")},
         {QStringLiteral("lb1rolltor/positionen"), QStringLiteral("Feldpositionen")},
         {QStringLiteral("unterschriften"), QStringLiteral("Monteur / Sachkundiger")},
+        {QStringLiteral("serie"), QStringLiteral("Serien-Erfassung")},
+        {QStringLiteral("einstellungen"), QStringLiteral("Automatisches Auslesen")},
+        {QStringLiteral("zugang"), QStringLiteral("Neuer API-Schlüssel")},
+        {QStringLiteral("abgleich"), QStringLiteral("Freigabe starten")},
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.ziel.toStdString());
@@ -308,7 +312,7 @@ TEST_F(FensterTest, RundgangZeigtJedenBildschirmInBeidenGroessen)
         const QStringList texte = QDir(ordner).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
         ASSERT_FALSE(texte.isEmpty());
         EXPECT_EQ(texte.constFirst(), QStringLiteral("01-start-leer.txt"));
-        EXPECT_TRUE(texte.constLast().endsWith(QStringLiteral("-unterschrift-zeichnen.txt"))) << texte.constLast().toStdString();
+        EXPECT_TRUE(texte.constLast().endsWith(QStringLiteral("-abgleich-verlauf.txt"))) << texte.constLast().toStdString();
         const QStringList teile = groesse.split(u'x');
         const QSize erwartet(teile.at(0).toInt(), teile.at(1).toInt());
         for (const QString &text : texte) {

@@ -101,8 +101,8 @@ ApplicationWindow {
             dateiwahl.fileMode = mehrere ? FileDialog.OpenFiles : FileDialog.OpenFile
             dateiwahl.open()
         }
-        function onMeldung(text: string) {
-            meldungsleiste.zeige(text)
+        function onMeldung(text: string, dauerMs: int) {
+            meldungsleiste.zeige(text, dauerMs)
         }
         function onZurueckGewuenscht() {
             app.zurueck()

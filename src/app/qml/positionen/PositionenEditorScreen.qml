@@ -49,7 +49,7 @@ Page {
     Connections {
         target: editor
         function onSchliessen() { schirm.StackView.view.pop() }
-        function onGespeichert() { meldung.zeige("Positionen gespeichert.") }
+        function onGespeichert() { meldung.zeige("Positionen gespeichert.", editor.meldungsDauer) }
     }
 
     header: KopfLeiste {
@@ -190,7 +190,6 @@ Page {
 
     Meldungsleiste {
         id: meldung
-        dauer: editor.meldungsDauer
         z: 100
     }
 }

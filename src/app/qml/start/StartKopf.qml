@@ -43,7 +43,7 @@ Item {
             Accessible.name: text
             focusPolicy: Qt.StrongFocus
             padding: 16
-            onClicked: kopf.modell.einstellungen()
+            onClicked: kopf.modell.updateZeigen()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
 

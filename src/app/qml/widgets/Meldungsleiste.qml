@@ -7,11 +7,12 @@ import Ostrel
 Item {
     id: leiste
 
-    // How long a message stays, in milliseconds.
+    // How long the message shown stays, in milliseconds.
     property int dauer: 8000
 
-    function zeige(text: string) {
+    function zeige(text: string, dauerMs: int) {
         meldung.text = text
+        leiste.dauer = dauerMs > 0 ? dauerMs : 8000
         ausblenden.stop()
         leiste.visible = true
         einblenden.restart()
