@@ -4,7 +4,7 @@
 
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/json.h"
 #include "util/synchron.h"
 
@@ -230,8 +230,8 @@ void legeAn(Datenordner &d)
     qputenv("OSTREL_DOKUMENTE", QFile::encodeName(dokumente));
     qputenv("OSTREL_APPDATEN", QFile::encodeName(d.wurzel.filePath(QStringLiteral("AppDaten"))));
     qputenv("OSTREL_TEMP", QFile::encodeName(d.wurzel.filePath(QStringLiteral("Temp"))));
-    SyncDateien::vergessen();
-    const QString basis = synchron(SyncDateien::basisordner());
+    Datenordner::vergessen();
+    const QString basis = synchron(Datenordner::basisordner());
     d.protokolle = QDir(basis).filePath(QStringLiteral("protokolle"));
     d.pruefungen = QDir(basis).filePath(QStringLiteral("pruefungen"));
     QDir().mkpath(d.protokolle);

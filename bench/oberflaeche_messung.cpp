@@ -15,7 +15,7 @@
 #include "positionen_editor_model.h"
 #include "oberflaeche.h"
 #include "platform/start.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/synchron.h"
 
 #include <QApplication>
@@ -219,7 +219,7 @@ int main(int argc, char **argv)
     qputenv("OSTREL_AI_URL", ki->basisUrl().toUtf8());
     qputenv("OSTREL_AI_KEY", "sk-ant-test-0000-schluessel");
     Oberflaeche::einrichten();
-    synchron(SyncDateien::basisordner());
+    synchron(Datenordner::basisordner());
     synchron(Start::laden());
     QQmlApplicationEngine engine;
     Oberflaeche::engineEinrichten(engine);

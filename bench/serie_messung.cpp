@@ -17,7 +17,7 @@
 #include "oberflaeche.h"
 #include "platform/start.h"
 #include "serie_model.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/synchron.h"
 
 #include <QApplication>
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     qputenv("OSTREL_AI_URL", ki->basisUrl().toUtf8());
     qputenv("OSTREL_AI_KEY", "sk-ant-test-0000-schluessel");
     Oberflaeche::einrichten();
-    synchron(SyncDateien::basisordner());
+    synchron(Datenordner::basisordner());
     synchron(Start::laden());
     QQmlApplicationEngine engine;
     Oberflaeche::engineEinrichten(engine);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/synchron.h"
 
 #include <QByteArray>
@@ -28,9 +28,9 @@ public:
         qputenv("OSTREL_DOKUMENTE", QFile::encodeName(m_wurzel.filePath(QStringLiteral("Dokumente"))));
         qputenv("OSTREL_APPDATEN", QFile::encodeName(m_wurzel.filePath(QStringLiteral("AppDaten"))));
         qputenv("OSTREL_TEMP", QFile::encodeName(m_wurzel.filePath(QStringLiteral("Temp"))));
-        SyncDateien::vergessen();
+        Datenordner::vergessen();
     }
-    ~TestOrdner() { SyncDateien::vergessen(); }
+    ~TestOrdner() { Datenordner::vergessen(); }
     TestOrdner(const TestOrdner &) = delete;
     TestOrdner &operator=(const TestOrdner &) = delete;
 

@@ -10,7 +10,7 @@
 #include "data/foto_repository.h"
 #include "domain/diktat_ablauf.h"
 #include "platform/installation.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
 #include "util/worker.h"
@@ -157,7 +157,7 @@ QVariantList DokumentBearbeitung::anlagen() const
         liste << QVariantMap{{QStringLiteral("id"), a.id},
                              {QStringLiteral("art"), anlage_art::label(a.art)},
                              {QStringLiteral("beschriftung"), a.beschriftung},
-                             {QStringLiteral("datei"), SyncDateien::aufloesen(a.pfad)}};
+                             {QStringLiteral("datei"), Datenordner::aufloesen(a.pfad)}};
     }
     return liste;
 }

@@ -8,7 +8,7 @@
 
 #include "platform/anwendung.h"
 #include "platform/start.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -118,7 +118,7 @@ QCoro::Task<bool> zielOeffnen(QString ziel)
 QCoro::Task<void> starten(QQmlApplicationEngine *engine, Aufruf aufruf)
 {
     try {
-        co_await SyncDateien::basisordner();
+        co_await Datenordner::basisordner();
     } catch (const std::exception &fehler) {
         meldung(QStringLiteral("Ostrel Prüfbuch kann nicht starten: %1").arg(QString::fromUtf8(fehler.what())));
         QCoreApplication::exit(fehlschlag);

@@ -6,7 +6,7 @@
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
 #include "domain/pruefprotokoll_katalog.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/fehler_text.h"
 
 #include <QFileInfo>
@@ -100,7 +100,7 @@ QString ProtokollBearbeitung::kundenUnterschrift() const
 {
     if (!m_dokument.unterschriftKundePfad)
         return {};
-    const QString datei = SyncDateien::aufloesen(*m_dokument.unterschriftKundePfad);
+    const QString datei = Datenordner::aufloesen(*m_dokument.unterschriftKundePfad);
     return !datei.isEmpty() && QFileInfo::exists(datei) ? datei : QString();
 }
 

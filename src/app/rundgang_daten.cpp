@@ -2,7 +2,7 @@
 
 #include "data/foto_repository.h"
 #include "data/unterschrift_repository.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -102,7 +102,7 @@ QByteArray unterschriftBild(bool stempel)
 
 QCoro::Task<void> dokumenteAblegen()
 {
-    const QString datenordner = co_await SyncDateien::basisordner();
+    const QString datenordner = co_await Datenordner::basisordner();
     const QDir daten(datenordner);
     for (const QString &ordner : {QStringLiteral("protokolle"), QStringLiteral("pruefungen")}) {
         daten.mkpath(ordner);

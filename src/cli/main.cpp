@@ -4,7 +4,7 @@
 #include "befehle.h"
 
 #include "platform/anwendung.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
 #include "util/json.h"
@@ -43,7 +43,7 @@ QCoro::Task<int> ausfuehren(const Befehle &befehle, QStringList argumente)
     }
     try {
         // Start-up's order: the data folder first, so stored paths resolve against it.
-        co_await SyncDateien::basisordner();
+        co_await Datenordner::basisordner();
         co_return co_await befehl->second.ausfuehren(argumente);
     } catch (const UngueltigeIdFehler &fehler) {
         meldung(fehler.meldung());

@@ -593,6 +593,10 @@ TEST_F(AbgleichScreenTest, SucheOhneSocketEndetSofortMitDemHinweis)
     Oberflaeche ui;
     oeffnen(ui);
     verbindenReiter(ui);
+    // One search with sockets first: the sanitizer checks each polymorphic type once and needs a
+    // file descriptor for it, which the window below does not leave.
+    sitzung->suchen();
+    ASSERT_TRUE(ui.warteBis([this] { return !sitzung->sucht(); }));
     {
         OhneDateideskriptoren sperre;
         QUdpSocket probe;

@@ -6,7 +6,7 @@
 #include "pdf_seiten.h"
 #include "navigation.h"
 #include "platform/start.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,7 +23,7 @@ namespace ostrel::test {
 
 Oberflaeche::Oberflaeche(QSize groesse)
 {
-    synchron(SyncDateien::basisordner());
+    synchron(Datenordner::basisordner());
     synchron(Start::laden());
     m_engine = std::make_unique<QQmlApplicationEngine>();
     ostrel::Oberflaeche::engineEinrichten(*m_engine);

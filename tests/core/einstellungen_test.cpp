@@ -4,6 +4,7 @@
 
 #include "ai/ai_config.h"
 #include "ai/verbrauchs_hook.h"
+#include "data/datenordner.h"
 #include "data/einstellungen_repository.h"
 #include "data/kostenbuch.h"
 #include "platform/start.h"
@@ -86,7 +87,7 @@ TEST_F(EinstellungenTest, GescheitertesSpeichernErreichtDenAufruferUndLaesstDieA
 
 TEST_F(EinstellungenTest, DerDatenordnerEntstehtNeuWennErWeg)
 {
-    synchron(SyncDateien::basisordner());
+    synchron(Datenordner::basisordner());
     ASSERT_TRUE(QDir(ordner.daten()).removeRecursively());
     Einstellungen::aktuell().modell = opus;
     synchron(EinstellungenRepository().speichern());
@@ -235,7 +236,7 @@ TEST(StartTest, LaedtEinstellungenUndSchluesselUndMeldetVerbrauchAnsKostenbuch)
     synchron(VerbrauchsHook::melden(TokenVerbrauch{.inputTokens = 1000}));   // nobody registered: nothing booked
     EXPECT_EQ(synchron(Kostenbuch::gesamt()).anfragen, 0);
 
-    synchron(SyncDateien::basisordner());
+    synchron(Datenordner::basisordner());
     synchron(Start::laden());
     EXPECT_EQ(Einstellungen::aktuell().modell, opus);
     EXPECT_EQ(AiConfig::apiKey(), QStringLiteral("sk-ant-aus-der-datei-1234"));

@@ -2,6 +2,7 @@
 #include "beispiel_dokumente.h"
 #include "test_hilfe.h"
 
+#include "data/datenordner.h"
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
 #include "util/dokument_id.h"
@@ -187,7 +188,7 @@ TEST(PruefbuchRepository, PfadIstDerAngelegteOrdner)
 
     // Kept for the life of the store: not looked up or created again.
     ASSERT_TRUE(QDir(pfad).removeRecursively());
-    SyncDateien::vergessen();
+    Datenordner::vergessen();
     qputenv("OSTREL_DOKUMENTE", QFile::encodeName(ordner.wurzel() + QStringLiteral("/Anderswo")));
     EXPECT_EQ(synchron(ablage.pfad()), pfad);
     EXPECT_EQ(synchron(ablage.pfad()), pfad);

@@ -2,6 +2,7 @@
 #include "sync_netz_hilfe.h"
 #include "test_hilfe.h"
 
+#include "data/datenordner.h"
 #include "sync/sync_client.h"
 #include "sync/sync_server.h"
 
@@ -76,7 +77,7 @@ protected:
         qputenv("OSTREL_SYNC_UDP_PORT", "0");
         synchron(server.starten());
         b.emplace();   // from here on the program's data folder is B's
-        synchron(SyncDateien::basisordner());
+        synchron(Datenordner::basisordner());
     }
     void TearDown() override
     {

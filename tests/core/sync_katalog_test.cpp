@@ -1,6 +1,7 @@
 #include "qt_ausgabe.h"
 #include "test_hilfe.h"
 
+#include "data/datenordner.h"
 #include "sync/sync_dateien.h"
 #include "util/json.h"
 
@@ -21,7 +22,7 @@ void setzeZeit(const QString &pfad, qint64 ms)
 TEST(SyncKatalog, ListetNurFertigeDateienSortiertUndMitZeitUndGroesse)
 {
     TestOrdner ordner;
-    synchron(SyncDateien::basisordner());
+    synchron(Datenordner::basisordner());
     ordner.lege(QStringLiteral("pruefungen/a.json"), "12345");
     ordner.lege(QStringLiteral("pruefungen/a.json.tmp"), "x");
     ordner.lege(QStringLiteral("kosten_X_1.lock"), "x");
@@ -86,7 +87,7 @@ TEST(SyncKatalog, VerzeichnisAusJson)
 TEST(SyncKatalog, LokaleDateiBleibtImDatenordner)
 {
     TestOrdner ordner;
-    const QString basis = synchron(SyncDateien::basisordner());
+    const QString basis = synchron(Datenordner::basisordner());
     struct Fall {
         QString pfad;
         QString erwartet;   // empty: refused
@@ -118,7 +119,7 @@ TEST(SyncKatalog, LokaleDateiBleibtImDatenordner)
 TEST(SyncKatalog, BleibtImOrdnerFolgtVerweisen)
 {
     TestOrdner ordner;
-    const QString basis = synchron(SyncDateien::basisordner());
+    const QString basis = synchron(Datenordner::basisordner());
     QDir().mkpath(ordner.wurzel() + QStringLiteral("/draussen"));
     ASSERT_TRUE(QFile::link(ordner.wurzel() + QStringLiteral("/draussen"), basis + QStringLiteral("/fotos")));
     EXPECT_FALSE(SyncDateien::bleibtImOrdner(basis, basis + QStringLiteral("/fotos/neu/a.jpg")));
@@ -128,7 +129,7 @@ TEST(SyncKatalog, BleibtImOrdnerFolgtVerweisen)
 TEST(SyncKatalog, GeraeteNameUndAdressen)
 {
     TestOrdner ordner;
-    const QString id = synchron(SyncDateien::geraeteId());
+    const QString id = synchron(Datenordner::geraeteId());
     EXPECT_EQ(synchron(SyncDateien::geraeteName()), QSysInfo::machineHostName() + u'-' + id);
     for (const QString &adresse : synchron(SyncDateien::eigeneAdressen())) {
         const QHostAddress a(adresse);

@@ -2,6 +2,7 @@
 #include "sync_netz_hilfe.h"
 #include "test_hilfe.h"
 
+#include "sync/sync_dateien.h"
 #include "sync/sync_server.h"
 #include "util/json.h"
 

@@ -1,6 +1,6 @@
 #include "backup_service.h"
 
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 
@@ -396,7 +396,7 @@ void BackupService::packen(const QString &datenordner, const QString &ziel, cons
 
 QCoro::Task<QString> BackupService::erstellen() const
 {
-    const QString datenordner = co_await SyncDateien::basisordner();
+    const QString datenordner = co_await Datenordner::basisordner();
     const QString ordner = sicherungsOrdner(datenordner);
     if (!QDir().mkpath(ordner))
         throw DateiFehler(QStringLiteral("Der Sicherungsordner %1 lässt sich nicht anlegen.").arg(nativ(ordner)));

@@ -1,6 +1,6 @@
 #include "dokument_ablage.h"
 
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/schreib_reihe.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@ namespace ostrel::dokument_ablage {
 
 QCoro::Task<QString> ordner(QString name)
 {
-    const QString basis = co_await SyncDateien::basisordner();
+    const QString basis = co_await Datenordner::basisordner();
     const QString pfad = QDir(basis).filePath(name);
     if (!QDir().mkpath(pfad))
         throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(pfad)));

@@ -2,7 +2,7 @@
 
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/dokument_id.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ std::optional<T> direktLesen(const QString &ordner, const QString &id)
 template <typename T>
 QCoro::Task<std::optional<T>> suchen(DokumentAblage<T> &ablage, QString ordnerName, QString id)
 {
-    const QString basis = co_await SyncDateien::basisordner();
+    const QString basis = co_await Datenordner::basisordner();
     if (auto dokument = direktLesen<T>(QDir(basis).filePath(ordnerName), id))
         co_return dokument;
     for (T &dokument : co_await ablage.alle()) {
@@ -99,7 +99,7 @@ QCoro::Task<bool> loeschen(QString id)
 {
     if (!istGueltigeId(id))
         throw UngueltigeIdFehler(id);
-    const QString basis = co_await SyncDateien::basisordner();
+    const QString basis = co_await Datenordner::basisordner();
     const std::optional<Dokument> dokument = co_await finden(id);
     const bool istPruefbuch = dokument ? std::holds_alternative<Pruefbuch>(*dokument)
                                        : QFile::exists(QDir(basis).filePath(QStringLiteral("pruefungen/%1.json").arg(id)));

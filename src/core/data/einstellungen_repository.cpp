@@ -1,7 +1,7 @@
 #include "einstellungen_repository.h"
 
 #include "data/dokument_ablage.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/schreib_reihe.h"
 #include "util/worker.h"
@@ -39,7 +39,7 @@ Json Einstellungen::toJson() const
 
 QCoro::Task<QString> EinstellungenRepository::datei()
 {
-    const QString basis = co_await SyncDateien::basisordner();
+    const QString basis = co_await Datenordner::basisordner();
     // The kept folder may have been deleted while the program runs.
     if (!QDir().mkpath(basis))
         throw DateiFehler(QStringLiteral("Der Datenordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(basis)));

@@ -1,6 +1,6 @@
 #include "foto_repository.h"
 
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
 #include "util/worker.h"
@@ -29,7 +29,7 @@ QCoro::Task<QString> FotoRepository::ordner(QString dokumentId, QString unterord
 {
     if (!istGueltigeId(dokumentId))
         throw UngueltigeIdFehler(dokumentId);
-    const QString basis = co_await SyncDateien::basisordner();
+    const QString basis = co_await Datenordner::basisordner();
     const QString pfad = QDir(basis).filePath(QStringLiteral("fotos/%1/%2").arg(dokumentId, unterordner));
     if (!QDir().mkpath(pfad))
         throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(pfad)));
@@ -94,8 +94,8 @@ QCoro::Task<QString> FotoRepository::anlageSpeichern(QString dokumentId, QString
 
 QCoro::Task<void> FotoRepository::anlageLoeschen(QString gespeicherterPfad)
 {
-    co_await SyncDateien::basisordner();
-    const QString pfad = SyncDateien::aufloesen(gespeicherterPfad);
+    co_await Datenordner::basisordner();
+    const QString pfad = Datenordner::aufloesen(gespeicherterPfad);
     if (!pfad.isEmpty())
         entferne(pfad);
 }

@@ -1,7 +1,7 @@
 #include "kostenbuch.h"
 
 #include "ai/ai_config.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/festkomma.h"
 #include "util/worker.h"
@@ -55,7 +55,7 @@ qint64 anzahl(const Json &wert)
 
 QCoro::Task<QString> datenordner()
 {
-    const QString basis = co_await SyncDateien::basisordner();
+    const QString basis = co_await Datenordner::basisordner();
     // The kept folder may have been deleted while the program runs.
     if (!QDir().mkpath(basis))
         throw DateiFehler(QStringLiteral("Der Datenordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(basis)));
@@ -169,7 +169,7 @@ QCoro::Task<void> buche(TokenVerbrauch verbrauch)
 {
     try {
         const QString ordner = co_await datenordner();
-        const QString geraet = co_await SyncDateien::geraeteId();
+        const QString geraet = co_await Datenordner::geraeteId();
         const QString pfad = QDir(ordner).filePath(dateiName(QSysInfo::machineHostName(), geraet));
         auto buchen = [pfad, verbrauch] { bucheInDatei(pfad, verbrauch); };
         co_await aufWorker(std::move(buchen), &buchungsReihe());

@@ -1,7 +1,7 @@
 #include "positionen_repository.h"
 
 #include "pdf/feld_positionen.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 
@@ -15,7 +15,7 @@ namespace ostrel {
 
 QCoro::Task<QString> PositionenRepository::datei()
 {
-    const QString basis = co_await SyncDateien::basisordner();
+    const QString basis = co_await Datenordner::basisordner();
     if (!QDir().mkpath(basis))
         throw DateiFehler(QStringLiteral("Der Datenordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(basis)));
     co_return QDir(basis).filePath(QStringLiteral("feldpositionen.json"));

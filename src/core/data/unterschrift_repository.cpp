@@ -1,6 +1,6 @@
 #include "unterschrift_repository.h"
 
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/bild_lesen.h"
 #include "util/worker.h"
@@ -208,7 +208,7 @@ QString UnterschriftRepository::nichtsGefunden(UnterschriftRolle rolle)
 
 QCoro::Task<QString> UnterschriftRepository::pfad(UnterschriftRolle rolle)
 {
-    const QString basis = co_await SyncDateien::basisordner();
+    const QString basis = co_await Datenordner::basisordner();
     const QString ordner = QDir(basis).filePath(QStringLiteral("signaturen"));
     if (!QDir().mkpath(ordner))
         throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(ordner)));

@@ -11,7 +11,7 @@
 #include "pdf/tabelle.h"
 #include "pdf/text_lauf.h"
 #include "pdf/zeile.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 
@@ -507,10 +507,10 @@ QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung, std::opt
     PruefbuchPdfEingabe eingabe;
     eingabe.vorlage = co_await PruefbuchVorlage::seiten();
 
-    co_await SyncDateien::basisordner();
+    co_await Datenordner::basisordner();
     QStringList pfade;
     for (const AnlageDokument &a : pruefbuch.anlagen)
-        pfade << SyncDateien::aufloesen(a.pfad);
+        pfade << Datenordner::aufloesen(a.pfad);
     auto lesen = [pfade] { return leseAnlagen(pfade); };
     const std::vector<std::optional<QByteArray>> gelesen = co_await aufWorker(std::move(lesen));
     for (std::size_t i = 0; i < gelesen.size(); ++i) {

@@ -11,7 +11,7 @@
 #include "pdf/text_lauf.h"
 #include "pdf/zeile.h"
 #include "platform/installation.h"
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 
@@ -534,13 +534,13 @@ QCoro::Task<QByteArray> erzeugeSammlung(std::vector<Pruefprotokoll> protokolle, 
     eingabe.stempel = std::move(stempel);
     eingabe.unterschrift = std::move(unterschrift);
 
-    co_await SyncDateien::basisordner();
+    co_await Datenordner::basisordner();
     std::vector<Lesauftrag> auftraege;
     for (const Pruefprotokoll &p : protokolle) {
         if (p.unterschriftKundePfad && !p.unterschriftKundePfad->isEmpty())
-            auftraege.push_back({true, p.id, SyncDateien::aufloesen(*p.unterschriftKundePfad)});
+            auftraege.push_back({true, p.id, Datenordner::aufloesen(*p.unterschriftKundePfad)});
         for (const AnlageDokument &a : p.anlagen)
-            auftraege.push_back({false, p.id + u'/' + a.id, SyncDateien::aufloesen(a.pfad)});
+            auftraege.push_back({false, p.id + u'/' + a.id, Datenordner::aufloesen(a.pfad)});
         eingabe.protokolle.push_back(p.toJson());
     }
 

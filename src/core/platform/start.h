@@ -6,7 +6,7 @@
 namespace ostrel::Start {
 
 // Loads the settings and the user's own access key, then registers the cost ledger's booking as
-// the AI client's usage hook. Expects SyncDateien::basisordner() to have been awaited. Never
+// the AI client's usage hook. Expects Datenordner::basisordner() to have been awaited. Never
 // fails: a missing or damaged file leaves the defaults.
 QCoro::Task<void> laden();
 

@@ -1,6 +1,7 @@
 #include "sync_client.h"
 
 #include "platform/installation.h"
+#include "data/datenordner.h"
 #include "sync/sync_dateien.h"
 #include "util/atomare_datei.h"
 #include "util/json.h"
@@ -141,11 +142,21 @@ QString SyncBericht::zusammenfassung() const
 
 QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::geraeteSuchen()
 {
-    auto funde = std::make_shared<Funde>();
     auto socket = std::make_unique<QUdpSocket>();
-    // No network at all: nothing can answer, so the list is empty.
-    if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0))
-        co_return std::vector<GefundenesGeraet>();
+    std::vector<GefundenesGeraet> geraete;
+    // No network at all: nothing can answer, so the list is empty. One way out of the coroutine:
+    // GCC 12 may destroy the locals of an early co_return twice when nothing was awaited yet.
+    if (socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
+        geraete = co_await suchenMit(std::move(socket));
+        std::stable_sort(geraete.begin(), geraete.end(),
+                         [](const GefundenesGeraet &a, const GefundenesGeraet &b) { return a.name < b.name; });
+    }
+    co_return geraete;
+}
+
+QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::suchenMit(std::unique_ptr<QUdpSocket> socket)
+{
+    auto funde = std::make_shared<Funde>();
     QUdpSocket *s = socket.get();
     QObject::connect(s, &QUdpSocket::readyRead, s, [s, funde] {
         while (s->hasPendingDatagrams()) {
@@ -163,8 +174,6 @@ QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::geraeteSuchen()
     co_await QCoro::sleepFor(Installation::gedehnt(3000ms));
     socket->close();
     std::vector<GefundenesGeraet> geraete = funde->geraete;
-    std::stable_sort(geraete.begin(), geraete.end(),
-                     [](const GefundenesGeraet &a, const GefundenesGeraet &b) { return a.name < b.name; });
     co_return geraete;
 }
 
@@ -238,7 +247,7 @@ QCoro::Task<void> SyncClient::_empfangen(const QString &pfad, qint64 geaendert, 
     if (!ziel)
         co_return;
     if (!empfang.stapel) {
-        const QString ordner = co_await SyncDateien::basisordner();
+        const QString ordner = co_await Datenordner::basisordner();
         empfang.stapel = std::make_shared<EmpfangsStapel>(ordner);
     }
     // Written on a worker while the next file travels.

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class QUdpSocket;
+
 namespace ostrel {
 
 // A device that answered the search, or an address typed by hand. Equal by address and port.
@@ -59,6 +61,9 @@ public:
     void dispose() { m_anfragen.dispose(); }
 
 private:
+    // Calls and listens on the bound socket; the devices in the order they answered.
+    static QCoro::Task<std::vector<GefundenesGeraet>> suchenMit(std::unique_ptr<QUdpSocket> socket);
+
     // The receiving part of a run: received files are written on workers into the current batch
     // while the next ones travel; full batches are made durable in the background.
     struct Empfang {

@@ -1,6 +1,6 @@
 #include "sync_dateien.h"
 
-#include "platform/ordner.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 
@@ -25,143 +25,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-
-namespace ostrel::SyncDateien {
-
-namespace {
-
-QString &gehaltenerOrdner()
-{
-    static QString ordner;
-    return ordner;
-}
-
-QString &gehalteneId()
-{
-    static QString id;
-    return id;
-}
-
-QString neueGeraeteId()
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    QString id;
-    for (int i = 0; i < 8; ++i)
-        id += QLatin1Char(hex[QRandomGenerator::system()->bounded(16)]);
-    return id;
-}
-
-QString leseOderZiehe()
-{
-    const QString ordner = Ordner::appDaten();
-    if (ordner.isEmpty() || !QDir().mkpath(ordner))
-        return QStringLiteral("temp");
-    const QString datei = QDir(ordner).filePath(QStringLiteral("geraet_id"));
-    if (QFileInfo::exists(datei)) {
-        QFile f(datei);
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("temp");
-        const QString vorhanden = QString::fromUtf8(f.readAll()).trimmed();
-        if (!vorhanden.isEmpty())
-            return vorhanden;
-    }
-    const QString id = neueGeraeteId();
-    try {
-        schreibeAtomar(datei, id.toUtf8());
-    } catch (const DateiFehler &) {
-        return QStringLiteral("temp");
-    }
-    return id;
-}
-
-// Drive-letter paths count as absolute on every platform: documents travel between Windows
-// desktops and tablets.
-bool istAbsolut(const QString &pfad)
-{
-    static const QRegularExpression laufwerk(QStringLiteral("^[A-Za-z]:[\\\\/]"));
-    return pfad.startsWith(u'/') || pfad.startsWith(u'\\') || laufwerk.match(pfad).hasMatch();
-}
-
-// Joins names below the data folder; empty when the result would leave it.
-QString unterDatenordner(const QStringList &namen)
-{
-    QStringList teile;
-    for (const QString &name : namen) {
-        if (!name.isEmpty())
-            teile << name;
-    }
-    if (teile.isEmpty())
-        return QString();
-    const QString pfad = QDir::cleanPath(gehaltenerOrdner() + u'/' + teile.join(u'/'));
-    return imDatenordner(pfad) ? pfad : QString();
-}
-
-} // namespace
-
-QCoro::Task<QString> basisordner()
-{
-    QString &ordner = gehaltenerOrdner();
-    if (ordner.isEmpty()) {
-        const QString dokumente = Ordner::dokumente();
-        if (dokumente.isEmpty())
-            throw DateiFehler(QStringLiteral("Der Dokumente-Ordner dieses Geräts ist nicht zu finden."));
-        const QString pfad = QDir::cleanPath(QDir(dokumente).absoluteFilePath(QLatin1String(ordnerName)));
-        if (!QDir().mkpath(pfad))
-            throw DateiFehler(QStringLiteral("Der Datenordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(pfad)));
-        ordner = pfad;
-    }
-    // A copy: QCoro 0.8 moves from a non-const lvalue handed to co_return, which would empty the
-    // kept folder.
-    co_return QString(ordner);
-}
-
-QCoro::Task<QString> geraeteId()
-{
-    QString &id = gehalteneId();
-    if (id.isEmpty())
-        id = leseOderZiehe();
-    co_return QString(id);   // a copy, as above
-}
-
-QString gehaltenerBasisordner()
-{
-    return gehaltenerOrdner();
-}
-
-bool imDatenordner(const QString &pfad)
-{
-    const QString &basis = gehaltenerOrdner();
-    if (basis.isEmpty())
-        return false;
-    const QString sauber = QDir::cleanPath(pfad);
-    return sauber.size() > basis.size() && sauber.startsWith(basis) && sauber[basis.size()] == u'/';
-}
-
-QString aufloesen(const QString &gespeicherterPfad)
-{
-    if (gehaltenerOrdner().isEmpty() || gespeicherterPfad.isEmpty())
-        return QString();
-    if (!istAbsolut(gespeicherterPfad))
-        return unterDatenordner(gespeicherterPfad.split(u'/'));
-
-    if (imDatenordner(gespeicherterPfad) && QFileInfo::exists(gespeicherterPfad))
-        return QDir::cleanPath(gespeicherterPfad);
-    // Written on another device: re-root what follows its last "OstrelPruefbuch" here.
-    static const QRegularExpression trenner(QStringLiteral("[\\\\/]"));
-    const QStringList teile = gespeicherterPfad.split(trenner);
-    const qsizetype letzter = teile.lastIndexOf(QLatin1String(ordnerName));
-    if (letzter < 0)
-        return QString();
-    return unterDatenordner(teile.mid(letzter + 1));
-}
-
-void vergessen()
-{
-    gehaltenerOrdner().clear();
-    gehalteneId().clear();
-}
-
-} // namespace ostrel::SyncDateien
 
 // ---- catalogue -------------------------------------------------------------------------------
 
@@ -246,7 +109,7 @@ qint64 geaendertMs(const std::filesystem::path &pfad, qint64 &groesse)
 
 QCoro::Task<QString> geraeteName()
 {
-    const QString id = co_await geraeteId();
+    const QString id = co_await Datenordner::geraeteId();
     co_return QSysInfo::machineHostName() + u'-' + id;
 }
 
@@ -280,7 +143,7 @@ std::vector<SyncEintrag> verzeichnisVon(const QString &ordner)
 
 QCoro::Task<std::vector<SyncEintrag>> verzeichnis()
 {
-    const QString ordner = co_await basisordner();
+    const QString ordner = co_await Datenordner::basisordner();
     auto arbeit = [ordner] { return verzeichnisVon(ordner); };
     co_return co_await aufWorker(std::move(arbeit));
 }
@@ -331,7 +194,7 @@ std::optional<QString> lokaleDateiIn(const QString &ordner, const QString &pfad)
 
 QCoro::Task<std::optional<QString>> lokaleDatei(QString pfad)
 {
-    const QString ordner = co_await basisordner();
+    const QString ordner = co_await Datenordner::basisordner();
     co_return lokaleDateiIn(ordner, pfad);
 }
 

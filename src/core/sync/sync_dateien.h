@@ -31,27 +31,6 @@ struct SyncEintrag {
 
 namespace ostrel::SyncDateien {
 
-inline constexpr auto ordnerName = "OstrelPruefbuch";
-
-// The data folder "<documents>/OstrelPruefbuch", created with its parents on first use and kept
-// for the run. Throws DateiFehler when it cannot be created.
-QCoro::Task<QString> basisordner();
-
-// The device id from "geraet_id" in the application-support folder, drawn on first use; "temp"
-// when the file cannot be read or written.
-QCoro::Task<QString> geraeteId();
-
-// Turns a stored path into a file of this device's data folder. Stored paths come from other
-// devices, so the result never lies outside the data folder: a path that would (or that cannot be
-// re-rooted below "OstrelPruefbuch") yields an empty path, which callers treat as a missing file.
-QString aufloesen(const QString &gespeicherterPfad);
-
-// Whether `pfad`, cleaned of "." and "..", lies inside the kept data folder.
-bool imDatenordner(const QString &pfad);
-
-// The kept data folder, or empty before basisordner() was first awaited.
-QString gehaltenerBasisordner();
-
 // "<host name>-<device id>", computed afresh on every call.
 QCoro::Task<QString> geraeteName();
 
@@ -88,8 +67,5 @@ bool setzeAenderungszeit(const QString &pfad, qint64 ms);
 // This device's IPv4 addresses without loopback and link-local ones, dotted, in the order the
 // system reports them.
 QCoro::Task<QStringList> eigeneAdressen();
-
-// Forgets the kept folder and id, so that tests can point the program at another folder.
-void vergessen();
 
 } // namespace ostrel::SyncDateien

@@ -1,6 +1,7 @@
 #include "sync_server.h"
 
 #include "platform/installation.h"
+#include "data/datenordner.h"
 #include "sync/sync_dateien.h"
 #include "util/atomare_datei.h"
 #include "util/json.h"
@@ -490,7 +491,7 @@ QCoro::Task<QStringList> SyncServer::starten()
     m_tokens.clear();
     m_gesperrt = false;
     m_geraeteName = co_await SyncDateien::geraeteName();
-    m_ordner = QDir::cleanPath(co_await SyncDateien::basisordner());
+    m_ordner = QDir::cleanPath(co_await Datenordner::basisordner());
 
 #ifndef Q_OS_WIN
     // A client that hangs up while a file streams to it must not end the program.

@@ -1,7 +1,7 @@
 #include "qt_ausgabe.h"
 #include "test_hilfe.h"
 
-#include "sync/sync_dateien.h"
+#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 
 #include <QDir>
@@ -28,32 +28,32 @@ QByteArray lies(const QString &pfad)
     return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
 }
 
-TEST(SyncDateien, BasisordnerLegtAnUndMerktSichDenOrdner)
+TEST(Datenordner, BasisordnerLegtAnUndMerktSichDenOrdner)
 {
     test::TestOrdner ordner;
     EXPECT_FALSE(QFileInfo::exists(ordner.daten()));
-    const QString basis = synchron(SyncDateien::basisordner());
+    const QString basis = synchron(Datenordner::basisordner());
     EXPECT_EQ(basis, ordner.daten());
     EXPECT_TRUE(QFileInfo(basis).isDir());
 
     // The second call neither looks nor creates: a folder removed meanwhile stays removed.
     ASSERT_TRUE(QDir(basis).removeRecursively());
     qputenv("OSTREL_DOKUMENTE", QFile::encodeName(ordner.wurzel() + QStringLiteral("/Anderswo")));
-    EXPECT_EQ(synchron(SyncDateien::basisordner()), basis);
+    EXPECT_EQ(synchron(Datenordner::basisordner()), basis);
     EXPECT_FALSE(QFileInfo::exists(basis));
     EXPECT_FALSE(QFileInfo::exists(ordner.wurzel() + QStringLiteral("/Anderswo")));
 }
 
-TEST(SyncDateien, BasisordnerScheitertWennErNichtAnzulegenIst)
+TEST(Datenordner, BasisordnerScheitertWennErNichtAnzulegenIst)
 {
     test::TestOrdner ordner;
     schreibe(ordner.wurzel() + QStringLiteral("/Datei"), "kein Ordner");
     qputenv("OSTREL_DOKUMENTE", QFile::encodeName(ordner.wurzel() + QStringLiteral("/Datei")));
-    EXPECT_THROW(synchron(SyncDateien::basisordner()), DateiFehler);
-    EXPECT_TRUE(SyncDateien::gehaltenerBasisordner().isEmpty());
+    EXPECT_THROW(synchron(Datenordner::basisordner()), DateiFehler);
+    EXPECT_TRUE(Datenordner::gehaltenerBasisordner().isEmpty());
 }
 
-TEST(SyncDateien, GeraeteId)
+TEST(Datenordner, GeraeteId)
 {
     static const QRegularExpression achtHex(QStringLiteral("^[0-9a-f]{8}$"));
     struct Fall {
@@ -75,7 +75,7 @@ TEST(SyncDateien, GeraeteId)
         if (f.vorher)
             schreibe(datei, *f.vorher);
 
-        const QString id = synchron(SyncDateien::geraeteId());
+        const QString id = synchron(Datenordner::geraeteId());
         if (f.erwartet) {
             EXPECT_EQ(id, QString::fromUtf8(f.erwartet));
             EXPECT_EQ(lies(datei), *f.vorher);
@@ -85,36 +85,36 @@ TEST(SyncDateien, GeraeteId)
         }
         // Held for the run; read back the same at the next start.
         QFile::remove(datei);
-        EXPECT_EQ(synchron(SyncDateien::geraeteId()), id);
-        SyncDateien::vergessen();
+        EXPECT_EQ(synchron(Datenordner::geraeteId()), id);
+        Datenordner::vergessen();
         if (!f.erwartet) {
             schreibe(datei, id.toUtf8());
-            EXPECT_EQ(synchron(SyncDateien::geraeteId()), id);
+            EXPECT_EQ(synchron(Datenordner::geraeteId()), id);
         }
     }
 }
 
-TEST(SyncDateien, GeraeteIdOhneBeschreibbarenOrdnerIstTemp)
+TEST(Datenordner, GeraeteIdOhneBeschreibbarenOrdnerIstTemp)
 {
     test::TestOrdner ordner;
     schreibe(ordner.wurzel() + QStringLiteral("/Datei"), "kein Ordner");
     qputenv("OSTREL_APPDATEN", QFile::encodeName(ordner.wurzel() + QStringLiteral("/Datei/AppDaten")));
-    EXPECT_EQ(synchron(SyncDateien::geraeteId()), QStringLiteral("temp"));
-    EXPECT_EQ(synchron(SyncDateien::geraeteId()), QStringLiteral("temp"));
+    EXPECT_EQ(synchron(Datenordner::geraeteId()), QStringLiteral("temp"));
+    EXPECT_EQ(synchron(Datenordner::geraeteId()), QStringLiteral("temp"));
     EXPECT_EQ(lies(ordner.wurzel() + QStringLiteral("/Datei")), QByteArray("kein Ordner"));
 
     // A folder that exists but in which "geraet_id" cannot be written.
-    SyncDateien::vergessen();
+    Datenordner::vergessen();
     QDir().mkpath(ordner.wurzel() + QStringLiteral("/AppDaten2/geraet_id.tmp"));
     qputenv("OSTREL_APPDATEN", QFile::encodeName(ordner.wurzel() + QStringLiteral("/AppDaten2")));
-    EXPECT_EQ(synchron(SyncDateien::geraeteId()), QStringLiteral("temp"));
+    EXPECT_EQ(synchron(Datenordner::geraeteId()), QStringLiteral("temp"));
     EXPECT_FALSE(QFileInfo::exists(ordner.wurzel() + QStringLiteral("/AppDaten2/geraet_id")));
 }
 
-TEST(SyncDateien, AufloesenBleibtImDatenordner)
+TEST(Datenordner, AufloesenBleibtImDatenordner)
 {
     test::TestOrdner ordner;
-    const QString daten = synchron(SyncDateien::basisordner());
+    const QString daten = synchron(Datenordner::basisordner());
     const QString hier = daten + QStringLiteral("/fotos/p1/anlagen/a.png");
     const QString vorhanden = daten + QStringLiteral("/fotos/p1/anlagen/b.png");
     schreibe(vorhanden, "b");
@@ -153,12 +153,12 @@ TEST(SyncDateien, AufloesenBleibtImDatenordner)
         {QString(), QString()},
     };
     for (const Fall &f : faelle)
-        EXPECT_EQ(SyncDateien::aufloesen(f.gespeichert), f.erwartet) << f.gespeichert.toStdString();
+        EXPECT_EQ(Datenordner::aufloesen(f.gespeichert), f.erwartet) << f.gespeichert.toStdString();
 
     // Before the data folder was looked up, nothing resolves.
-    SyncDateien::vergessen();
-    EXPECT_EQ(SyncDateien::aufloesen(QStringLiteral("fotos/p1/anlagen/a.png")), QString());
-    EXPECT_EQ(SyncDateien::aufloesen(vorhanden), QString());
+    Datenordner::vergessen();
+    EXPECT_EQ(Datenordner::aufloesen(QStringLiteral("fotos/p1/anlagen/a.png")), QString());
+    EXPECT_EQ(Datenordner::aufloesen(vorhanden), QString());
 }
 
 } // namespace
