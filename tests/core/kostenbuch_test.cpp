@@ -4,7 +4,11 @@
 
 #include "data/kostenbuch.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,28 @@ TEST_F(KostenbuchDateiTest, GleichzeitigeBuchungenZaehlenAlle)
     EXPECT_NEAR(stand.usd, (anzahl + 1) * 0.0189, 1e-9);
     EXPECT_EQ(stand.seit, erste.seit);
     EXPECT_FALSE(QFileInfo::exists(ordner.pfad(eigeneDatei() + QStringLiteral(".tmp"))));
+}
+
+// The application and the command-line tool on one device book into the same ledger.
+TEST_F(KostenbuchDateiTest, ZweiProzesseBuchenGleichzeitigOhneVerlust)
+{
+    constexpr int jeProzess = 150;
+    std::vector<std::unique_ptr<QProcess>> bucher;
+    for (int i = 0; i < 2; ++i) {
+        auto prozess = std::make_unique<QProcess>();
+        prozess->start(QStringLiteral(OSTREL_KOSTEN_BUCHER), {QString::number(jeProzess)});
+        ASSERT_TRUE(prozess->waitForStarted(10'000)) << qPrintable(prozess->errorString());
+        bucher.push_back(std::move(prozess));
+    }
+    for (const auto &prozess : bucher) {
+        ASSERT_TRUE(prozess->waitForFinished(120'000));
+        EXPECT_EQ(prozess->exitCode(), 0) << prozess->readAllStandardError().toStdString();
+        EXPECT_EQ(prozess->readAllStandardOutput().trimmed(), "fertig");
+    }
+
+    const Kostenstand stand = Kostenstand::fromJson(json::parse(ordner.lies(eigeneDatei())));
+    EXPECT_EQ(stand.anfragen, 2 * jeProzess);
+    EXPECT_FALSE(QFileInfo::exists(ordner.pfad(eigeneDatei() + QStringLiteral(".lock"))));
 }
 
 TEST_F(KostenbuchDateiTest, GesamtZaehltDieDateienAllerGeraete)

@@ -2,12 +2,14 @@
 
 #include "ai/ai_config.h"
 #include "data/datenordner.h"
+#include "platform/installation.h"
 #include "util/atomare_datei.h"
 #include "util/festkomma.h"
 #include "util/worker.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSysInfo>
 #include <QThreadPool>
 
@@ -67,8 +69,14 @@ Kostenstand liesStand(const QString &pfad)
     return Kostenstand::fromJson(json::parse(leseDatei(pfad)));
 }
 
+// The application and the command-line tool may book into this device's ledger at the same
+// moment; the lock beside it makes each read-add-write whole. The sync never carries ".lock"
+// files, and QLockFile takes over a lock whose process has died.
 void bucheInDatei(const QString &pfad, const TokenVerbrauch &verbrauch)
 {
+    QLockFile sperre(pfad + QStringLiteral(".lock"));
+    if (!sperre.tryLock(int(Installation::gedehnt(std::chrono::milliseconds(10000)).count())))
+        throw DateiFehler(QStringLiteral("Das Kostenbuch %1 ist gesperrt.").arg(QDir::toNativeSeparators(pfad)));
     Kostenstand stand = QFileInfo::exists(pfad) ? liesStand(pfad) : Kostenstand{};
     const Zeitpunkt jetzt = Zeitpunkt::jetzt();
     stand.anfragen = std::min(stand.anfragen + 1, hoechsteAnzahl);
