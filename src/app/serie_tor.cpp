@@ -5,6 +5,7 @@
 #include "data/foto_repository.h"
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
+#include "domain/diktat_ziel.h"
 #include "domain/uebernahme.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
@@ -189,21 +190,18 @@ Pruefbuch pruefbuchAusVorlage(const Pruefprotokoll &vorlage, const QString &id, 
             anlage.stammdatenZusatz.emplace_back(label, wert);
     }
 
-    // The defects found become the measures of the one inspection entry, a line each, as many as
-    // the printed block holds.
+    // The defects found become the measures of the one inspection entry, a line each; what the
+    // printed block has no line for joins its last line.
     Pruefnachweis nachweis;
     nachweis.datum = vorlage.datum;
     nachweis.pruefer = vorlage.pruefer;
     nachweis.firmenbezeichnung = vorlage.firma;
-    int zeile = 0;
+    QStringList maengel;
     for (const QString &teil : vorlage.festgestellteMaengel.split(u'\n')) {
-        const QString massnahme = teil.trimmed();
-        if (massnahme.isEmpty())
-            continue;
-        if (zeile >= nachweis.massnahmen.size())
-            break;
-        nachweis.massnahmen[zeile++] = massnahme;
+        if (const QString massnahme = teil.trimmed(); !massnahme.isEmpty())
+            maengel << massnahme;
     }
+    inZeilenVerteilen(maengel, nachweis.massnahmen);
     buch.pruefnachweise.push_back(std::move(nachweis));
     return buch;
 }

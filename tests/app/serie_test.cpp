@@ -479,9 +479,9 @@ TEST(SerieTor, PruefbuchAusDenGemeinsamenAngaben)
     EXPECT_EQ(nachweis.datum, Zeitpunkt::lokal(2025, 3, 7));
     EXPECT_EQ(nachweis.pruefer, q("Arndt"));
     EXPECT_EQ(nachweis.firmenbezeichnung, Pruefprotokoll::vorgabeFirma());
-    // The first four lines that say something; the printed block has no room for more.
+    // The lines that say something; what the printed block has no line for joins its last line.
     EXPECT_EQ(nachweis.massnahmen, (QStringList{q("Feder links gebrochen."), q("Lichtschranke verschmutzt"), q("Schlupftür klemmt"),
-                                                q("Dichtung fehlt")}));
+                                                q("Dichtung fehlt Rolle laut")}));
 }
 
 TEST(SerieTor, DiktatZusammenfassungNenntNurWasDaIst)

@@ -404,7 +404,8 @@ TEST(DiktatZiel, TextInZeilen)
     };
     const QStringList vier{q("a"), q("b"), q("c"), q("d")};
     const Fall faelle[] = {
-        {"Eins. Zwei.  Drei.\tVier.\nFünf. Sechs.", vier, {q("Eins."), q("Zwei."), q("Drei."), q("Vier.")}},
+        // What the block has no line for joins its last line.
+        {"Eins. Zwei.  Drei.\tVier.\nFünf. Sechs.", vier, {q("Eins."), q("Zwei."), q("Drei."), q("Vier. Fünf. Sechs.")}},
         {" Kette ölen \r\n\r\n Maß 3.5 mm. ", vier, {q("Kette ölen"), q("Maß 3.5 mm."), {}, {}}},
         {"Feder.\u00a0Rolle", vier, {q("Feder."), q("Rolle"), {}, {}}},
         {"", vier, {{}, {}, {}, {}}},
@@ -412,6 +413,13 @@ TEST(DiktatZiel, TextInZeilen)
         // A list read from a file without lines still gets the printed block.
         {"Eins. Zwei.", {}, {q("Eins."), q("Zwei."), {}, {}}},
         {"Eins", {q("a")}, {q("Eins"), {}, {}, {}}},
+        // A full stop after an abbreviation, a single letter or a number ends no sentence.
+        {"Dichtung z. B. tauschen. Ca. 3 mm Spiel, ggf. nachstellen. Feder Nr. 2 bzw. 3 prüfen.", vier,
+         {q("Dichtung z. B. tauschen."), q("Ca. 3 mm Spiel, ggf. nachstellen."), q("Feder Nr. 2 bzw. 3 prüfen."), {}}},
+        {"Wartung am 3. Mai, d. h. vor Ort. Rollen, Kette usw. ölen. Zwei Fehler, u. a. Schlupftür. Evtl. inkl. Antrieb.", vier,
+         {q("Wartung am 3. Mai, d. h. vor Ort."), q("Rollen, Kette usw. ölen."), q("Zwei Fehler, u. a. Schlupftür."), q("Evtl. inkl. Antrieb.")}},
+        {"Lager defekt z.B. links. Ende.", vier, {q("Lager defekt z.B. links."), q("Ende."), {}, {}}},
+        {"Eins\nZwei\nDrei\nVier\nFünf", {q("a"), q("b")}, {q("Eins"), q("Zwei"), q("Drei"), q("Vier Fünf")}},
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.text);

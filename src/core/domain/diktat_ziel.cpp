@@ -325,24 +325,73 @@ int DiktatZiel::anwenden(const std::vector<DiktatVorschlag> &vorschlaege) const
     return angewendet;
 }
 
+namespace {
+
+// Words whose full stop belongs to them, in lower case: a sentence goes on after them.
+bool kuerzelOhneSatzende(const QString &wortMitPunkt)
+{
+    static const QStringList kuerzel{QStringLiteral("ca."),  QStringLiteral("bzw."), QStringLiteral("ggf."),
+                                     QStringLiteral("evtl."), QStringLiteral("inkl."), QStringLiteral("nr."),
+                                     QStringLiteral("usw."), QStringLiteral("z.b."), QStringLiteral("u.a."),
+                                     QStringLiteral("d.h.")};
+    const QString wort = wortMitPunkt.chopped(1);
+    if (wort.size() == 1 && wort.front().isLetter())
+        return true;
+    bool zahl = false;
+    wort.toLongLong(&zahl);
+    if (zahl)
+        return true;
+    return kuerzel.contains(wortMitPunkt.toLower());
+}
+
+// The sentences of one line: a full stop followed by white space ends one, unless it belongs to
+// the word before it.
+QStringList saetze(const QString &zeile)
+{
+    static const QRegularExpression satzende(QStringLiteral("\\.") + leerraum::klasse() + u'+');
+    static const QRegularExpression wortAnfang(leerraum::klasse());
+    QStringList stuecke;
+    qsizetype anfang = 0;
+    for (QRegularExpressionMatchIterator treffer = satzende.globalMatch(zeile); treffer.hasNext();) {
+        const QRegularExpressionMatch ende = treffer.next();
+        const qsizetype punkt = ende.capturedStart();
+        const qsizetype wortBeginn = zeile.lastIndexOf(wortAnfang, punkt) + 1;
+        if (kuerzelOhneSatzende(zeile.mid(wortBeginn, punkt + 1 - wortBeginn)))
+            continue;
+        stuecke << zeile.mid(anfang, punkt + 1 - anfang);
+        anfang = ende.capturedEnd();
+    }
+    stuecke << zeile.mid(anfang);
+    return stuecke;
+}
+
+} // namespace
+
 void inZeilen(const QString &text, QStringList &zeilen)
 {
-    // A full stop followed by white space ends a sentence; each sentence gets a printed line.
-    static const QRegularExpression trenner(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]|(?<=\\.)")
-                                            + leerraum::klasse() + u'+');
+    static const QRegularExpression zeilenumbruch(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]"));
     QStringList stuecke;
-    for (const QString &stueck : text.split(trenner)) {
-        const QString getrimmt = stueck.trimmed();
-        if (!getrimmt.isEmpty())
-            stuecke << getrimmt;
+    for (const QString &zeile : text.split(zeilenumbruch)) {
+        for (const QString &satz : saetze(zeile)) {
+            const QString getrimmt = satz.trimmed();
+            if (!getrimmt.isEmpty())
+                stuecke << getrimmt;
+        }
     }
-    // A list read from a file may be shorter than the printed block, even empty; the dictated text
-    // still gets the block's lines instead of vanishing.
+    inZeilenVerteilen(stuecke, zeilen);
+}
+
+void inZeilenVerteilen(const QStringList &stuecke, QStringList &zeilen)
+{
+    // A list read from a file may be shorter than the printed block, even empty; the text still
+    // gets the block's lines instead of vanishing.
     constexpr qsizetype zeilenImBlock = 4;
     const qsizetype laenge = std::max(zeilen.size(), zeilenImBlock);
     zeilen.resize(laenge);
     for (qsizetype i = 0; i < laenge; ++i)
         zeilen[i] = i < stuecke.size() ? stuecke[i] : QString();
+    if (stuecke.size() > laenge)
+        zeilen[laenge - 1] = stuecke.mid(laenge - 1).join(u' ');
 }
 
 } // namespace ostrel

@@ -78,8 +78,14 @@ struct DiktatZiel {
 
 // Writes a text into the printed lines of a list (the logbook's measures): one piece per line
 // break and per sentence, trimmed, empty pieces dropped, overwriting the list from its first line.
-// The list keeps its length, but at least the four lines of the printed block; pieces beyond
-// that are dropped, lines without a piece become empty.
+// A full stop after a common abbreviation ("z. B.", "ca.", "Nr." …), a single letter or a number
+// ends no sentence. The list keeps its length, but at least the four lines of the printed block;
+// lines without a piece become empty.
 void inZeilen(const QString &text, QStringList &zeilen);
+
+// Overwrites the list from its first line with the pieces, keeping its length (at least the
+// printed block's four lines); pieces beyond the last line join it, separated by a blank, so
+// that nothing dictated or typed is lost.
+void inZeilenVerteilen(const QStringList &stuecke, QStringList &zeilen);
 
 } // namespace ostrel
