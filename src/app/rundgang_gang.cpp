@@ -285,6 +285,14 @@ Aktion Zuege::tippe(QString feld, QString text) const
     };
 }
 
+Aktion Zuege::gezeichnet() const
+{
+    return [gang = m_gang]() -> QCoro::Task<bool> {
+        const bool bereit = co_await bereitUndGezeichnet(gang->fenster(), ladefrist);
+        co_return bereit;
+    };
+}
+
 Aktion Zuege::nichts()
 {
     return []() -> QCoro::Task<bool> { co_return true; };

@@ -83,6 +83,9 @@ public:
     static Aktion pause();
     // Nothing to do: the station is what is already shown.
     static Aktion nichts();
+    // Waits until the screen has loaded and is drawn, so that a click aims at where a control
+    // finally stands after what the step before added.
+    Aktion gezeichnet() const;
 
     Gang &gang() const { return *m_gang; }
 

@@ -131,7 +131,7 @@ std::vector<Schritt> serieSchritte(const Zuege &z)
     };
     const Aktion serie = z.neuerBildschirm(Zuege::zeige(serieBildschirm));
     const Aktion vorbereitet = Zuege::kette({dienstBereit, serie, serieVorbereiten(gang),
-                                              z.warte(QStringLiteral("3 Tore anlegen und automatisch ausfüllen"))});
+                                              z.warte(QStringLiteral("3 Tore anlegen und automatisch ausfüllen")), z.gezeichnet()});
     const Aktion gestartet = z.klick(QStringLiteral("3 Tore anlegen und automatisch ausfüllen"));
     const Aktion gelaufen = warteBis<SerieModel>(gang, [](const SerieModel &s) { return !s.laeuft() && !s.torErgebnisse().empty(); });
 
