@@ -201,7 +201,7 @@ Pruefbuch logbuch(int i)
 }
 
 // The data folder of the whole run; written once before the first benchmark.
-struct Datenordner {
+struct BenchOrdner {
     QTemporaryDir wurzel;
     QString protokolle;
     QString pruefungen;
@@ -209,9 +209,9 @@ struct Datenordner {
     qint64 bytes = 0;
 };
 
-Datenordner *datenordner = nullptr;
+BenchOrdner *datenordner = nullptr;
 
-void schreibe(Datenordner &d, const QString &ordner, const QString &id, const Json &json)
+void schreibe(BenchOrdner &d, const QString &ordner, const QString &id, const Json &json)
 {
     const QString pfad = QDir(ordner).filePath(id + QStringLiteral(".json"));
     const QByteArray text = json::dokumentText(json);
@@ -224,7 +224,7 @@ void schreibe(Datenordner &d, const QString &ordner, const QString &id, const Js
 
 // The files are written plainly, not with speichern(): 10,000 syncs would only slow the setup,
 // and the content is the same the store writes.
-void legeAn(Datenordner &d)
+void legeAn(BenchOrdner &d)
 {
     const QString dokumente = d.wurzel.filePath(QStringLiteral("Dokumente"));
     qputenv("OSTREL_DOKUMENTE", QFile::encodeName(dokumente));
@@ -253,7 +253,7 @@ void legeAn(Datenordner &d)
 
 // Drops the documents' pages from the page cache, as after a restart of the tablet. The folder
 // entries and inodes stay cached; only the file contents must come from the disk again.
-void seitenVerwerfen(const Datenordner &d)
+void seitenVerwerfen(const BenchOrdner &d)
 {
     for (const QString &pfad : d.dateien) {
         const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
@@ -362,7 +362,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    auto ordner = std::make_unique<Datenordner>();
+    auto ordner = std::make_unique<BenchOrdner>();
     if (!ordner->wurzel.isValid())
         qFatal("Kein temporärer Ordner.");
     legeAn(*ordner);
