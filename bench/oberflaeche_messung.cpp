@@ -6,6 +6,7 @@
 // Run by hand: xvfb-run -a build/release/bench/ostrel_messung_oberflaeche
 #include "core/bild_beispiel.h"
 #include "fakes/ai_server.h"
+#include "fenster_messung.h"
 
 #include "dokument_oeffnen.h"
 #include "domain/pruefbuch.h"
@@ -41,17 +42,9 @@
 Q_IMPORT_QML_PLUGIN(OstrelPlugin)
 
 using namespace ostrel;
+using namespace ostrel::messung;
 
 namespace {
-
-void schreibe(const QString &pfad, const QByteArray &inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(pfad));
-    f.write(inhalt);
-}
 
 void legeDokumente(const QString &daten, int jeArt)
 {
@@ -71,33 +64,6 @@ void legeDokumente(const QString &daten, int jeArt)
         b.anlage.bezeichnung = QStringLiteral("Rolltor %1").arg(i);
         schreibe(daten + QStringLiteral("/pruefungen/%1.json").arg(b.id), QByteArray::fromStdString(b.toJson().dump(2)));
     }
-}
-
-bool warte(const std::function<bool()> &bedingung, int ms)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung()) {
-        if (uhr.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-QQuickItem *stapel(QQuickWindow *fenster)
-{
-    return fenster->property("stapel").value<QQuickItem *>();
-}
-
-QQuickItem *obersterBildschirm(QQuickWindow *fenster)
-{
-    return stapel(fenster)->property("currentItem").value<QQuickItem *>();
-}
-
-bool bereit(QQuickWindow *fenster)
-{
-    return !stapel(fenster)->property("busy").toBool() && fenster->property("bereit").toBool();
 }
 
 template<typename T>
@@ -135,49 +101,6 @@ std::pair<long, long> speicherMb()
             spitze = teile[1].toLong() / 1024;
     }
     return {jetzt, spitze};
-}
-
-// The longest time between two drawn frames while `bis` is false, with something on screen
-// changing all the time, so that every frame the loop could draw is drawn.
-struct Bildluecken {
-    qint64 dauerMs = 0;
-    double laengsteMs = 0;
-    // When the longest gap began, counted from the start of the measurement.
-    qint64 beiMs = 0;
-    bool erreicht = false;
-};
-
-Bildluecken miss(QQuickWindow *fenster, const std::function<void()> &ausloesen, const std::function<bool()> &bis, int frist)
-{
-    std::vector<qint64> bilder;
-    QElapsedTimer uhr;
-    uhr.start();
-    const QMetaObject::Connection verbindung =
-        QObject::connect(fenster, &QQuickWindow::frameSwapped, fenster, [&] { bilder.push_back(uhr.nsecsElapsed()); });
-    QTimer laufend;
-    QObject::connect(&laufend, &QTimer::timeout, fenster, [fenster] { fenster->contentItem()->update(); fenster->update(); });
-    laufend.start(4);
-    const qint64 anfang = uhr.nsecsElapsed();
-    ausloesen();
-    Bildluecken ergebnis;
-    ergebnis.erreicht = warte(bis, frist);
-    laufend.stop();
-    QObject::disconnect(verbindung);
-    const qint64 ende = uhr.nsecsElapsed();
-    qint64 vorher = anfang;
-    qint64 groesste = 0;
-    for (qint64 t : bilder) {
-        if (t > ende)
-            break;
-        if (t - vorher > groesste) {
-            groesste = t - vorher;
-            ergebnis.beiMs = (vorher - anfang) / 1000000;
-        }
-        vorher = t;
-    }
-    ergebnis.dauerMs = (ende - anfang) / 1000000;
-    ergebnis.laengsteMs = double(groesste) / 1e6;
-    return ergebnis;
 }
 
 void zurueck(QQuickWindow *fenster)

@@ -11,6 +11,7 @@
 // ANTWORT_MS is the stand-in's time per answer (default 1500: a reading of about 6 s, scaled by
 // 0.25 to keep the run short).
 #include "core/bild_beispiel.h"
+#include "fenster_messung.h"
 #include "fakes/ai_server.h"
 
 #include "navigation.h"
@@ -45,44 +46,13 @@
 Q_IMPORT_QML_PLUGIN(OstrelPlugin)
 
 using namespace ostrel;
+using namespace ostrel::messung;
 
 namespace {
 
 constexpr int anzahlFotos = 20;
 // What the stand-in's answer time stands for: a nameplate reading of the service.
 constexpr int echteAntwortMs = 6000;
-
-void schreibe(const QString &pfad, const QByteArray &inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
-        qFatal("cannot write %s", qPrintable(pfad));
-}
-
-bool warte(const std::function<bool()> &bedingung, int ms)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung()) {
-        if (uhr.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-QQuickItem *obersterBildschirm(QQuickWindow *fenster)
-{
-    auto *stapel = fenster->property("stapel").value<QQuickItem *>();
-    return stapel ? stapel->property("currentItem").value<QQuickItem *>() : nullptr;
-}
-
-bool bereit(QQuickWindow *fenster)
-{
-    auto *stapel = fenster->property("stapel").value<QQuickItem *>();
-    return stapel && !stapel->property("busy").toBool() && fenster->property("bereit").toBool();
-}
 
 // The stand-in, answering every request `antwortMs` after it arrived, on its own thread. Keeps
 // how long each answer was held, which is the time the run spent waiting for the service.
@@ -122,50 +92,6 @@ private:
     qint64 m_gehaltenNs = 0;
     int m_beantwortet = 0;
 };
-
-// The longest time between two drawn frames while `bis` is false, with something on screen
-// changing all the time, so that every frame the loop could draw is drawn.
-struct Bildluecken {
-    qint64 dauerMs = 0;
-    double laengsteMs = 0;
-    qint64 beiMs = 0;   // when the longest gap began, from the start of the measurement
-    int bilder = 0;
-    bool erreicht = false;
-};
-
-Bildluecken miss(QQuickWindow *fenster, const std::function<void()> &ausloesen, const std::function<bool()> &bis, int frist)
-{
-    std::vector<qint64> bilder;
-    QElapsedTimer uhr;
-    uhr.start();
-    const QMetaObject::Connection verbindung =
-        QObject::connect(fenster, &QQuickWindow::frameSwapped, fenster, [&] { bilder.push_back(uhr.nsecsElapsed()); });
-    QTimer laufend;
-    QObject::connect(&laufend, &QTimer::timeout, fenster, [fenster] { fenster->contentItem()->update(); fenster->update(); });
-    laufend.start(4);
-    const qint64 anfang = uhr.nsecsElapsed();
-    ausloesen();
-    Bildluecken ergebnis;
-    ergebnis.erreicht = warte(bis, frist);
-    laufend.stop();
-    QObject::disconnect(verbindung);
-    const qint64 ende = uhr.nsecsElapsed();
-    qint64 vorher = anfang;
-    qint64 groesste = 0;
-    for (qint64 t : bilder) {
-        if (t > ende)
-            break;
-        ++ergebnis.bilder;
-        if (t - vorher > groesste) {
-            groesste = t - vorher;
-            ergebnis.beiMs = (vorher - anfang) / 1000000;
-        }
-        vorher = t;
-    }
-    ergebnis.dauerMs = (ende - anfang) / 1000000;
-    ergebnis.laengsteMs = double(groesste) / 1e6;
-    return ergebnis;
-}
 
 } // namespace
 

@@ -1,0 +1,103 @@
+#pragma once
+
+// What the window benchmarks share: waiting while the event loop runs, the screen stack of the
+// application window, and the gaps between drawn frames while something happens.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace ostrel::messung {
+
+inline void schreibe(const QString &pfad, const QByteArray &inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
+        qFatal("cannot write %s", qPrintable(pfad));
+}
+
+// Runs the event loop until `bedingung` holds; false after `ms` milliseconds.
+inline bool warte(const std::function<bool()> &bedingung, int ms)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!bedingung()) {
+        if (uhr.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+inline QQuickItem *stapel(QQuickWindow *fenster)
+{
+    return fenster->property("stapel").value<QQuickItem *>();
+}
+
+inline QQuickItem *obersterBildschirm(QQuickWindow *fenster)
+{
+    QQuickItem *s = stapel(fenster);
+    return s ? s->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+// No screen is being pushed or popped and the topmost one has loaded what it shows.
+inline bool bereit(QQuickWindow *fenster)
+{
+    QQuickItem *s = stapel(fenster);
+    return s && !s->property("busy").toBool() && fenster->property("bereit").toBool();
+}
+
+struct Bildluecken {
+    qint64 dauerMs = 0;
+    double laengsteMs = 0;
+    // When the longest gap began, counted from the start of the measurement.
+    qint64 beiMs = 0;
+    int bilder = 0;
+    bool erreicht = false;
+};
+
+// The longest time between two drawn frames from `ausloesen` until `bis` holds, with something on
+// screen changing all the time, so that every frame the loop could draw is drawn.
+inline Bildluecken miss(QQuickWindow *fenster, const std::function<void()> &ausloesen, const std::function<bool()> &bis, int frist)
+{
+    std::vector<qint64> bilder;
+    QElapsedTimer uhr;
+    uhr.start();
+    const QMetaObject::Connection verbindung =
+        QObject::connect(fenster, &QQuickWindow::frameSwapped, fenster, [&] { bilder.push_back(uhr.nsecsElapsed()); });
+    QTimer laufend;
+    QObject::connect(&laufend, &QTimer::timeout, fenster, [fenster] { fenster->contentItem()->update(); fenster->update(); });
+    laufend.start(4);
+    const qint64 anfang = uhr.nsecsElapsed();
+    ausloesen();
+    Bildluecken ergebnis;
+    ergebnis.erreicht = warte(bis, frist);
+    laufend.stop();
+    QObject::disconnect(verbindung);
+    const qint64 ende = uhr.nsecsElapsed();
+    qint64 vorher = anfang;
+    qint64 groesste = 0;
+    for (qint64 t : bilder) {
+        if (t > ende)
+            break;
+        ++ergebnis.bilder;
+        if (t - vorher > groesste) {
+            groesste = t - vorher;
+            ergebnis.beiMs = (vorher - anfang) / 1000000;
+        }
+        vorher = t;
+    }
+    ergebnis.dauerMs = (ende - anfang) / 1000000;
+    ergebnis.laengsteMs = double(groesste) / 1e6;
+    return ergebnis;
+}
+
+} // namespace ostrel::messung
