@@ -202,24 +202,30 @@ QCoro::Task<void> StartseiteModel::sammelPdfFuer(QPointer<StartseiteModel> seite
 
 void StartseiteModel::serieErfassen()
 {
-    bildschirmFuer(QPointer<StartseiteModel>(this), QStringLiteral("serie/BatchScreen.qml"), false);
+    bildschirmZeigen(QStringLiteral("serie/BatchScreen.qml"), false);
 }
 
 void StartseiteModel::einstellungen()
 {
-    bildschirmFuer(QPointer<StartseiteModel>(this), einstellungenBildschirm, false);
+    bildschirmZeigen(einstellungenBildschirm, false);
 }
 
 void StartseiteModel::updateZeigen()
 {
-    bildschirmFuer(QPointer<StartseiteModel>(this), einstellungenBildschirm, true);
+    bildschirmZeigen(einstellungenBildschirm, true);
+}
+
+// A second tap while a screen is on its way must not push it twice.
+void StartseiteModel::bildschirmZeigen(const QString &bildschirm, bool updateGesehen)
+{
+    if (m_oeffnet)
+        return;
+    m_oeffnet = true;
+    bildschirmFuer(QPointer<StartseiteModel>(this), bildschirm, updateGesehen);
 }
 
 QCoro::Task<void> StartseiteModel::bildschirmFuer(QPointer<StartseiteModel> seite, QString bildschirm, bool updateGesehen)
 {
-    if (seite->m_oeffnet)
-        co_return;
-    seite->m_oeffnet = true;
     co_await Navigation::instanz().zeigen(bildschirm);
     if (!seite)
         co_return;

@@ -74,6 +74,7 @@ private:
     static QCoro::Task<void> anlegenFuer(QPointer<StartseiteModel> seite, Formular formular);
     static QCoro::Task<void> loeschenFuer(QPointer<StartseiteModel> seite, DokumentEintrag eintrag);
     static QCoro::Task<void> sammelPdfFuer(QPointer<StartseiteModel> seite, QStringList protokollIds);
+    void bildschirmZeigen(const QString &bildschirm, bool updateGesehen);
     static QCoro::Task<void> bildschirmFuer(QPointer<StartseiteModel> seite, QString bildschirm, bool updateGesehen);
     void zugangPruefen();
 
