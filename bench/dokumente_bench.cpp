@@ -1,10 +1,17 @@
 // How long the home screen waits for its lists: alle() of both stores over a realistic data folder
 // of 5,000 reports and 5,000 logbooks, warm and with the files' pages dropped from the page cache.
-// One atomic save is measured alongside for scale.
+// The home screen's listing through its index: warm, without an index, and after 100 documents
+// changed; beside it the floor of the same files: looking at names, sizes and times, and reading
+// every byte. One atomic save is measured alongside for scale.
+//
+// `ostrel_bench_alle --anlegen ORDNER` only writes such a data folder below ORDNER (as
+// OSTREL_DOKUMENTE) and ends, for timing whole `ostrel liste` runs against it.
 
+#include "data/datenordner.h"
+#include "data/dokument_liste.h"
+#include "data/listen_index.h"
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
-#include "data/datenordner.h"
 #include "util/json.h"
 #include "util/synchron.h"
 
@@ -19,14 +26,18 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
 using namespace ostrel;
 
-// 5,000 of each kind; OSTREL_BENCH_ANZAHL makes the folder smaller, for a run under a profiler.
+// 5,000 of each kind; OSTREL_BENCH_ANZAHL sets another number: 25,000 for a firm's ten-year archive,
+// fewer for a run under a profiler.
 const int anzahlJeArt = [] {
     const int anzahl = qEnvironmentVariableIntValue("OSTREL_BENCH_ANZAHL");
     return anzahl > 0 ? anzahl : 5000;
@@ -224,12 +235,12 @@ void schreibe(BenchOrdner &d, const QString &ordner, const QString &id, const Js
 
 // The files are written plainly, not with speichern(): 10,000 syncs would only slow the setup,
 // and the content is the same the store writes.
-void legeAn(BenchOrdner &d)
+void legeAn(BenchOrdner &d, const QString &wurzel)
 {
-    const QString dokumente = d.wurzel.filePath(QStringLiteral("Dokumente"));
-    qputenv("OSTREL_DOKUMENTE", QFile::encodeName(dokumente));
-    qputenv("OSTREL_APPDATEN", QFile::encodeName(d.wurzel.filePath(QStringLiteral("AppDaten"))));
-    qputenv("OSTREL_TEMP", QFile::encodeName(d.wurzel.filePath(QStringLiteral("Temp"))));
+    const QDir w(wurzel);
+    qputenv("OSTREL_DOKUMENTE", QFile::encodeName(w.filePath(QStringLiteral("Dokumente"))));
+    qputenv("OSTREL_APPDATEN", QFile::encodeName(w.filePath(QStringLiteral("AppDaten"))));
+    qputenv("OSTREL_TEMP", QFile::encodeName(w.filePath(QStringLiteral("Temp"))));
     Datenordner::vergessen();
     const QString basis = synchron(Datenordner::basisordner());
     d.protokolle = QDir(basis).filePath(QStringLiteral("protokolle"));
@@ -348,6 +359,111 @@ void BM_speichern(benchmark::State &state)
     QFile::remove(QDir(datenordner->protokolle).filePath(p.id + QStringLiteral(".json")));
 }
 
+std::size_t listeDerStartseite(benchmark::State &state)
+{
+    const std::vector<DokumentEintrag> liste = synchron(DokumentListe::eintraege());
+    if (liste.size() != std::size_t(2 * anzahlJeArt))
+        state.SkipWithError("Nicht alle Dokumente gelistet");
+    benchmark::DoNotOptimize(liste.data());
+    return liste.size();
+}
+
+void indexLoeschen()
+{
+    QFile::remove(ListenIndex::dateiFuer(datenordner->protokolle));
+    QFile::remove(ListenIndex::dateiFuer(datenordner->pruefungen));
+}
+
+// The index as it stands after an earlier listing long enough ago: the usual return to the home
+// screen. Its entries are trusted only once their files are older than the clock's coarseness.
+void BM_listeIndexWarm(benchmark::State &state)
+{
+    listeDerStartseite(state);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    listeDerStartseite(state);
+    const double cpuVorher = prozessSekunden();
+    for (auto _ : state)
+        listeDerStartseite(state);
+    angaben(state, 0, int(datenordner->dateien.size()), prozessSekunden() - cpuVorher);
+}
+
+// The first listing of a device, or after the temporary folder was cleared.
+void BM_listeOhneIndex(benchmark::State &state)
+{
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        indexLoeschen();
+        state.ResumeTiming();
+        const double vorher = prozessSekunden();
+        listeDerStartseite(state);
+        cpu += prozessSekunden() - vorher;
+    }
+    angaben(state, datenordner->bytes, int(datenordner->dateien.size()), cpu);
+}
+
+// 100 documents saved anew since the last listing, half reports, half logbooks.
+void BM_liste100Geaendert(benchmark::State &state)
+{
+    int runde = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++runde;
+        const qint64 bytesVorher = datenordner->bytes;
+        for (int i = 0; i < 50; ++i) {
+            const int n = (runde * 50 + i) * 97 % anzahlJeArt;
+            Pruefprotokoll p = bericht(n);
+            p.geaendertAm = zeit(n, 90 + runde);
+            schreibe(*datenordner, datenordner->protokolle, p.id, p.toJson());
+            Pruefbuch b = logbuch(n);
+            b.geaendertAm = zeit(n, 120 + runde);
+            schreibe(*datenordner, datenordner->pruefungen, b.id, b.toJson());
+        }
+        datenordner->dateien.resize(datenordner->dateien.size() - 100);
+        datenordner->bytes = bytesVorher;
+        state.ResumeTiming();
+        const double vorher = prozessSekunden();
+        listeDerStartseite(state);
+        cpu += prozessSekunden() - vorher;
+    }
+    angaben(state, 0, 100, cpu);
+}
+
+// The floor: what the file system alone costs for the same files. Names, sizes and times of all,
+// as the index's check takes them...
+void BM_bodenStand(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto protokolle = ListenIndex::dokumentDateien(datenordner->protokolle);
+        const auto pruefungen = ListenIndex::dokumentDateien(datenordner->pruefungen);
+        if (protokolle.size() + pruefungen.size() != std::size_t(2 * anzahlJeArt))
+            state.SkipWithError("Nicht alle Dateien gesehen");
+        benchmark::DoNotOptimize(protokolle.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * anzahlJeArt);
+}
+
+// ...and every byte of every file read once, without decoding anything.
+void BM_bodenLesen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        for (const QString &pfad : std::as_const(datenordner->dateien)) {
+            QFile f(pfad);
+            if (f.open(QIODevice::ReadOnly))
+                bytes += f.readAll().size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * datenordner->bytes);
+}
+
+BENCHMARK(BM_bodenStand)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_bodenLesen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_listeIndexWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_liste100Geaendert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_listeOhneIndex)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_alleBeide)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_alleBeideKalt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_alleEinzeln<ProtokollRepository>)->Name("BM_alle/Pruefprotokolle")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -359,13 +475,18 @@ BENCHMARK(BM_speichern)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--anlegen") == 0) {
+        BenchOrdner ordner;
+        legeAn(ordner, QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     auto ordner = std::make_unique<BenchOrdner>();
     if (!ordner->wurzel.isValid())
         qFatal("Kein temporärer Ordner.");
-    legeAn(*ordner);
+    legeAn(*ordner, ordner->wurzel.path());
     datenordner = ordner.get();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

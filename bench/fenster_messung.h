@@ -1,12 +1,21 @@
 #pragma once
 
-// What the window benchmarks share: waiting while the event loop runs, the screen stack of the
-// application window, and the gaps between drawn frames while something happens.
+// What the window benchmarks share: the application window opened as the program opens it,
+// waiting while the event loop runs, the screen stack of the window, and the gaps between drawn
+// frames while something happens.
+#include "oberflaeche.h"
+
+#include "data/datenordner.h"
+#include "data/dokument_liste.h"
+#include "platform/start.h"
+#include "util/synchron.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -35,6 +44,35 @@ inline bool warte(const std::function<bool()> &bedingung, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// The application window as the program opens it, at desktop size and shown; null when its QML
+// did not load. The data folder and the folders' variables must be set before.
+inline QQuickWindow *hauptfenster(QQmlApplicationEngine &engine)
+{
+    Oberflaeche::einrichten();
+    synchron(Datenordner::basisordner());
+    DokumentListe::vorauslesen();
+    synchron(Start::laden());
+    Oberflaeche::engineEinrichten(engine);
+    engine.load(QUrl(QStringLiteral("qrc:/Ostrel/qml/OstrelApp.qml")));
+    auto *fenster = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (fenster) {
+        fenster->resize(1280, 800);
+        fenster->show();
+    }
+    return fenster;
+}
+
+// Waits for the first frame drawn while the window counts as ready: the home screen with its list.
+inline bool ersterFertigerFrame(QQuickWindow *fenster, int ms)
+{
+    bool gezeichnet = false;
+    const QMetaObject::Connection verbindung = QObject::connect(
+        fenster, &QQuickWindow::frameSwapped, fenster, [&] { gezeichnet = gezeichnet || fenster->property("bereit").toBool(); });
+    const bool erreicht = warte([&] { return gezeichnet; }, ms);
+    QObject::disconnect(verbindung);
+    return erreicht;
 }
 
 inline QQuickItem *stapel(QQuickWindow *fenster)

@@ -14,10 +14,6 @@
 #include "navigation.h"
 #include "pdf_seiten.h"
 #include "positionen_editor_model.h"
-#include "oberflaeche.h"
-#include "platform/start.h"
-#include "data/datenordner.h"
-#include "util/synchron.h"
 
 #include <QApplication>
 #include <QDir>
@@ -141,20 +137,11 @@ int main(int argc, char **argv)
     }, Qt::BlockingQueuedConnection);
     qputenv("OSTREL_AI_URL", ki->basisUrl().toUtf8());
     qputenv("OSTREL_AI_KEY", "sk-ant-test-0000-schluessel");
-    Oberflaeche::einrichten();
-    synchron(Datenordner::basisordner());
-    synchron(Start::laden());
     QQmlApplicationEngine engine;
-    Oberflaeche::engineEinrichten(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/Ostrel/qml/OstrelApp.qml")));
-    auto *fenster = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *fenster = hauptfenster(engine);
     if (!fenster)
         return 1;
-    fenster->resize(1280, 800);
-    fenster->show();
-    bool gezeichnet = false;
-    QObject::connect(fenster, &QQuickWindow::frameSwapped, [&] { gezeichnet = fenster->property("bereit").toBool(); });
-    warte([&] { return gezeichnet; }, 60000);
+    ersterFertigerFrame(fenster, 60000);
     std::printf("Start bis zur gefüllten Liste (1.000 Dokumente): %lld ms\n", static_cast<long long>(start.elapsed()));
 
     // 2. Frame gaps while a 12-megapixel photo is read.

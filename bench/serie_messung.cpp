@@ -15,11 +15,7 @@
 #include "fakes/ai_server.h"
 
 #include "navigation.h"
-#include "oberflaeche.h"
-#include "platform/start.h"
 #include "serie_model.h"
-#include "data/datenordner.h"
-#include "util/synchron.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,17 +123,10 @@ int main(int argc, char **argv)
     }, Qt::BlockingQueuedConnection);
     qputenv("OSTREL_AI_URL", ki->basisUrl().toUtf8());
     qputenv("OSTREL_AI_KEY", "sk-ant-test-0000-schluessel");
-    Oberflaeche::einrichten();
-    synchron(Datenordner::basisordner());
-    synchron(Start::laden());
     QQmlApplicationEngine engine;
-    Oberflaeche::engineEinrichten(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/Ostrel/qml/OstrelApp.qml")));
-    auto *fenster = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *fenster = hauptfenster(engine);
     if (!fenster)
         return 1;
-    fenster->resize(1280, 800);
-    fenster->show();
     warte([&] { return bereit(fenster); }, 60000);
     // A failed reading or a stopped run shows a message; it is printed with the figures.
     QObject::connect(&Navigation::instanz(), &Navigation::meldung, fenster,

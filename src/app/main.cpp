@@ -9,6 +9,7 @@
 #include "platform/anwendung.h"
 #include "platform/start.h"
 #include "data/datenordner.h"
+#include "data/dokument_liste.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -124,6 +125,10 @@ QCoro::Task<void> starten(QQmlApplicationEngine *engine, Aufruf aufruf)
         QCoreApplication::exit(fehlschlag);
         co_return;
     }
+
+    // The home screen's list is read while the window loads: with ten years of documents that is
+    // most of the start.
+    DokumentListe::vorauslesen();
 
     // Settings, the own access key and the cost ledger's usage hook; a damaged file never stops
     // the start. The logbook's field positions join here when they exist.

@@ -2,14 +2,18 @@
 
 #include "navigation.h"
 
+#include "data/dokument_liste.h"
 #include "data/foto_repository.h"
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
 #include "domain/pruefprotokoll_katalog.h"
 #include "data/datenordner.h"
 #include "util/fehler_text.h"
+#include "util/worker.h"
 
 #include <QFileInfo>
+
+#include <array>
 
 namespace ostrel {
 
@@ -41,32 +45,34 @@ ProtokollBearbeitung::ProtokollBearbeitung(Pruefprotokoll protokoll, QObject *pa
 QCoro::Task<void> ProtokollBearbeitung::vorschlaegeLaden()
 {
     QPointer<ProtokollBearbeitung> self(this);
-    std::vector<Pruefprotokoll> protokolle;
-    std::vector<Pruefbuch> pruefbuecher;
+    std::vector<DokumentEintrag> eintraege;
     try {
-        ProtokollRepository protokollAblage;
-        protokolle = co_await protokollAblage.alle();
-        PruefbuchRepository pruefbuchAblage;
-        pruefbuecher = co_await pruefbuchAblage.alle();
+        // The listing's entries carry the names: no document is read for them but the changed ones.
+        eintraege = co_await DokumentListe::eintraege();
     } catch (const std::exception &) {
         co_return;   // without suggestions every field still takes typing
     }
+    // Counting the names of tens of thousands of documents is no work for the UI thread.
+    auto ranken = [eintraege = std::move(eintraege)] {
+        QStringList betreiber, pruefer, hersteller;
+        for (const DokumentEintrag &e : eintraege) {
+            // The report being edited counts with its stored state.
+            betreiber << e.betreiber;
+            hersteller << e.hersteller;
+            if (e.formular == Formular::protokoll) {
+                pruefer << e.pruefer;
+                hersteller << e.antriebHersteller;
+            }
+        }
+        return std::array{PruefbuchRepository::nachHaeufigkeit(betreiber), PruefbuchRepository::nachHaeufigkeit(pruefer),
+                          PruefbuchRepository::nachHaeufigkeit(hersteller)};
+    };
+    const std::array<QStringList, 3> listen = co_await aufWorker(std::move(ranken));
     if (!self)
         co_return;
-    QStringList betreiber, pruefer, hersteller;
-    for (const Pruefprotokoll &p : protokolle) {
-        // The report being edited counts with its stored state.
-        betreiber << p.betreiberName;
-        pruefer << p.pruefer;
-        hersteller << p.hersteller << p.antriebHersteller;
-    }
-    for (const Pruefbuch &b : pruefbuecher) {
-        betreiber << b.betreiber;
-        hersteller << b.anlage.hersteller;
-    }
-    m_betreiber = PruefbuchRepository::nachHaeufigkeit(betreiber);
-    m_pruefer = PruefbuchRepository::nachHaeufigkeit(pruefer);
-    m_hersteller = PruefbuchRepository::nachHaeufigkeit(hersteller);
+    m_betreiber = listen[0];
+    m_pruefer = listen[1];
+    m_hersteller = listen[2];
     Q_EMIT vorschlaegeChanged();
 }
 

@@ -1,6 +1,10 @@
 #include "pruefbuch_bearbeitung.h"
 
+#include "data/dokument_liste.h"
 #include "data/pruefbuch_repository.h"
+#include "util/worker.h"
+
+#include <array>
 
 namespace ostrel {
 
@@ -119,27 +123,35 @@ QVariantMap PruefbuchBearbeitung::vorschauEigenschaften() const
 QCoro::Task<void> PruefbuchBearbeitung::vorschlaegeLaden()
 {
     QPointer<PruefbuchBearbeitung> self(this);
-    std::vector<Pruefbuch> pruefbuecher;
+    std::vector<DokumentEintrag> eintraege;
     try {
-        PruefbuchRepository ablage;
-        pruefbuecher = co_await ablage.alle();
+        // The listing's entries carry the values: no document is read for them but the changed ones.
+        eintraege = co_await DokumentListe::eintraege();
     } catch (const std::exception &) {
         co_return;   // without suggestions every field still takes typing
     }
+    // Counting the values of tens of thousands of documents is no work for the UI thread.
+    auto ranken = [eintraege = std::move(eintraege)] {
+        // The logbook being edited counts with its stored state.
+        QStringList betreiber, betriebsort, hersteller, typ;
+        for (const DokumentEintrag &e : eintraege) {
+            if (e.formular != Formular::pruefbuch)
+                continue;
+            betreiber << e.betreiber;
+            betriebsort << e.betriebsort;
+            hersteller << e.hersteller;
+            typ << e.typ;
+        }
+        return std::array{PruefbuchRepository::nachHaeufigkeit(betreiber), PruefbuchRepository::nachHaeufigkeit(betriebsort),
+                          PruefbuchRepository::nachHaeufigkeit(hersteller), PruefbuchRepository::nachHaeufigkeit(typ)};
+    };
+    const std::array<QStringList, 4> listen = co_await aufWorker(std::move(ranken));
     if (!self)
         co_return;
-    // The logbook being edited counts with its stored state.
-    QStringList betreiber, betriebsort, hersteller, typ;
-    for (const Pruefbuch &b : pruefbuecher) {
-        betreiber << b.betreiber;
-        betriebsort << b.betriebsort;
-        hersteller << b.anlage.hersteller;
-        typ << b.anlage.typ;
-    }
-    m_betreiber = PruefbuchRepository::nachHaeufigkeit(betreiber);
-    m_betriebsort = PruefbuchRepository::nachHaeufigkeit(betriebsort);
-    m_hersteller = PruefbuchRepository::nachHaeufigkeit(hersteller);
-    m_typ = PruefbuchRepository::nachHaeufigkeit(typ);
+    m_betreiber = listen[0];
+    m_betriebsort = listen[1];
+    m_hersteller = listen[2];
+    m_typ = listen[3];
     Q_EMIT vorschlaegeChanged();
 }
 

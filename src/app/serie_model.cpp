@@ -121,33 +121,30 @@ std::shared_ptr<ClaudeNameplateExtractor> SerieModel::client()
 
 QCoro::Task<void> SerieModel::vorschlaegeLaden(QPointer<SerieModel> self)
 {
-    std::vector<Pruefprotokoll> protokolle;
-    std::vector<Pruefbuch> pruefbuecher;
+    std::vector<DokumentEintrag> eintraege;
     try {
-        PruefbuchRepository pruefbuchAblage;
-        pruefbuecher = co_await pruefbuchAblage.alle();
-        ProtokollRepository protokollAblage;
-        protokolle = co_await protokollAblage.alle();
+        // The listing's entries carry the names: no document is read for them but the changed ones.
+        eintraege = co_await DokumentListe::eintraege();
     } catch (const std::exception &) {
         // Without suggestions every row still takes typing.
     }
+    // Counting the names of tens of thousands of documents is no work for the UI thread.
+    auto ranken = [eintraege = std::move(eintraege)] {
+        QStringList betreiber, hersteller, pruefer;
+        for (const DokumentEintrag &e : eintraege) {
+            betreiber << e.betreiber;
+            hersteller << e.antriebHersteller << e.hersteller;
+            pruefer << e.pruefer;
+        }
+        return std::array{PruefbuchRepository::nachHaeufigkeit(betreiber), PruefbuchRepository::nachHaeufigkeit(hersteller),
+                          PruefbuchRepository::nachHaeufigkeit(pruefer)};
+    };
+    const std::array<QStringList, 3> listen = co_await aufWorker(std::move(ranken));
     if (!self)
         co_return;
-    QStringList betreiber, hersteller, pruefer;
-    for (const Pruefprotokoll &p : protokolle) {
-        betreiber << p.betreiberName;
-        hersteller << p.antriebHersteller << p.hersteller;
-        pruefer << p.pruefer;
-    }
-    for (const Pruefbuch &b : pruefbuecher) {
-        betreiber << b.betreiber;
-        hersteller << b.anlage.antrieb.hersteller << b.anlage.hersteller;
-        for (const Pruefnachweis &n : b.pruefnachweise)
-            pruefer << n.pruefer;
-    }
-    self->m_betreiber = PruefbuchRepository::nachHaeufigkeit(betreiber);
-    self->m_hersteller = PruefbuchRepository::nachHaeufigkeit(hersteller);
-    self->m_pruefer = PruefbuchRepository::nachHaeufigkeit(pruefer);
+    self->m_betreiber = listen[0];
+    self->m_hersteller = listen[1];
+    self->m_pruefer = listen[2];
     self->m_geladen = true;
     Q_EMIT self->vorschlaegeChanged();
     Q_EMIT self->geladenChanged();

@@ -50,10 +50,20 @@ QCoro::Task<int> liste(QStringList argumente)
         zeile(QString::fromUtf8(json::dokumentText(array)));
         co_return Ende::erfolg;
     }
+    // Written in blocks of lines: a flushed write per line costs more than the listing itself, and
+    // the whole text at once would double the memory the list needs.
+    constexpr qsizetype zeilenJeBlock = 1000;
+    QStringList block;
     for (const DokumentEintrag &e : eintraege) {
         const QString stand = e.vollstaendig() ? QStringLiteral("vollständig") : QStringLiteral("%1 offen").arg(e.offen);
-        zeile(tsv({formular::kurzname(e.formular), e.id, e.titel, e.geaendertAm.datumText(), stand}));
+        block << tsv({formular::kurzname(e.formular), e.id, e.titel, e.geaendertAm.datumText(), stand});
+        if (block.size() == zeilenJeBlock) {
+            zeile(block.join(u'\n'));
+            block.clear();
+        }
     }
+    if (!block.isEmpty())
+        zeile(block.join(u'\n'));
     co_return Ende::erfolg;
 }
 

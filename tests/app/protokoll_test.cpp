@@ -5,6 +5,8 @@
 #include "fakes/ai_server.h"
 
 #include "data/protokoll_repository.h"
+#include "domain/pruefbuch.h"
+#include "util/json.h"
 #include "dokument_oeffnen.h"
 #include "navigation.h"
 
@@ -67,6 +69,37 @@ TEST_F(ProtokollTest, TippenSpeichertEinmalNachDerPauseUndZurueckSofort)
     ui.taste(Qt::Key_Escape);
     EXPECT_TRUE(ui.warteBis([&] { return ui.tiefe() == 1; }));
     EXPECT_EQ(gespeichert().value(QStringLiteral("betreiber_ort")).toString(), QStringLiteral("Münster"));
+}
+
+TEST_F(ProtokollTest, VorschlaegeRankenDieNamenAllerDokumente)
+{
+    Pruefprotokoll zwei{.id = QStringLiteral("pk2"), .betreiberName = QStringLiteral("Autohaus Brüggemann")};
+    zwei.pruefer = QStringLiteral("Ada Kurz");
+    zwei.hersteller = QStringLiteral("Hörmann");
+    zwei.antriebHersteller = QStringLiteral("Marantec");
+    Pruefprotokoll drei{.id = QStringLiteral("pk3"), .betreiberName = QStringLiteral(" Autohaus Brüggemann ")};
+    drei.pruefer = QStringLiteral("Jonas Brenner");
+    drei.hersteller = QStringLiteral("Novoferm");
+    // A logbook gives operators and makers; its inspectors and drive makers are not the report's.
+    Pruefbuch buch{.id = QStringLiteral("pb1"), .betreiber = QStringLiteral("Bäckerei Schulz")};
+    buch.anlage.hersteller = QStringLiteral("Marantec");
+    buch.anlage.antrieb.hersteller = QStringLiteral("Somfy");
+    buch.pruefnachweise = {Pruefnachweis{.datum = Zeitpunkt::lokal(2024, 5, 2, 9, 0), .pruefer = QStringLiteral("Zoe Logbuch")}};
+    ordner.lege(QStringLiteral("protokolle/pk2.json"), json::dokumentText(zwei.toJson()));
+    ordner.lege(QStringLiteral("protokolle/pk3.json"), json::dokumentText(drei.toJson()));
+    ordner.lege(QStringLiteral("pruefungen/pb1.json"), json::dokumentText(buch.toJson()));
+
+    Oberflaeche ui;
+    oeffnen(ui);
+    QObject *bearbeitung = ui.oben()->property("bearbeitung").value<QObject *>();
+    ASSERT_TRUE(bearbeitung);
+    ASSERT_TRUE(ui.warteBis([&] { return !bearbeitung->property("betreiberVorschlaege").toStringList().isEmpty(); }));
+    EXPECT_EQ(bearbeitung->property("betreiberVorschlaege").toStringList(),
+              (QStringList{QStringLiteral("Autohaus Brüggemann"), QStringLiteral("Bäckerei Schulz")}));
+    EXPECT_EQ(bearbeitung->property("prueferVorschlaege").toStringList(),
+              (QStringList{QStringLiteral("Ada Kurz"), QStringLiteral("Jonas Brenner")}));
+    EXPECT_EQ(bearbeitung->property("herstellerVorschlaege").toStringList(),
+              (QStringList{QStringLiteral("Marantec"), QStringLiteral("Hörmann"), QStringLiteral("Novoferm")}));
 }
 
 TEST_F(ProtokollTest, AlleErledigtHaktNurDieseGruppeAb)

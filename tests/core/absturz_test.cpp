@@ -1,10 +1,14 @@
 // A save killed at any moment leaves the previous or the new complete version under "{id}.json",
 // never a truncated, missing or older one. A writer process saves one report in a loop and is
 // killed with SIGKILL at a random moment, 200 times over; after each kill a fresh store lists the
-// folder.
+// folder. The same with a listing after every save: whatever the kill leaves of the listing index,
+// the home screen's listing equals reading every file.
 
 #include "test_hilfe.h"
+#include "listen_vergleich.h"
 
+#include "data/dokument_liste.h"
+#include "data/listen_index.h"
 #include "data/protokoll_repository.h"
 
 #include <QDir>
@@ -12,6 +16,9 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -48,14 +55,14 @@ protected:
 
     QString ablageOrdner() const { return ordner.pfad(QStringLiteral("protokolle")); }
 
-    void starte(QProcess &schreiber, qint64 ersteNummer)
+    void starte(QProcess &schreiber, qint64 ersteNummer, const QStringList &weitere = {})
     {
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
         // The writer dies by SIGKILL; nothing it leaves in memory is worth a report.
         umgebung.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         schreiber.setProcessEnvironment(umgebung);
         schreiber.setProcessChannelMode(QProcess::SeparateChannels);
-        schreiber.start(QStringLiteral(OSTREL_ABSTURZ_SCHREIBER), {QString::number(ersteNummer)});
+        schreiber.start(QStringLiteral(OSTREL_ABSTURZ_SCHREIBER), QStringList{QString::number(ersteNummer)} + weitere);
         ASSERT_TRUE(schreiber.waitForStarted(10'000)) << qPrintable(schreiber.errorString());
     }
 
@@ -134,6 +141,72 @@ TEST_F(Abbruch, GetoeteterSchreiberHinterlaesstStetsEineVollstaendigeFassung)
     // Without a single kill inside a write the test would prove nothing.
     EXPECT_GT(mitTemporaerDatei, 0) << "Kein Abbruch traf einen laufenden Schreibvorgang.";
     RecordProperty("AbbruecheMitTemporaerDatei", mitTemporaerDatei);
+}
+
+// Looks for `pfad` as fast as it can, for at most two seconds.
+void sobaldDa(const QString &pfad)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (::access(name.constData(), F_OK) != 0 && std::chrono::steady_clock::now() < bis) {
+    }
+}
+
+TEST_F(Abbruch, GetoeteterSchreiberHinterlaesstKeinenIndexDerVomLesenAbweicht)
+{
+    constexpr int runden = 60;
+    const quint32 saat = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(::testing::Message() << "Zufallssaat " << saat);
+    QRandomGenerator zufall(saat);
+
+    // Other reports beside the one being saved: the index has entries worth trusting, and its
+    // writing takes long enough for kills to land inside it.
+    for (int i = 0; i < 150; ++i) {
+        Pruefprotokoll anderer{.id = QStringLiteral("anderer_%1").arg(i), .betreiberName = QStringLiteral("Betreiber %1").arg(i % 7)};
+        anderer.geaendertAm = Zeitpunkt::lokal(2023, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+        synchron(ProtokollRepository().speichern(anderer));
+    }
+    const QString indexDatei = ListenIndex::dateiFuer(ablageOrdner());
+    qint64 naechsteNummer = 1;
+    int mitTemporaerIndex = 0;
+
+    for (int runde = 0; runde < runden; ++runde) {
+        SCOPED_TRACE(::testing::Message() << "Runde " << runde);
+        // What the last kill left is overwritten by the next writing anyway; gone, it cannot be
+        // counted twice or mistaken for this round's.
+        QFile::remove(indexDatei + QStringLiteral(".tmp"));
+        QProcess schreiber;
+        starte(schreiber, naechsteNummer, {QStringLiteral("--liste")});
+        if (HasFatalFailure())
+            return;
+        QByteArray ausgabe;
+        // Killed only once its loop runs: a slow start under load must not use up the moment.
+        const QByteArray ersteGemeldet = '\n' + QByteArray::number(naechsteNummer) + '\n';
+        ASSERT_TRUE(warteAuf(schreiber, ausgabe, ersteGemeldet))
+            << "Der Schreiber meldet sich nicht: " << schreiber.readAllStandardError().constData();
+        // Every other kill at a random moment; the rest the moment the index's ".tmp" shows, which
+        // a random moment seldom meets: its writing is a small part of a listing.
+        if (runde % 2 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(zufall.bounded(60'000)));
+        else
+            sobaldDa(indexDatei + QStringLiteral(".tmp"));
+        schreiber.kill();
+        ASSERT_TRUE(schreiber.waitForFinished(10'000));
+        ausgabe += schreiber.readAllStandardOutput();
+        naechsteNummer = letzteGemeldete(ausgabe).value_or(naechsteNummer) + 2;
+        if (QFile::exists(indexDatei + QStringLiteral(".tmp")))
+            ++mitTemporaerIndex;
+
+        // A kill may have left no index: then there is nothing to age.
+        test::indexAltern(ablageOrdner());
+        const std::vector<DokumentEintrag> referenz = test::jedeDateiGelesen();
+        ASSERT_EQ(synchron(DokumentListe::eintraege()), referenz);
+        // And once more from the index that listing wrote.
+        ASSERT_TRUE(test::indexAltern(ablageOrdner()));
+        ASSERT_EQ(synchron(DokumentListe::eintraege()), referenz);
+    }
+    EXPECT_GT(mitTemporaerIndex, 0) << "Kein Abbruch traf das Schreiben des Index.";
+    RecordProperty("AbbruecheImIndex", mitTemporaerIndex);
 }
 
 } // namespace

@@ -3,12 +3,22 @@
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
 #include "data/datenordner.h"
+#include "data/listen_index.h"
+#include "platform/installation.h"
 #include "util/dokument_id.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QThreadPool>
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace ostrel::DokumentListe {
 
@@ -16,11 +26,10 @@ namespace {
 
 using Dokument = std::variant<Pruefprotokoll, Pruefbuch>;
 
-// The usual case: the file carries its id as its name.
 template <typename T>
-std::optional<T> direktLesen(const QString &ordner, const QString &id)
+std::optional<T> direktLesen(const QString &ordner, const QString &datei, const QString &id)
 {
-    const std::optional<Json> json = dokument_ablage::leseObjekt(QDir(ordner).filePath(id + QStringLiteral(".json")));
+    const std::optional<Json> json = dokument_ablage::leseObjekt(QDir(ordner).filePath(datei));
     if (!json)
         return std::nullopt;
     try {
@@ -32,38 +41,164 @@ std::optional<T> direktLesen(const QString &ordner, const QString &id)
     return std::nullopt;
 }
 
+// The list entry of one document file; none when the file does not hold a listable document, as
+// the store's own listing skips it.
 template <typename T>
-QCoro::Task<std::optional<T>> suchen(DokumentAblage<T> &ablage, QString ordnerName, QString id)
+std::optional<DokumentEintrag> eintragLesen(const QString &datei)
 {
-    const QString basis = co_await Datenordner::basisordner();
-    if (auto dokument = direktLesen<T>(QDir(basis).filePath(ordnerName), id))
-        co_return dokument;
-    for (T &dokument : co_await ablage.alle()) {
-        if (dokument.id == id)
-            co_return std::move(dokument);
+    const std::optional<Json> json = dokument_ablage::leseObjekt(datei);
+    if (!json)
+        return std::nullopt;
+    try {
+        const T dokument = T::fromJson(*json);
+        if (!istGueltigeId(dokument.id))
+            return std::nullopt;
+        DokumentEintrag eintrag = DokumentEintrag::aus(dokument);
+        eintrag.datei = QFileInfo(datei).fileName();
+        return eintrag;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+// The sort key of change times. A local time goes through the machine's zone, and the C library
+// looks at the zone file again for every conversion: with tens of thousands of documents that
+// costs more than the rest of a listing. One day's offset serves all its times as long as the day
+// starts and ends with the same offset; a day with a change of offset converts each time.
+class Sortierschluessel {
+public:
+    qint64 operator()(const Zeitpunkt &z)
+    {
+        if (z.istUtc() || !z.isValid())
+            return z.mikrosSeitEpoche();
+        auto it = m_versatzJeTag.constFind(z.datum());
+        if (it == m_versatzJeTag.cend())
+            it = m_versatzJeTag.insert(z.datum(), versatz(z.datum()));
+        return it->has_value() ? ohneZone(z) + **it : z.mikrosSeitEpoche();
+    }
+
+private:
+    static constexpr qint64 mikrosJeTag = 86'400'000'000;
+
+    static qint64 ohneZone(const Zeitpunkt &z)
+    {
+        return (z.datum().toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * mikrosJeTag + z.mikrosDesTages();
+    }
+
+    static std::optional<qint64> versatz(QDate tag)
+    {
+        const Zeitpunkt anfang(tag, 0), ende(tag, mikrosJeTag - 1);
+        const qint64 amAnfang = anfang.mikrosSeitEpoche() - ohneZone(anfang);
+        const qint64 amEnde = ende.mikrosSeitEpoche() - ohneZone(ende);
+        return amAnfang == amEnde ? std::optional(amAnfang) : std::nullopt;
+    }
+
+    QHash<QDate, std::optional<qint64>> m_versatzJeTag;
+};
+
+// The second folder of a listing runs here. A pool of its own: the listing itself runs on the
+// global pool, and each folder hands its changed files to the reading pool.
+QThreadPool &ordnerPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+// Logbooks before reports, then by change time, newest first; the stable sort keeps the order by
+// file name among equal times, so that a listing repeats itself.
+std::vector<DokumentEintrag> neuesteZuerst(std::vector<DokumentEintrag> pruefbuecher, std::vector<DokumentEintrag> protokolle)
+{
+    // The order is found over small keys; each entry then moves once, straight to its place.
+    Sortierschluessel schluessel;
+    struct Stelle {
+        qint64 zeit;
+        std::vector<DokumentEintrag> *teil;
+        std::size_t nummer;
+    };
+    std::vector<Stelle> stellen;
+    stellen.reserve(pruefbuecher.size() + protokolle.size());
+    for (auto *teil : {&pruefbuecher, &protokolle}) {
+        for (std::size_t i = 0; i < teil->size(); ++i)
+            stellen.push_back({schluessel((*teil)[i].geaendertAm), teil, i});
+    }
+    std::stable_sort(stellen.begin(), stellen.end(), [](const Stelle &a, const Stelle &b) { return a.zeit > b.zeit; });
+    std::vector<DokumentEintrag> liste;
+    liste.reserve(stellen.size());
+    for (const Stelle &stelle : stellen)
+        liste.push_back(std::move((*stelle.teil)[stelle.nummer]));
+    return liste;
+}
+
+// A file that does not carry its id as its name: the listing knows which one holds it.
+template <typename T>
+QCoro::Task<std::optional<T>> unterAnderemNamen(QString ordner, QString id)
+{
+    auto lesen = [ordner] { return ListenIndex::eintraege(ordner, &eintragLesen<T>); };
+    const std::vector<DokumentEintrag> eintraege = co_await aufWorker(std::move(lesen));
+    for (const DokumentEintrag &eintrag : eintraege) {
+        if (eintrag.id != id)
+            continue;
+        if (auto dokument = direktLesen<T>(ordner, eintrag.datei, id))
+            co_return dokument;
     }
     co_return std::nullopt;
 }
 
+QCoro::Task<std::vector<DokumentEintrag>> frischGelesen()
+{
+    // Named before the co_await: GCC 12 cannot build string literals inside one.
+    const QString pruefungenName = QStringLiteral("pruefungen");
+    const QString protokolleName = QStringLiteral("protokolle");
+    const QString pruefungen = co_await dokument_ablage::ordner(pruefungenName);
+    const QString protokolle = co_await dokument_ablage::ordner(protokolleName);
+    // Looking at the folders and sorting tens of thousands of entries: both are worker work.
+    auto lesen = [pruefungen, protokolle] {
+        // The two folders side by side: looking at tens of thousands of files waits on the file
+        // system far more than it computes.
+        QFuture<std::vector<DokumentEintrag>> pruefbuecher = QtConcurrent::run(
+            &ordnerPool(), [pruefungen] { return ListenIndex::eintraege(pruefungen, &eintragLesen<Pruefbuch>); });
+        std::vector<DokumentEintrag> berichte = ListenIndex::eintraege(protokolle, &eintragLesen<Pruefprotokoll>);
+        return neuesteZuerst(pruefbuecher.takeResult(), std::move(berichte));
+    };
+    co_return co_await aufWorker(std::move(lesen));
+}
+
+// The listing begun at the program's start, for the first listing asked for soon after: the home
+// screen's, which then need not wait for it after the window's own loading.
+struct Vorab {
+    std::optional<QCoro::Task<std::vector<DokumentEintrag>>> liste;
+    QDeadlineTimer frist;
+};
+constexpr std::chrono::seconds vorabGueltig{10};
+
+Vorab &vorab()
+{
+    static Vorab v;
+    return v;
+}
+
 } // namespace
+
+void vorauslesen()
+{
+    Vorab &v = vorab();
+    v.liste.emplace(frischGelesen());
+    v.frist = QDeadlineTimer(Installation::gedehnt(vorabGueltig));
+}
 
 QCoro::Task<std::vector<DokumentEintrag>> eintraege()
 {
-    PruefbuchRepository pruefbuecher;
-    ProtokollRepository protokolle;
-    std::vector<DokumentEintrag> liste;
-    for (const Pruefbuch &b : co_await pruefbuecher.alle())
-        liste.push_back(DokumentEintrag::aus(b));
-    for (const Pruefprotokoll &p : co_await protokolle.alle())
-        liste.push_back(DokumentEintrag::aus(p));
-    std::vector<std::pair<qint64, DokumentEintrag>> mitZeit;
-    mitZeit.reserve(liste.size());
-    for (DokumentEintrag &e : liste)
-        mitZeit.emplace_back(e.geaendertAm.mikrosSeitEpoche(), std::move(e));
-    std::stable_sort(mitZeit.begin(), mitZeit.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    liste.clear();
-    for (auto &[zeit, e] : mitZeit)
-        liste.push_back(std::move(e));
+    Vorab &v = vorab();
+    std::optional<QCoro::Task<std::vector<DokumentEintrag>>> begonnen = std::exchange(v.liste, std::nullopt);
+    if (begonnen && !v.frist.hasExpired()) {
+        try {
+            std::vector<DokumentEintrag> liste = co_await std::move(*begonnen);
+            co_return liste;
+        } catch (const std::exception &) {
+            // Read again: the fresh listing says what is wrong, or finds it mended.
+        }
+    }
+    std::vector<DokumentEintrag> liste = co_await frischGelesen();
     co_return liste;
 }
 
@@ -86,11 +221,19 @@ QCoro::Task<std::optional<Dokument>> finden(QString id)
 {
     if (!istGueltigeId(id))
         co_return std::nullopt;
-    PruefbuchRepository pruefbuecher;
-    if (auto pruefbuch = co_await suchen<Pruefbuch>(pruefbuecher, QStringLiteral("pruefungen"), id))
+    const QString pruefungenName = QStringLiteral("pruefungen");
+    const QString protokolleName = QStringLiteral("protokolle");
+    const QString pruefungen = co_await dokument_ablage::ordner(pruefungenName);
+    const QString protokolle = co_await dokument_ablage::ordner(protokolleName);
+    // The usual case, one file read: the file carries its id as its name. Only then a listing.
+    const QString datei = id + QStringLiteral(".json");
+    if (auto pruefbuch = direktLesen<Pruefbuch>(pruefungen, datei, id))
         co_return Dokument(std::move(*pruefbuch));
-    ProtokollRepository protokolle;
-    if (auto protokoll = co_await suchen<Pruefprotokoll>(protokolle, QStringLiteral("protokolle"), id))
+    if (auto protokoll = direktLesen<Pruefprotokoll>(protokolle, datei, id))
+        co_return Dokument(std::move(*protokoll));
+    if (auto pruefbuch = co_await unterAnderemNamen<Pruefbuch>(pruefungen, id))
+        co_return Dokument(std::move(*pruefbuch));
+    if (auto protokoll = co_await unterAnderemNamen<Pruefprotokoll>(protokolle, id))
         co_return Dokument(std::move(*protokoll));
     co_return std::nullopt;
 }

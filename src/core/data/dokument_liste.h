@@ -12,8 +12,14 @@
 
 namespace ostrel::DokumentListe {
 
-// Every readable document of both stores, logbooks read first, newest change first.
+// Every readable document of both stores, logbooks read first, newest change first. The first call
+// after vorauslesen() (within ten seconds) takes that listing's result; every other call lists
+// anew. Call on the thread that runs the event loop.
 QCoro::Task<std::vector<DokumentEintrag>> eintraege();
+
+// Begins the listing at once, while the window is still loading; the data folder must be known
+// (Datenordner::basisordner() awaited).
+void vorauslesen();
 
 // Creates a document as the home screen does (a logbook gets one inspection entry dated now),
 // saves it at once and yields it.

@@ -2,6 +2,19 @@
 
 namespace ostrel {
 
+namespace {
+
+QStringList prueferAller(const Pruefbuch &b)
+{
+    QStringList namen;
+    namen.reserve(qsizetype(b.pruefnachweise.size()));
+    for (const Pruefnachweis &n : b.pruefnachweise)
+        namen << n.pruefer.trimmed();
+    return namen;
+}
+
+} // namespace
+
 DokumentEintrag DokumentEintrag::aus(const Pruefprotokoll &p)
 {
     return DokumentEintrag{
@@ -16,6 +29,10 @@ DokumentEintrag DokumentEintrag::aus(const Pruefprotokoll &p)
         .zuPruefen = int(p.zuPruefen.size()),
         .gruppeId = p.gruppeId,
         .gruppeName = p.gruppeName,
+        .hersteller = p.hersteller.trimmed(),
+        .antriebHersteller = p.antriebHersteller.trimmed(),
+        .typ = p.typ.trimmed(),
+        .pruefer = QStringList{p.pruefer.trimmed()},
     };
 }
 
@@ -33,6 +50,10 @@ DokumentEintrag DokumentEintrag::aus(const Pruefbuch &b)
         .zuPruefen = int(b.zuPruefen.size()),
         .gruppeId = b.gruppeId,
         .gruppeName = b.gruppeName,
+        .hersteller = b.anlage.hersteller.trimmed(),
+        .antriebHersteller = b.anlage.antrieb.hersteller.trimmed(),
+        .typ = b.anlage.typ.trimmed(),
+        .pruefer = prueferAller(b),
     };
 }
 

@@ -6,6 +6,7 @@
 #include "util/zeitpunkt.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,6 +26,15 @@ struct DokumentEintrag {
     int zuPruefen = 0;    // number of notes still to confirm
     std::optional<QString> gruppeId;
     std::optional<QString> gruppeName;
+    // What the suggestion lists rank besides operator and site, each trimmed: a logbook's makers
+    // and type come from its installation data, its inspectors from every inspection entry.
+    QString hersteller;
+    QString antriebHersteller;
+    QString typ;
+    QStringList pruefer;
+    // The file's name in its store's folder: ids are not compared with file names, so opening a
+    // document goes by this name.
+    QString datei;
 
     static DokumentEintrag aus(const Pruefprotokoll &protokoll);
     static DokumentEintrag aus(const Pruefbuch &pruefbuch);
@@ -32,6 +42,8 @@ struct DokumentEintrag {
     bool vollstaendig() const { return offen == 0; }
     // Whether the trimmed, lower-case search text occurs in title, operator, site and series name.
     bool passt(const QString &suche) const;
+
+    friend bool operator==(const DokumentEintrag &, const DokumentEintrag &) = default;
 };
 
 } // namespace ostrel

@@ -45,6 +45,18 @@ QString anzeigeName(const QFile &datei)
     return QDir::toNativeSeparators(datei.fileName());
 }
 
+DateiFehler schreibFehler(const QFile &datei)
+{
+    return DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), datei.errorString()));
+}
+
+// Hands what Qt still buffers to the system, which keeps it for every reader from then on.
+void leere(QFile &datei)
+{
+    if (!datei.flush())
+        throw schreibFehler(datei);
+}
+
 } // namespace
 
 void schreibeGanz(QFile &datei, QByteArrayView inhalt)
@@ -53,15 +65,14 @@ void schreibeGanz(QFile &datei, QByteArrayView inhalt)
     while (geschrieben < inhalt.size()) {
         const qint64 n = datei.write(inhalt.data() + geschrieben, inhalt.size() - geschrieben);
         if (n <= 0)
-            throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), datei.errorString()));
+            throw schreibFehler(datei);
         geschrieben += n;
     }
 }
 
 void bringeAufPlatte(QFile &datei)
 {
-    if (!datei.flush())
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), datei.errorString()));
+    leere(datei);
 #ifdef Q_OS_WIN
     const bool gesichert = ::_commit(datei.handle()) == 0;
 #else
@@ -71,7 +82,7 @@ void bringeAufPlatte(QFile &datei)
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht sichern: %2").arg(anzeigeName(datei), systemFehler()));
 }
 
-void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit)
+void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit, Haltbarkeit haltbarkeit)
 {
     const QString temporaer = pfad + QStringLiteral(".tmp");
     QFile datei(temporaer);
@@ -87,6 +98,12 @@ void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesba
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schützen: %2")
                               .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
     schreibeGanz(datei, inhalt);
+    if (haltbarkeit == Haltbarkeit::zwischenspeicher) {
+        leere(datei);
+        datei.close();
+        benenneUm(temporaer, pfad);
+        return;
+    }
     bringeAufPlatte(datei);
     datei.close();
 

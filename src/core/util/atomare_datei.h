@@ -19,11 +19,17 @@ public:
 // Who may read a written file: as the folder's defaults allow, or its owner alone (secrets).
 enum class Lesbarkeit { allgemein, nurBesitzer };
 
+// Whether a written file must outlive a power cut: documents and settings must; a cache that checks
+// itself when it is read (and is rebuilt when torn) need not wait for the disk.
+enum class Haltbarkeit { dauerhaft, zwischenspeicher };
+
 // Writes `inhalt` whole: to "<pfad>.tmp", flushed to the disk, then renamed over `pfad` (and the
 // folder synced on POSIX). A reader finds the old or the new content, never a part. With
 // `nurBesitzer` the ".tmp" is owner-only before the first byte goes in, so the content is never
-// readable by others, not even for a moment. Blocking: call it from a worker. Throws DateiFehler.
-void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit = Lesbarkeit::allgemein);
+// readable by others, not even for a moment. A `zwischenspeicher` is renamed the same way but not
+// flushed. Blocking: call it from a worker. Throws DateiFehler.
+void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit = Lesbarkeit::allgemein,
+                    Haltbarkeit haltbarkeit = Haltbarkeit::dauerhaft);
 
 // Renames the finished, synced `temporaer` over `ziel`, replacing it, and makes the rename durable
 // (the folder synced on POSIX). Throws DateiFehler.

@@ -42,6 +42,7 @@ public:
     int sekunde() const;
     int millisekunde() const;
     int mikrosekunde() const;   // 0 to 999, beyond the milliseconds
+    qint64 mikrosDesTages() const { return m_mikrosDesTages; }
 
     // Microseconds since 1970-01-01 00:00 UTC; local values go through the machine's zone.
     qint64 mikrosSeitEpoche() const;
