@@ -70,7 +70,8 @@ QVariantMap AbgleichSitzung::bericht() const
         return {};
     return {{QStringLiteral("zusammenfassung"), m_bericht->zusammenfassung()},
             {QStringLiteral("fehler"), m_bericht->fehler.has_value()},
-            {QStringLiteral("gesamt"), m_bericht->gesamt()}};
+            {QStringLiteral("gesamt"), m_bericht->gesamt()},
+            {QStringLiteral("hinweise"), m_bericht->hinweise}};
 }
 
 void AbgleichSitzung::eintragen(const QString &text)

@@ -94,6 +94,8 @@ QCoro::Task<int> verbinden(QStringList argumente)
     }
     auto fortschritt = [](const QString &text) { meldung(text); };
     const SyncBericht bericht = co_await client.abgleichen(fortschritt);
+    for (const QString &hinweis : bericht.hinweise)
+        meldung(hinweis);
     zeile(bericht.zusammenfassung());
     co_return bericht.fehler ? Ende::fehlschlag : Ende::erfolg;
 }

@@ -30,44 +30,6 @@ qint64 zeitVon(const QString &pfad)
     return QFileInfo(pfad).lastModified().toMSecsSinceEpoch();
 }
 
-// An HTTP stand-in that answers each path with fixed bytes, to play a misbehaving device.
-class FesteAntworten : public QObject {
-public:
-    explicit FesteAntworten(std::map<QByteArray, QByteArray> antworten) : m_antworten(std::move(antworten))
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    m_puffer[s] += s->readAll();
-                    const QByteArray &p = m_puffer[s];
-                    const qsizetype ende = p.indexOf("\r\n\r\n");
-                    if (ende < 0)
-                        return;
-                    const QByteArray pfad = p.split(' ').value(1).split('?').value(0);
-                    const auto it = m_antworten.find(pfad);
-                    s->write(it == m_antworten.end() ? QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
-                                                     : it->second);
-                    s->disconnectFromHost();
-                    m_puffer.erase(s);
-                });
-            }
-        });
-    }
-    GefundenesGeraet geraet() const { return {QStringLiteral("127.0.0.1"), m_server.serverPort(), QStringLiteral("Fake")}; }
-
-    static QByteArray antwort(int status, const QByteArray &koerper)
-    {
-        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(koerper.size())
-               + "\r\nConnection: close\r\n\r\n" + koerper;
-    }
-
-private:
-    QTcpServer m_server;
-    std::map<QByteArray, QByteArray> m_antworten;
-    std::map<QTcpSocket *, QByteArray> m_puffer;
-};
-
 // Device A shares its data folder on loopback; the client works on device B's folder.
 class SyncAbgleichTest : public ::testing::Test {
 protected:
@@ -216,7 +178,7 @@ TEST_F(SyncAbgleichTest, KoppelnUndAbgleichenErklaerenJedesScheitern)
 
 TEST_F(SyncAbgleichTest, FremdeVerzeichnisseWerdenVorsichtigGelesen)
 {
-    const QByteArray gekoppelt = FesteAntworten::antwort(200, R"({"token":"t","geraet":"X","schema":3})");
+    const QByteArray gekoppelt = FesteAntworten::antwort(200, R"({"token":"0123456789abcdef0123456789abcdef","geraet":"X","schema":3})");
     struct Fall {
         QByteArray verzeichnis;
         QString fehler;

@@ -3,13 +3,17 @@
 // Loopback helpers of the sync tests: free ports, raw HTTP requests and waiting for events.
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include "sync/sync_client.h"
+
 #include <functional>
+#include <map>
 
 namespace ostrel::test {
 
@@ -25,6 +29,18 @@ inline quint16 freierUdpPort()
     QUdpSocket s;
     s.bind(QHostAddress::LocalHost, 0);
     return s.localPort();
+}
+
+// Every file below `wurzel`, as paths relative to it with a leading "/", sorted: a write outside
+// the data folder shows.
+inline QStringList alleDateien(const QString &wurzel)
+{
+    QStringList dateien;
+    QDirIterator it(wurzel, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien << it.next().mid(wurzel.size());
+    dateien.sort();
+    return dateien;
 }
 
 // Turns the event loop until `fertig` holds or `ms` pass; yields `fertig()`.
@@ -81,5 +97,48 @@ inline QByteArray anfrage(const QByteArray &methode, const QByteArray &ziel, con
     bytes += "Content-Length: " + QByteArray::number(koerper.size()) + "\r\n\r\n" + koerper;
     return bytes;
 }
+
+// An HTTP stand-in that answers each path with fixed bytes, to play a misbehaving device. It
+// keeps the head of every request it was sent.
+class FesteAntworten : public QObject {
+public:
+    explicit FesteAntworten(std::map<QByteArray, QByteArray> antworten) : m_antworten(std::move(antworten))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_puffer[s] += s->readAll();
+                    const QByteArray &p = m_puffer[s];
+                    const qsizetype ende = p.indexOf("\r\n\r\n");
+                    if (ende < 0)
+                        return;
+                    anfragen << p.left(ende);
+                    const QByteArray pfad = p.split(' ').value(1).split('?').value(0);
+                    const auto it = m_antworten.find(pfad);
+                    s->write(it == m_antworten.end() ? QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+                                                     : it->second);
+                    s->disconnectFromHost();
+                    m_puffer.erase(s);
+                });
+            }
+        });
+    }
+    GefundenesGeraet geraet() const { return {QStringLiteral("127.0.0.1"), m_server.serverPort(), QStringLiteral("Fake")}; }
+    quint16 port() const { return m_server.serverPort(); }
+
+    static QByteArray antwort(int status, const QByteArray &koerper, const QByteArray &kopf = {})
+    {
+        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(koerper.size())
+               + "\r\nConnection: close\r\n" + kopf + "\r\n" + koerper;
+    }
+
+    QByteArrayList anfragen;
+
+private:
+    QTcpServer m_server;
+    std::map<QByteArray, QByteArray> m_antworten;
+    std::map<QTcpSocket *, QByteArray> m_puffer;
+};
 
 } // namespace ostrel::test

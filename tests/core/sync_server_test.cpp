@@ -56,15 +56,7 @@ protected:
     }
 
     // Every file below the test's root, so a write outside the data folder shows.
-    QStringList alleDateien() const
-    {
-        QStringList dateien;
-        QDirIterator it(ordner.wurzel(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            dateien << it.next().mid(ordner.wurzel().size());
-        dateien.sort();
-        return dateien;
-    }
+    QStringList alleDateien() const { return test::alleDateien(ordner.wurzel()); }
 
     bool ereignis(const QString &text)
     {
@@ -317,7 +309,7 @@ TEST_F(SyncServerTest, AbgebrocheneUndLangsameAnfragenHinterlassenNichts)
     EXPECT_EQ(ordner.lies(QStringLiteral("gross.bin")), gross);
 }
 
-TEST_F(SyncServerTest, EinStummerClientWirdGetrenntUndDieAnderenWarten)
+TEST_F(SyncServerTest, EinStummerClientWirdGetrenntUndHaeltNiemandenAuf)
 {
     server.dispose();
     qputenv("OSTREL_ZEITFAKTOR", "0.05");   // 30 s become 1.5 s
@@ -333,15 +325,13 @@ TEST_F(SyncServerTest, EinStummerClientWirdGetrenntUndDieAnderenWarten)
     stumm.waitForBytesWritten(3000);
     warteBis([] { return false; }, 300);
 
-    // Queued behind the silent upload, answered once it is cut.
-    QElapsedTimer uhr;
-    uhr.start();
+    // Its body is taken in beside the queue: the catalogue is answered while it is still open.
     const RohAntwort danach = frage("GET", "/verzeichnis", token);
     EXPECT_EQ(danach.status, 200);
-    EXPECT_GE(uhr.elapsed(), 500);
-    EXPECT_EQ(alleDateien(), vorher);
-    stumm.waitForDisconnected(3000);
+    EXPECT_EQ(stumm.state(), QAbstractSocket::ConnectedState);
+    stumm.waitForDisconnected(5000);
     EXPECT_NE(stumm.state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(warteBis([&] { return alleDateien() == vorher; }, 3000));
 }
 
 TEST_F(SyncServerTest, CurlAlsFremderClient)

@@ -108,6 +108,9 @@ QCoro::Task<void> warten(std::shared_ptr<ClaudeNameplateExtractor::Kern> kern, m
         co_return;
     QTimer uhr;
     uhr.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, and a service that asked for a pause must get all
+    // of it.
+    uhr.setTimerType(Qt::PreciseTimer);
     uhr.start(Installation::gedehnt(nominal));
     kern->uhren.append(QPointer<QTimer>(&uhr));
     co_await uhr;

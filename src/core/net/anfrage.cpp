@@ -23,7 +23,10 @@ struct Anfragen::Zustand {
 
 namespace {
 
-enum class Abbruch { keiner, zeit, verworfen, status };
+enum class Abbruch { keiner, zeit, verworfen, status, senke, zuGross };
+
+// What a reply with a senke may buffer before the body is handed on.
+constexpr qint64 leseHappen = 1024 * 1024;
 
 QString sekunden(std::chrono::milliseconds dauer)
 {
@@ -60,6 +63,9 @@ public:
                                                    : QStringLiteral("%1 s lang kamen keine Daten mehr.")
                                                          .arg(sekunden(*m_optionen.limits.stille)));
         });
+        // With a senke the body must not pile up in Qt's buffer either.
+        if (m_optionen.senke)
+            antwort->setReadBufferSize(leseHappen);
         connect(antwort, &QNetworkReply::metaDataChanged, this, [this] { kopfDa(); });
         connect(antwort, &QNetworkReply::readyRead, this, [this] { lesen(); });
         connect(antwort, &QNetworkReply::finished, this, [this] { beendet(); });
@@ -111,7 +117,14 @@ public:
         const QVariant status = m_antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         a.status = status.isValid() ? status.toInt() : 0;
         a.kopfzeilen = m_antwort->rawHeaderPairs();
+        a.bytes = m_empfangen;
         switch (m_abbruch) {
+        case Abbruch::senke:
+        case Abbruch::zuGross:
+            a.ausgang = Ausgang::netzFehler;
+            a.fehler = m_fehler;
+            a.zuGross = m_abbruch == Abbruch::zuGross;
+            break;
         case Abbruch::zeit:
             a.ausgang = Ausgang::zeitUeberschritten;
             a.fehler = m_fehler;
@@ -130,7 +143,7 @@ public:
             } else if (a.status != 0 && istStatusFehler(m_antwort->error())) {
                 a.ausgang = Ausgang::netzFehler;
                 a.fehler = QStringLiteral("Die Verbindung brach nach %1 von %2 Bytes ab.")
-                               .arg(m_koerper.size())
+                               .arg(m_empfangen)
                                .arg(m_antwort->header(QNetworkRequest::ContentLengthHeader).toLongLong());
             } else {
                 a.ausgang = Ausgang::netzFehler;
@@ -160,7 +173,7 @@ private:
         if (!laenge.isValid() || m_kopfAnfrage || koerperUnerwuenscht() || s == 204 || s == 304
             || (!kodierung.isEmpty() && kodierung != "identity"))
             return false;
-        return m_koerper.size() != laenge.toLongLong();
+        return m_empfangen != laenge.toLongLong();
     }
 
     // A redirect that Qt follows is not the answer yet.
@@ -182,6 +195,14 @@ private:
             m_uhr.stop();
         if (koerperUnerwuenscht())
             abbrechen(Abbruch::status, QString());
+        const QVariant laenge = m_antwort->header(QNetworkRequest::ContentLengthHeader);
+        if (laenge.isValid() && m_optionen.hoechstens && laenge.toLongLong() > *m_optionen.hoechstens)
+            zuGross();
+    }
+
+    void zuGross()
+    {
+        abbrechen(Abbruch::zuGross, QStringLiteral("Die Antwort ist größer als %1 Bytes.").arg(*m_optionen.hoechstens));
     }
 
     void lesen()
@@ -195,12 +216,22 @@ private:
         const QByteArray stueck = m_antwort->readAll();
         if (stueck.isEmpty())
             return;
-        m_koerper += stueck;
+        m_empfangen += stueck.size();
+        if (m_optionen.hoechstens && m_empfangen > *m_optionen.hoechstens) {
+            zuGross();
+            return;
+        }
+        if (!m_optionen.senke)
+            m_koerper += stueck;
+        else if (!m_optionen.senke(stueck)) {
+            abbrechen(Abbruch::senke, QStringLiteral("Die Antwort ließ sich nicht ablegen."));
+            return;
+        }
         if (!m_beendet && m_optionen.limits.stille)
             m_uhr.start(Installation::gedehnt(*m_optionen.limits.stille));
         if (m_optionen.fortschritt) {
             const QVariant laenge = m_antwort->header(QNetworkRequest::ContentLengthHeader);
-            m_optionen.fortschritt(m_koerper.size(), laenge.isValid() ? laenge.toLongLong() : -1);
+            m_optionen.fortschritt(m_empfangen, laenge.isValid() ? laenge.toLongLong() : -1);
         }
     }
 
@@ -228,6 +259,7 @@ private:
     QTimer m_gesamt;
     QTimer m_uhr;
     QByteArray m_koerper;
+    qint64 m_empfangen = 0;   // bytes of the body, kept or handed to the senke
     QString m_fehler;
     Abbruch m_abbruch = Abbruch::keiner;
     bool m_kopfDa = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QNetworkRequest>
 #include <QPair>
@@ -38,6 +39,13 @@ struct Optionen {
     // Ends the transfer as soon as the header shows a status other than 200: the body of an
     // error answer is of no use to a download and may be large or never end.
     bool koerperNurBei200 = false;
+    // Where the body goes as it arrives, instead of into Antwort::koerper, so that memory stays
+    // bounded whatever the size. False ends the transfer (Ausgang::netzFehler): the caller knows
+    // why.
+    std::function<bool(QByteArrayView stueck)> senke;
+    // The most bytes the body may have; a longer one (announced or arriving) ends the transfer
+    // with Antwort::zuGross.
+    std::optional<qint64> hoechstens;
 };
 
 enum class Ausgang {
@@ -53,6 +61,8 @@ struct Antwort {
     QByteArray koerper;
     QList<QPair<QByteArray, QByteArray>> kopfzeilen;
     QString fehler;                   // what went wrong, for an exception's cause; empty when answered
+    qint64 bytes = 0;                 // bytes of the body received, also those given to a senke
+    bool zuGross = false;             // the body passed Optionen::hoechstens
 
     bool beantwortet() const { return ausgang == Ausgang::beantwortet; }
     // The value of a header line, the name compared without regard to case; empty if absent.

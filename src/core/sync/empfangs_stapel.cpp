@@ -18,25 +18,24 @@ QString temporaerZu(const QString &ziel)
     return ziel + QStringLiteral(".tmp");
 }
 
-// The ".tmp" of a target, created afresh: a leftover one, or a link of that name, goes first, so
-// writing never follows it.
-void schreibeTemporaer(const QString &ziel, QByteArrayView inhalt, qint64 geaendertMs)
+// Makes the written ".tmp" ready for its batch: flushed where the batch cannot flush it,
+// closed, and carrying the sender's time.
+void fertigstellen(QFile &temporaer, qint64 geaendertMs)
 {
-    const QString ordner = QFileInfo(ziel).absolutePath();
-    if (!QDir().mkpath(ordner))
-        throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(ordner)));
-    const QString temporaer = temporaerZu(ziel);
-    QFile::remove(temporaer);
-    QFile datei(temporaer);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
-                              .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
-    schreibeGanz(datei, inhalt);
     if constexpr (!dateisystemAufEinmalSicherbar)
-        bringeAufPlatte(datei);
-    datei.close();
-    if (!SyncDateien::setzeAenderungszeit(temporaer, geaendertMs))
-        throw DateiFehler(QStringLiteral("Die Zeit der Datei %1 lässt sich nicht setzen.").arg(QDir::toNativeSeparators(temporaer)));
+        bringeAufPlatte(temporaer);
+    temporaer.close();
+    if (!SyncDateien::setzeAenderungszeit(temporaer.fileName(), geaendertMs))
+        throw DateiFehler(QStringLiteral("Die Zeit der Datei %1 lässt sich nicht setzen.")
+                              .arg(QDir::toNativeSeparators(temporaer.fileName())));
+}
+
+void schreibeTemporaer(const QString &ordner, const QString &ziel, QByteArrayView inhalt, qint64 geaendertMs)
+{
+    const std::unique_ptr<QFile> datei = SyncDateien::oeffneTemporaer(ordner, ziel);
+    QFile &temporaer = *datei;
+    schreibeGanz(temporaer, inhalt);
+    fertigstellen(temporaer, geaendertMs);
 }
 
 } // namespace
@@ -52,10 +51,22 @@ EmpfangsStapel::~EmpfangsStapel()
 
 void EmpfangsStapel::vormerken(const QString &name, const QString &ziel, QByteArrayView inhalt, qint64 geaendertMs)
 {
-    if (!SyncDateien::bleibtImOrdner(m_ordner, ziel))
+    aufnehmen(name, ziel, [&] { schreibeTemporaer(m_ordner, ziel, inhalt, geaendertMs); });
+}
+
+void EmpfangsStapel::uebernehmen(const QString &name, const QString &ziel, std::unique_ptr<QFile> temporaer, qint64 geaendertMs)
+{
+    aufnehmen(name, ziel, [&] { fertigstellen(*temporaer, geaendertMs); });
+}
+
+void EmpfangsStapel::aufnehmen(const QString &name, const QString &ziel, const std::function<void()> &schreiben)
+{
+    if (!SyncDateien::bleibtImOrdner(m_ordner, ziel)) {
+        QFile::remove(temporaerZu(ziel));
         return;
+    }
     try {
-        schreibeTemporaer(ziel, inhalt, geaendertMs);
+        schreiben();
     } catch (const DateiFehler &fehler) {
         QFile::remove(temporaerZu(ziel));
         merkeFehler(fehler.meldung());

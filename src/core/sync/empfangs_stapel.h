@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -31,6 +34,9 @@ public:
     // of the folder is skipped without a word; a failure is kept for `abschliessen` and leaves no
     // ".tmp" behind.
     void vormerken(const QString &name, const QString &ziel, QByteArrayView inhalt, qint64 geaendertMs);
+    // Blocking. The same for a ".tmp" that the caller opened with SyncDateien::oeffneTemporaer and
+    // wrote itself, as the bytes arrived; it is closed here.
+    void uebernehmen(const QString &name, const QString &ziel, std::unique_ptr<QFile> temporaer, qint64 geaendertMs);
 
     struct Ergebnis {
         QStringList abgelegt;            // names of the files now under their final names, sorted
@@ -45,6 +51,7 @@ private:
         QString name;
         QString ziel;
     };
+    void aufnehmen(const QString &name, const QString &ziel, const std::function<void()> &schreiben);
     void merkeFehler(const QString &text);
 
     QString m_ordner;

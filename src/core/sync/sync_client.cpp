@@ -3,6 +3,7 @@
 #include "platform/installation.h"
 #include "data/datenordner.h"
 #include "sync/sync_dateien.h"
+#include "sync/sync_regeln.h"
 #include "util/atomare_datei.h"
 #include "util/json.h"
 #include "util/worker.h"
@@ -12,12 +13,14 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QStorageInfo>
 #include <QUdpSocket>
 #include <QUrlQuery>
 
 #include <qcoro/qcorotimer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -40,6 +43,10 @@ const QString zeitUeberschritten = QStringLiteral(
     "Zeitüberschreitung. Was bis dahin übertragen wurde, ist da; der Abgleich lässt sich einfach wiederholen.");
 const QString verbindungWeg = QStringLiteral(
     "Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, bereits übertragene Dateien werden übersprungen.");
+
+const QString unlesbaresVerzeichnis = QStringLiteral(
+    "Das andere Gerät hat ein unlesbares Verzeichnis geschickt. Bitte beide Geräte auf dieselbe App-Version bringen und "
+    "erneut abgleichen.");
 
 // Ends a run early with a sentence for the user; the lists gathered so far stay.
 struct Abbruch {
@@ -76,7 +83,7 @@ net::Optionen mitGesamtlimit(std::chrono::milliseconds limit)
     return optionen;
 }
 
-// The range of a date on the formats' original platform; a time beyond it is not a file's time.
+// The range of a date; a time before it is not a file's time.
 constexpr qint64 maxZeitMs = 8'640'000'000'000'000;
 
 // Whether `hier` is at most a second older than `dort` (or newer), without overflow.
@@ -104,6 +111,11 @@ QCoro::Task<EmpfangsStapel::Ergebnis> stapelAbschliessen(std::shared_ptr<Empfang
     co_return co_await aufWorker(std::move(abschluss));
 }
 
+// Bounds of what a search takes in: a device name is a host name and eight digits, and no
+// network of a firm has more sharing devices than this at once.
+constexpr qsizetype maxNameLaenge = 64;
+constexpr size_t maxGeraete = 64;
+
 // Collects the replies of one search; shared with the socket's slot.
 struct Funde {
     std::vector<GefundenesGeraet> geraete;
@@ -111,16 +123,80 @@ struct Funde {
     void aufnehmen(const QNetworkDatagram &datagramm)
     {
         const QStringList teile = QString::fromUtf8(datagramm.data()).split(u'|');
-        if (teile.size() < 3 || teile[0] != QLatin1String(antwortPraefix))
+        if (teile.size() < 3 || teile[0] != QLatin1String(antwortPraefix) || teile[1].size() > maxNameLaenge
+            || geraete.size() >= maxGeraete)
             return;
         bool ok = false;
         const int port = teile[2].toInt(&ok, 10);
+        if (ok && (port < 1 || port > 65535))
+            return;
         QHostAddress absender = datagramm.senderAddress();
         bool istV4 = false;
         const quint32 v4 = absender.toIPv4Address(&istV4);
-        GefundenesGeraet geraet{istV4 ? QHostAddress(v4).toString() : absender.toString(), ok ? port : vorgabePort, teile[1]};
+        GefundenesGeraet geraet{istV4 ? QHostAddress(v4).toString() : absender.toString(), ok ? port : vorgabePort,
+                                SyncRegeln::sichtbar(teile[1])};
         if (std::find(geraete.begin(), geraete.end(), geraet) == geraete.end())
             geraete.push_back(std::move(geraet));
+    }
+};
+
+// Answers of the other device that are read whole: a pairing answer is a few dozen bytes, a
+// catalogue some hundred per file.
+constexpr qint64 maxKoppelAntwort = 64 * 1024;
+constexpr qint64 maxVerzeichnis = 64 * 1024 * 1024;
+
+const QString ungueltigeAntwort = QStringLiteral("Die Antwort des anderen Geräts ist ungültig.");
+
+// Every request of the sync: a redirect is never followed, so the token never reaches another
+// host, and the answer comes as it is stored, never compressed.
+QNetworkRequest syncAnfrage(const QUrl &adresse)
+{
+    QNetworkRequest anfrage(adresse);
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    anfrage.setRawHeader("accept-encoding", "identity");
+    return anfrage;
+}
+
+// Why a catalogue entry of the other device is not fetched at all: a path this device does not
+// take, or a time so far ahead that every later edit here would lose against the copy.
+std::optional<QString> empfangsHindernis(const SyncEintrag &eintrag, qint64 jetzt)
+{
+    if (std::optional<QString> mangel = SyncRegeln::pfadMangel(eintrag.pfad))
+        return mangel;
+    return SyncRegeln::zeitMangel(eintrag.geaendert, jetzt);
+}
+
+QString uebersprungen(const QString &pfad, const QString &grund)
+{
+    return QStringLiteral("Übersprungen: %1: %2").arg(SyncRegeln::sichtbar(pfad), grund);
+}
+
+// The ".tmp" of a file on its way in; it goes again unless it was handed to the batch.
+struct Ankunft {
+    std::unique_ptr<QFile> datei;
+    int fehlerNummer = 0;   // the system error of a failed write
+
+    Ankunft() = default;
+    Ankunft(const Ankunft &) = delete;
+    ~Ankunft()
+    {
+        if (datei) {
+            datei->close();
+            QFile::remove(datei->fileName());
+        }
+    }
+    bool schreiben(QByteArrayView stueck)
+    {
+        while (!stueck.isEmpty()) {
+            errno = 0;
+            const qint64 n = datei->write(stueck.data(), stueck.size());
+            if (n <= 0) {
+                fehlerNummer = errno;
+                return false;
+            }
+            stueck = stueck.sliced(n);
+        }
+        return true;
     }
 };
 
@@ -179,13 +255,17 @@ QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::suchenMit(std::unique_ptr
 
 QCoro::Task<std::optional<QString>> SyncClient::koppeln(GefundenesGeraet geraet, QString code)
 {
-    QNetworkRequest anfrage(QUrl(geraet.basisUrl() + QStringLiteral("/koppeln")));
+    QNetworkRequest anfrage = syncAnfrage(QUrl(geraet.basisUrl() + QStringLiteral("/koppeln")));
     anfrage.setRawHeader("content-type", "application/json");
     Json koerper = Json::object();
     koerper["pin"] = json::von(code);
     koerper["schema"] = datenSchema;
+    net::Optionen optionen = mitGesamtlimit(10s);
+    optionen.hoechstens = maxKoppelAntwort;
     const net::Antwort antwort = co_await m_anfragen.senden("POST", anfrage, QByteArray::fromStdString(koerper.dump()),
-                                                            mitGesamtlimit(10s));
+                                                            optionen);
+    if (antwort.zuGross)
+        co_return ungueltigeAntwort;
     if (antwort.ausgang == net::Ausgang::zeitUeberschritten)
         co_return QStringLiteral("Das Gerät antwortet nicht. Sind beide im selben WLAN?");
     if (!antwort.beantwortet())
@@ -224,6 +304,9 @@ QCoro::Task<std::optional<QString>> SyncClient::koppeln(GefundenesGeraet geraet,
     const auto token = antwortJson.find("token");
     if (token == antwortJson.end() || !token->is_string())
         co_return unlesbar;
+    // The token goes into a header line of every later request: only the form issued is taken.
+    if (!SyncRegeln::tokenFormGueltig(QByteArray::fromStdString(token->get<std::string>())))
+        co_return ungueltigeAntwort;
     m_token = json::text(*token);
     m_basisUrl = geraet.basisUrl();
     co_return std::nullopt;
@@ -231,31 +314,70 @@ QCoro::Task<std::optional<QString>> SyncClient::koppeln(GefundenesGeraet geraet,
 
 QNetworkRequest SyncClient::_anfrage(const QString &pfadUndAbfrage) const
 {
-    QNetworkRequest anfrage(QUrl::fromEncoded((*m_basisUrl + pfadUndAbfrage).toUtf8()));
+    QNetworkRequest anfrage = syncAnfrage(QUrl::fromEncoded((*m_basisUrl + pfadUndAbfrage).toUtf8()));
     anfrage.setRawHeader("x-ostrel-token", m_token->toUtf8());
     return anfrage;
 }
 
-QCoro::Task<void> SyncClient::_empfangen(const QString &pfad, qint64 geaendert, Empfang &empfang)
+QCoro::Task<void> SyncClient::_empfangen(const SyncEintrag &eintrag, Empfang &empfang, QStringList &hinweise)
 {
-    const QString adresse = QStringLiteral("/datei?pfad=") + QString::fromLatin1(alsAbfrageWert(pfad));
-    const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(adresse), QByteArray(), mitGesamtlimit(120s));
-    pruefeAusgang(antwort);
-    if (antwort.status != 200)
-        co_return;
+    const QString pfad = eintrag.pfad;
     const std::optional<QString> ziel = co_await SyncDateien::lokaleDatei(pfad);
+    const QString ordner = co_await Datenordner::basisordner();
     if (!ziel)
         co_return;
-    if (!empfang.stapel) {
-        const QString ordner = co_await Datenordner::basisordner();
-        empfang.stapel = std::make_shared<EmpfangsStapel>(ordner);
+    std::optional<QString> hindernis = SyncRegeln::platzMangel(eintrag.groesse, QStorageInfo(ordner).bytesAvailable(), 0);
+    Ankunft ankunft;
+    if (!hindernis) {
+        // A target that cannot be a file here (a folder of that name, a file where a folder
+        // should be) costs this file, not the run.
+        try {
+            ankunft.datei = SyncDateien::oeffneTemporaer(ordner, *ziel);
+        } catch (const DateiFehler &fehler) {
+            hindernis = fehler.meldung();
+        }
     }
-    // Written on a worker while the next file travels.
-    auto arbeit = [stapel = empfang.stapel, pfad, zielPfad = *ziel, inhalt = antwort.koerper, geaendert] {
-        stapel->vormerken(pfad, zielPfad, inhalt, geaendert);
+    if (hindernis) {
+        hinweise << uebersprungen(pfad, *hindernis);
+        co_return;
+    }
+    const QString adresse = QStringLiteral("/datei?pfad=") + QString::fromLatin1(alsAbfrageWert(pfad));
+    net::Optionen optionen = mitGesamtlimit(120s);
+    optionen.senke = [&ankunft](QByteArrayView stueck) { return ankunft.schreiben(stueck); };
+    optionen.hoechstens = eintrag.groesse;
+    const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(adresse), QByteArray(), optionen);
+    if (ankunft.fehlerNummer != 0)
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                              .arg(SyncRegeln::sichtbar(pfad), SyncRegeln::systemFehler(ankunft.fehlerNummer)));
+    // Bytes that were packed on the way are not the file, even when they unpack to something.
+    const QByteArray kodierung = antwort.kopf("content-encoding").trimmed().toLower();
+    if (!kodierung.isEmpty() && kodierung != "identity") {
+        hinweise << uebersprungen(pfad, QStringLiteral("Die Datei kam verpackt an (%1).").arg(QString::fromLatin1(kodierung)));
+        co_return;
+    }
+    if (antwort.zuGross) {
+        hinweise << uebersprungen(pfad, QStringLiteral("Es kamen mehr als die angekündigten %1 Bytes.").arg(eintrag.groesse));
+        co_return;
+    }
+    pruefeAusgang(antwort);
+    if (antwort.status >= 300 && antwort.status <= 399)
+        hinweise << uebersprungen(pfad, QStringLiteral("Das andere Gerät leitet an eine andere Adresse weiter (%1); "
+                                                       "dorthin wird nichts geschickt.").arg(antwort.status));
+    if (antwort.status != 200)
+        co_return;
+    if (antwort.bytes != eintrag.groesse) {
+        hinweise << uebersprungen(pfad, QStringLiteral("Es kamen %1 statt %2 Bytes an.").arg(antwort.bytes).arg(eintrag.groesse));
+        co_return;
+    }
+    if (!empfang.stapel)
+        empfang.stapel = std::make_shared<EmpfangsStapel>(ordner);
+    // Closed, timed and queued for the batch on a worker while the next file travels.
+    auto datei = std::make_shared<std::unique_ptr<QFile>>(std::move(ankunft.datei));
+    auto arbeit = [stapel = empfang.stapel, pfad, zielPfad = *ziel, datei, geaendert = eintrag.geaendert] {
+        stapel->uebernehmen(pfad, zielPfad, std::move(*datei), geaendert);
     };
     empfang.schreiben.push_back(aufWorker(std::move(arbeit)));
-    empfang.bytes += antwort.koerper.size();
+    empfang.bytes += eintrag.groesse;
     if (empfang.schreiben.size() >= dateienJeStapel || empfang.bytes >= bytesJeStapel)
         _stapelSchliessen(empfang);
 }
@@ -358,8 +480,12 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
     std::deque<Sendung> unterwegs;
     try {
         melde(QStringLiteral("Verzeichnis wird abgeglichen …"));
+        net::Optionen optionen = mitGesamtlimit(20s);
+        optionen.hoechstens = maxVerzeichnis;
         const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(QStringLiteral("/verzeichnis")), QByteArray(),
-                                                                mitGesamtlimit(20s));
+                                                                optionen);
+        if (antwort.zuGross)
+            throw Abbruch{unlesbaresVerzeichnis};
         pruefeAusgang(antwort);
         if (antwort.status != 200) {
             bericht.fehler = QStringLiteral("Verzeichnis nicht lesbar (%1).").arg(antwort.status);
@@ -369,34 +495,43 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
         try {
             fern = SyncDateien::verzeichnisAusJson(antwort.koerper);
         } catch (const std::exception &) {
-            throw Abbruch{QStringLiteral("Das andere Gerät hat ein unlesbares Verzeichnis geschickt. Bitte beide Geräte "
-                                         "auf dieselbe App-Version bringen und erneut abgleichen.")};
+            throw Abbruch{unlesbaresVerzeichnis};
         }
-        std::map<QString, qint64> fernZeiten;
-        for (const SyncEintrag &eintrag : fern)
-            fernZeiten.emplace(eintrag.pfad, eintrag.geaendert);
+        std::map<QString, SyncEintrag> fernEintraege;
+        for (SyncEintrag &eintrag : fern)
+            fernEintraege.emplace(eintrag.pfad, std::move(eintrag));
         const std::vector<SyncEintrag> lokal = co_await SyncDateien::verzeichnis();
         std::map<QString, qint64> lokalZeiten;
         for (const SyncEintrag &eintrag : lokal)
             lokalZeiten.emplace(eintrag.pfad, eintrag.geaendert);
 
-        for (const auto &[pfad, geaendert] : fernZeiten) {
+        const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
+        for (const auto &[pfad, eintrag] : fernEintraege) {
             const auto hier = lokalZeiten.find(pfad);
-            if (hier != lokalZeiten.end() && gleichAlt(hier->second, geaendert))
+            if (hier != lokalZeiten.end() && gleichAlt(hier->second, eintrag.geaendert))
                 continue;
-            // A time beyond any date cannot be given to a file: such an entry is skipped.
-            if (geaendert > maxZeitMs || geaendert < -maxZeitMs)
+            // A time before any date cannot be given to a file: such an entry is skipped.
+            if (eintrag.geaendert < -maxZeitMs)
                 continue;
-            melde(QStringLiteral("Empfange %1").arg(pfad));
-            co_await _empfangen(pfad, geaendert, empfang);
+            if (const std::optional<QString> hindernis = empfangsHindernis(eintrag, jetzt)) {
+                bericht.hinweise << uebersprungen(pfad, *hindernis);
+                continue;
+            }
+            melde(QStringLiteral("Empfange %1").arg(SyncRegeln::sichtbar(pfad)));
+            co_await _empfangen(eintrag, empfang, bericht.hinweise);
             co_await _abwarten(empfang, stapelImAbschluss, bericht);
         }
         _stapelSchliessen(empfang);
         co_await _abwarten(empfang, 0, bericht);
         for (const auto &[pfad, geaendert] : lokalZeiten) {
-            const auto dort = fernZeiten.find(pfad);
-            if (dort != fernZeiten.end() && gleichAlt(dort->second, geaendert))
+            const auto dort = fernEintraege.find(pfad);
+            if (dort != fernEintraege.end() && gleichAlt(dort->second.geaendert, geaendert))
                 continue;
+            // The other side refuses it; this device's clock was wrong when the file was saved.
+            if (const std::optional<QString> hindernis = SyncRegeln::zeitMangel(geaendert, jetzt)) {
+                bericht.hinweise << uebersprungen(pfad, *hindernis);
+                continue;
+            }
             unterwegs.push_back(Sendung{pfad, _senden(pfad, geaendert, fortschritt)});
             co_await _sendungenAbwarten(unterwegs, gleichzeitigGesendet - 1, bericht);
         }

@@ -2,6 +2,7 @@
 
 #include "net/anfrage.h"
 #include "sync/empfangs_stapel.h"
+#include "sync/sync_dateien.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ struct SyncBericht {
     QStringList empfangen;
     QStringList gesendet;
     std::optional<QString> fehler;   // why the run stopped early; none for a complete run
+    // One German line per file that was left out for a reason the user should know (a time in the
+    // future, a path this device cannot hold, a broken answer); the run went on without it.
+    QStringList hinweise;
 
     int gesamt() const { return int(empfangen.size() + gesendet.size()); }
     QString zusammenfassung() const;
@@ -72,7 +76,9 @@ private:
         qint64 bytes = 0;
         std::deque<QCoro::Task<EmpfangsStapel::Ergebnis>> abschluesse;
     };
-    QCoro::Task<void> _empfangen(const QString &pfad, qint64 geaendert, Empfang &empfang);
+    // Fetches one file into its ".tmp" as the bytes arrive; a file left out adds a line to
+    // `hinweise`.
+    QCoro::Task<void> _empfangen(const SyncEintrag &eintrag, Empfang &empfang, QStringList &hinweise);
     // Hands the current batch over to be completed in the background.
     static void _stapelSchliessen(Empfang &empfang);
     // Waits until at most `hoechstens` batches are being completed; throws DateiFehler when one of

@@ -1,6 +1,7 @@
 #include "sync_dateien.h"
 
 #include "data/datenordner.h"
+#include "sync/sync_regeln.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 
@@ -14,8 +15,8 @@
 #include <filesystem>
 #include <limits>
 
-#ifndef Q_OS_WIN
 #include <cerrno>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #endif
@@ -121,6 +122,9 @@ std::vector<SyncEintrag> verzeichnisVon(const QString &ordner)
     try {
         // Neither links to folders nor links to files are followed: only what lies here counts.
         for (auto it = fs::recursive_directory_iterator(basis); it != fs::recursive_directory_iterator(); ++it) {
+            // A file in a deeper folder could never travel; walking such a tree only costs time.
+            if (it->is_directory() && it.depth() + 2 > SyncRegeln::maxTiefe)
+                it.disable_recursion_pending();
             if (!it->is_regular_file(/*symlink_status*/) || it->is_symlink())
                 continue;
             const QString voll = QFile::decodeName(QByteArray::fromStdString(it->path().string()));
@@ -130,6 +134,9 @@ std::vector<SyncEintrag> verzeichnisVon(const QString &ordner)
             eintrag.geaendert = geaendertMs(it->path(), eintrag.groesse);
             eintrag.pfad = QFile::decodeName(QByteArray::fromStdString(it->path().lexically_relative(basis).generic_string()));
             eintrag.pfad.replace(u'\\', u'/');
+            // What the other side would refuse is not offered.
+            if (SyncRegeln::pfadMangel(eintrag.pfad))
+                continue;
             eintraege.push_back(std::move(eintrag));
         }
     } catch (const fs::filesystem_error &fehler) {
@@ -178,7 +185,7 @@ std::vector<SyncEintrag> verzeichnisAusJson(QByteArrayView text)
 
 std::optional<QString> lokaleDateiIn(const QString &ordner, const QString &pfad)
 {
-    if (pfad.isEmpty() || ordner.isEmpty() || pfad.contains(QChar(0)))
+    if (pfad.isEmpty() || ordner.isEmpty() || SyncRegeln::pfadMangel(pfad))
         return std::nullopt;
     // A backslash separates names on Windows; treating it so everywhere keeps "..\\x" as outside
     // on every device, and the catalogue writes it as "/" anyway.
@@ -198,7 +205,9 @@ QCoro::Task<std::optional<QString>> lokaleDatei(QString pfad)
     co_return lokaleDateiIn(ordner, pfad);
 }
 
-bool setzeAenderungszeit(const QString &pfad, qint64 ms)
+namespace {
+
+bool setzeZeitRoh(const QString &pfad, qint64 ms)
 {
 #ifdef Q_OS_WIN
     QFile datei(pfad);
@@ -220,6 +229,59 @@ bool setzeAenderungszeit(const QString &pfad, qint64 ms)
     zeiten[1].tv_nsec = long(rest * 1'000'000);
     return ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0) == 0;
 #endif
+}
+
+std::optional<qint64> gelesenMs(const QString &pfad)
+{
+    try {
+        qint64 groesse = 0;
+#ifdef Q_OS_WIN
+        const std::filesystem::path datei(pfad.toStdWString());
+#else
+        const std::filesystem::path datei(QFile::encodeName(pfad).toStdString());
+#endif
+        return geaendertMs(datei, groesse);
+    } catch (const std::filesystem::filesystem_error &) {
+        return std::nullopt;
+    }
+}
+
+// Every file system of the platforms stores this range (FAT's is the narrowest).
+constexpr qint64 sichererAnfangMs = 315'532'800'000;     // 1980-01-01 00:00 UTC
+constexpr qint64 sicheresEndeMs = 4'354'819'199'000;     // 2107-12-31 23:59:59 UTC
+// FAT stores two-second steps.
+constexpr qint64 speicherSchrittMs = 2000;
+
+} // namespace
+
+bool setzeAenderungszeit(const QString &pfad, qint64 ms)
+{
+    if (!setzeZeitRoh(pfad, ms))
+        return false;
+    // A time the file system cannot hold comes back as another one, which the next run would
+    // take for a change and transfer again, for ever. Such a time is clamped into the range every
+    // file system holds; a clamped old time then counts as newer on this side and is not sent back.
+    const std::optional<qint64> gelesen = gelesenMs(pfad);
+    if (gelesen && std::abs(*gelesen - ms) < speicherSchrittMs)
+        return true;
+    return setzeZeitRoh(pfad, std::clamp(ms, sichererAnfangMs, sicheresEndeMs));
+}
+
+std::unique_ptr<QFile> oeffneTemporaer(const QString &ordner, const QString &ziel)
+{
+    const QString oben = QFileInfo(ziel).absolutePath();
+    if (!QDir().mkpath(oben) || !bleibtImOrdner(ordner, ziel))
+        throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(oben)));
+    if (QFileInfo(ziel).isDir())
+        throw DateiFehler(QStringLiteral("%1 ist auf diesem Gerät ein Ordner.").arg(QDir::toNativeSeparators(ziel)));
+    const QString temporaer = ziel + QStringLiteral(".tmp");
+    QFile::remove(temporaer);
+    // Unbuffered: a failing write reports its own system error at once.
+    auto datei = std::make_unique<QFile>(temporaer);
+    if (!datei->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht anlegen: %2")
+                              .arg(QDir::toNativeSeparators(temporaer), SyncRegeln::systemFehler(errno)));
+    return datei;
 }
 
 bool bleibtImOrdner(const QString &ordner, const QString &pfad)

@@ -8,6 +8,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QFile>
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,7 +38,8 @@ namespace ostrel::SyncDateien {
 QCoro::Task<QString> geraeteName();
 
 // The catalogue of the data folder, read from the disk on every call and sorted by pfad in plain
-// code-unit order. ".tmp" and ".lock" files, folders and links are left out. Throws DateiFehler
+// code-unit order. ".tmp" and ".lock" files, folders and links are left out, and so are paths the
+// other side would refuse (too deep, too long, control characters). Throws DateiFehler
 // when the walk fails.
 QCoro::Task<std::vector<SyncEintrag>> verzeichnis();
 // The same walk below `ordner`, blocking: for workers and the sync server's own threads.
@@ -49,7 +53,8 @@ QByteArray verzeichnisAlsJson(const std::vector<SyncEintrag> &eintraege);
 std::vector<SyncEintrag> verzeichnisAusJson(QByteArrayView text);
 
 // A path that arrived over the network, as a file of this device: the data folder joined with
-// it and normalised, or none when the result does not lie strictly inside the data folder.
+// it and normalised, or none when the result does not lie strictly inside the data folder or the
+// path breaks a rule of SyncRegeln::pfadMangel.
 // Purely textual; the disk is not touched.
 QCoro::Task<std::optional<QString>> lokaleDatei(QString pfad);
 // The same rule below `ordner` (normalised, absolute), without waiting.
@@ -61,8 +66,14 @@ std::optional<QString> lokaleDateiIn(const QString &ordner, const QString &pfad)
 bool bleibtImOrdner(const QString &ordner, const QString &pfad);
 
 // Sets a file's last-modification time to `ms` milliseconds after 1970 (before it when negative).
+// A time the file system cannot store is clamped into 1980 to 2107, which every one stores.
 // Blocking; false when the file system refuses.
 bool setzeAenderungszeit(const QString &pfad, qint64 ms);
+
+// Opens "<ziel>.tmp" afresh for writing, creating the missing folders: a leftover one, or a link
+// of that name, goes first, so writing never follows it out of `ordner`. Blocking; throws
+// DateiFehler with a German sentence.
+std::unique_ptr<QFile> oeffneTemporaer(const QString &ordner, const QString &ziel);
 
 // This device's IPv4 addresses without loopback and link-local ones, dotted, in the order the
 // system reports them.

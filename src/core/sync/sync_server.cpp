@@ -3,6 +3,8 @@
 #include "platform/installation.h"
 #include "data/datenordner.h"
 #include "sync/sync_dateien.h"
+#include "sync/sync_regeln.h"
+#include "sync/verbindungs_waechter.h"
 #include "util/atomare_datei.h"
 #include "util/json.h"
 #include "util/worker.h"
@@ -14,6 +16,7 @@
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QUdpSocket>
 
@@ -34,6 +37,7 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <variant>
 
 namespace ostrel {
 
@@ -47,6 +51,9 @@ constexpr int datenSchema = 3;
 constexpr int maxFehlversuche = 5;
 // A pairing body is a few dozen bytes; more is not read into memory.
 constexpr size_t maxKoppelKoerper = 64 * 1024;
+// Connections at a time, and from one address: two devices of a firm need a handful each.
+constexpr int plaetze = 64;
+constexpr int plaetzeJeAdresse = 48;
 // The range of a date on the formats' original platform, in milliseconds either side of 1970.
 constexpr qint64 maxZeitMs = 8'640'000'000'000'000;
 
@@ -117,7 +124,10 @@ size_t entschluesseln(void *, MHD_Connection *, char *s)
             *schreiben++ = ' ';
             ++lesen;
         } else if (*lesen == '%' && lesen[1] && lesen[2] && hexwert(lesen[1]) >= 0 && hexwert(lesen[2]) >= 0) {
-            *schreiben++ = char(hexwert(lesen[1]) * 16 + hexwert(lesen[2]));
+            // A NUL would end the value early, before the path rules see the rest; DEL is a
+            // control character too and is refused with the path.
+            const char zeichen = char(hexwert(lesen[1]) * 16 + hexwert(lesen[2]));
+            *schreiben++ = zeichen == 0 ? '\x7f' : zeichen;
             lesen += 3;
         } else {
             *schreiben++ = *lesen++;
@@ -148,15 +158,42 @@ QString abfrageWert(MHD_Connection *verbindung, const char *name)
 
 } // namespace
 
-// One HTTP request from its first call to its completion.
+// A target being received and the disk space promised to it, from the headers of its upload to
+// the end of the request.
+struct SyncServer::Empfangsplatz {
+    SyncServer *server = nullptr;
+    QString ziel;
+    qint64 zugesagt = 0;   // counted against the free space of later uploads
+    qint64 grenze = 0;     // what the body may bring
+
+    Empfangsplatz(SyncServer *s, QString z, qint64 zu, qint64 g) : server(s), ziel(std::move(z)), zugesagt(zu), grenze(g) {}
+    Empfangsplatz(Empfangsplatz &&andere) noexcept
+        : server(std::exchange(andere.server, nullptr)), ziel(std::move(andere.ziel)), zugesagt(andere.zugesagt), grenze(andere.grenze)
+    {
+    }
+    Empfangsplatz &operator=(Empfangsplatz &&) = delete;
+    ~Empfangsplatz()
+    {
+        if (!server)
+            return;
+        const std::lock_guard sperre(server->m_zustand);
+        server->m_imEmpfang.erase(ziel);
+        server->m_zugesagt -= zugesagt;
+    }
+};
+
+// One HTTP request from its first call to its completion. Its headers, its token and its body
+// are dealt with outside the queue; the queue is taken only for the step that must not overlap
+// with another request's (pairing, storing an upload, streaming a file), so nobody can hold it by
+// sending slowly.
 struct SyncServer::Anfrage {
-    std::unique_lock<std::mutex> reihe;   // held for the whole request: one after the other
+    MHD_Connection *verbindung = nullptr;
     QString pfad;                          // the request path without query, for error events
     // `ohneKoerper`: a request without a body waits for the end of its header before it is
     // answered, because an answer queued in the very first call makes libmicrohttpd close the
     // connection, and every request would then pay for a new connection and thread.
     enum class Art { ohneKoerper, koppeln, hochladen, fertig } art = Art::fertig;
-    QByteArray methodeUndPfad;             // "GET /datei", what `beginne` dispatches on
+    QByteArray methodeUndPfad;             // "GET /datei", what the handling dispatches on
     QByteArray koerper;                    // pairing only
     bool zuGross = false;
     // Upload: the target and its ".tmp", open while the body streams in.
@@ -164,61 +201,69 @@ struct SyncServer::Anfrage {
     QString dateiPfad;                     // the pfad as the client named it, for the event
     std::optional<qint64> geaendert;
     std::unique_ptr<QFile> temporaer;
-    bool schreibFehler = false;
-    QString schreibFehlerText;
+    qint64 grenze = 0;                     // bytes the body may bring
+    qint64 geschrieben = 0;
+    std::optional<Empfangsplatz> platz;    // the target and the disk space promised to it
     // Events to emit once the answer went out completely.
     QString nachAbschluss;
     bool sperrtNachAbschluss = false;
+    std::unique_lock<std::timed_mutex> reihe;   // the queue, once the request is handled
 };
 
 struct SyncBedienung {
+    using Anfrage = SyncServer::Anfrage;
+    using Art = SyncServer::Anfrage::Art;
+
     static MHD_Result beiAnfrage(void *cls, MHD_Connection *verbindung, const char *url, const char *methode,
                                  const char *, const char *daten, size_t *datenGroesse, void **kontext)
     {
         auto *server = static_cast<SyncServer *>(cls);
-        auto *anfrage = static_cast<SyncServer::Anfrage *>(*kontext);
+        auto *anfrage = static_cast<Anfrage *>(*kontext);
         if (!anfrage) {
-            anfrage = new SyncServer::Anfrage;
+            anfrage = new Anfrage;
             *kontext = anfrage;
-            anfrage->reihe = std::unique_lock<std::mutex>(server->m_bedienung);
+            anfrage->verbindung = verbindung;
+            server->m_waechter->kopfDa(verbindung);
             anfrage->pfad = QString::fromUtf8(url);
             if (server->m_gesperrt)
                 return MHD_NO;   // cuts the connection: the sharing is ending
             anfrage->methodeUndPfad = QByteArray(methode) + ' ' + QByteArray(url);
             if (std::strcmp(methode, MHD_HTTP_METHOD_GET) == 0) {
-                anfrage->art = SyncServer::Anfrage::Art::ohneKoerper;
+                anfrage->art = Art::ohneKoerper;
                 return MHD_YES;
             }
-            return beginne(*server, verbindung, *anfrage);
+            return nachKopf(*server, verbindung, *anfrage);
         }
         if (*datenGroesse > 0) {
             sofortBestaetigen(verbindung);
-            aufnehmen(*anfrage, daten, *datenGroesse);
+            const MHD_Result weiter = aufnehmen(*server, *anfrage, daten, *datenGroesse);
             *datenGroesse = 0;
-            return MHD_YES;
+            return weiter;
         }
         // The whole body is in.
-        switch (anfrage->art) {
-        case SyncServer::Anfrage::Art::ohneKoerper:
-            anfrage->art = SyncServer::Anfrage::Art::fertig;
-            return beginne(*server, verbindung, *anfrage);
-        case SyncServer::Anfrage::Art::koppeln:
-            anfrage->art = SyncServer::Anfrage::Art::fertig;
+        switch (std::exchange(anfrage->art, Art::fertig)) {
+        case Art::ohneKoerper:
+            return ohneKoerper(*server, verbindung, *anfrage);
+        case Art::koppeln:
+            if (!einreihen(*server, *anfrage))
+                return MHD_NO;
             return koppeln(*server, verbindung, *anfrage);
-        case SyncServer::Anfrage::Art::hochladen:
-            anfrage->art = SyncServer::Anfrage::Art::fertig;
+        case Art::hochladen:
+            if (!einreihen(*server, *anfrage))
+                return MHD_NO;
             return ablegen(*server, verbindung, *anfrage);
-        case SyncServer::Anfrage::Art::fertig:
+        case Art::fertig:
             return MHD_YES;
         }
         return MHD_NO;
     }
 
-    static void beiEnde(void *cls, MHD_Connection *, void **kontext, MHD_RequestTerminationCode grund)
+    static void beiEnde(void *cls, MHD_Connection *verbindung, void **kontext, MHD_RequestTerminationCode grund)
     {
         auto *server = static_cast<SyncServer *>(cls);
-        std::unique_ptr<SyncServer::Anfrage> anfrage(static_cast<SyncServer::Anfrage *>(*kontext));
+        std::unique_ptr<Anfrage> anfrage(static_cast<Anfrage *>(*kontext));
         *kontext = nullptr;
+        server->m_waechter->beantwortet(verbindung);
         if (!anfrage)
             return;
         if (anfrage->temporaer) {
@@ -240,45 +285,122 @@ struct SyncBedienung {
         // The queue moves on when `reihe` goes with the request.
     }
 
-    static void aufnehmen(SyncServer::Anfrage &anfrage, const char *daten, size_t groesse)
+    static void beiVerbindung(void *cls, MHD_Connection *verbindung, void **, MHD_ConnectionNotificationCode was)
     {
-        if (anfrage.art == SyncServer::Anfrage::Art::koppeln) {
+        auto *server = static_cast<SyncServer *>(cls);
+        if (was == MHD_CONNECTION_NOTIFY_CLOSED) {
+            server->m_waechter->geschlossen(verbindung);
+            return;
+        }
+        const MHD_ConnectionInfo *socket = MHD_get_connection_info(verbindung, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const MHD_ConnectionInfo *adresse = MHD_get_connection_info(verbindung, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        if (!socket)
+            return;
+        QByteArray absender;
+        if (adresse && adresse->client_addr && adresse->client_addr->sa_family == AF_INET) {
+            const auto *v4 = reinterpret_cast<const sockaddr_in *>(adresse->client_addr);
+            absender = QByteArray(reinterpret_cast<const char *>(&v4->sin_addr), sizeof v4->sin_addr);
+        }
+        server->m_waechter->angenommen(verbindung, std::intptr_t(socket->connect_fd), absender);
+    }
+
+    // Waits for the queue, at most until the request's own time is up.
+    static bool einreihen(SyncServer &server, Anfrage &anfrage)
+    {
+        anfrage.reihe = std::unique_lock(server.m_bedienung, std::defer_lock);
+        const auto frist = server.m_waechter->frist(anfrage.verbindung);
+        const bool drin = frist ? anfrage.reihe.try_lock_until(*frist) : (anfrage.reihe.lock(), true);
+        return drin && !server.m_gesperrt;
+    }
+
+    static MHD_Result aufnehmen(SyncServer &server, Anfrage &anfrage, const char *daten, size_t groesse)
+    {
+        if (anfrage.art == Art::koppeln) {
             if (anfrage.koerper.size() + qsizetype(groesse) > qsizetype(maxKoppelKoerper))
                 anfrage.zuGross = true;
             else
                 anfrage.koerper.append(daten, qsizetype(groesse));
-            return;
+            return MHD_YES;
         }
-        if (anfrage.art != SyncServer::Anfrage::Art::hochladen || !anfrage.temporaer || anfrage.schreibFehler)
-            return;
+        if (anfrage.art != Art::hochladen || !anfrage.temporaer)
+            return MHD_YES;
+        if (qint64(groesse) > anfrage.grenze - anfrage.geschrieben) {
+            melden(server, anfrage, QStringLiteral("Die Datei %1 wird größer als angekündigt oder als der freie Platz.")
+                                        .arg(anfrage.dateiPfad));
+            return MHD_NO;
+        }
         size_t geschrieben = 0;
         while (geschrieben < groesse) {
+            errno = 0;
             const qint64 n = anfrage.temporaer->write(daten + geschrieben, qint64(groesse - geschrieben));
             if (n <= 0) {
-                anfrage.schreibFehler = true;
-                anfrage.schreibFehlerText = anfrage.temporaer->errorString();
-                return;
+                // Nothing more of this body is read: the connection is cut, the part removed.
+                const int nummer = errno;
+                melden(server, anfrage, QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                                            .arg(anfrage.dateiPfad, SyncRegeln::systemFehler(nummer)));
+                return MHD_NO;
             }
             geschrieben += size_t(n);
         }
+        anfrage.geschrieben += qint64(groesse);
+        return MHD_YES;
     }
 
-    static MHD_Result fehler(SyncServer &server, MHD_Connection *verbindung, const SyncServer::Anfrage &anfrage, const QString &text)
+    // The event of a failed request, for its path.
+    static void melden(SyncServer &server, const Anfrage &anfrage, const QString &text)
     {
         server.melden(QStringLiteral("Fehler bei %1: %2").arg(anfrage.pfad, text));
+    }
+
+    static MHD_Result fehler(SyncServer &server, MHD_Connection *verbindung, const Anfrage &anfrage, const QString &text)
+    {
+        melden(server, anfrage, text);
         return antworte(verbindung, MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
 
-    static MHD_Result beginne(SyncServer &server, MHD_Connection *verbindung, SyncServer::Anfrage &anfrage)
+    // A request refused for what it asks (400), with the reason in the event list.
+    static MHD_Result ablehnen(SyncServer &server, MHD_Connection *verbindung, const QString &pfad, const QString &grund)
+    {
+        server.melden(QStringLiteral("Abgelehnt: %1: %2").arg(pfad, grund));
+        return antworte(verbindung, MHD_HTTP_BAD_REQUEST);
+    }
+
+    // The length the client announced, none without a (readable) one.
+    static std::optional<qint64> angekuendigt(MHD_Connection *verbindung)
+    {
+        const char *wert = MHD_lookup_connection_value(verbindung, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if (!wert)
+            return std::nullopt;
+        bool ok = false;
+        const qint64 laenge = QByteArray(wert).trimmed().toLongLong(&ok);
+        return ok && laenge >= 0 ? std::optional(laenge) : std::nullopt;
+    }
+
+    // The headers are complete and a body may follow: everything that can be refused is refused
+    // now, before a byte of it is read.
+    static MHD_Result nachKopf(SyncServer &server, MHD_Connection *verbindung, Anfrage &anfrage)
     {
         const QByteArray &art = anfrage.methodeUndPfad;
         if (art == "POST /koppeln") {
-            anfrage.art = SyncServer::Anfrage::Art::koppeln;
+            if (angekuendigt(verbindung).value_or(0) > qint64(maxKoppelKoerper))
+                return fehler(server, verbindung, anfrage, QStringLiteral("Die Anfrage ist zu groß."));
+            anfrage.art = Art::koppeln;
             return MHD_YES;
         }
         if (!server.tokenGueltig(MHD_lookup_connection_value(verbindung, MHD_HEADER_KIND, tokenKopf)))
             return antworte(verbindung, MHD_HTTP_UNAUTHORIZED);
+        if (art == "PUT /datei")
+            return oeffnen(server, verbindung, anfrage);
+        return antworte(verbindung, MHD_HTTP_NOT_FOUND);
+    }
+
+    static MHD_Result ohneKoerper(SyncServer &server, MHD_Connection *verbindung, Anfrage &anfrage)
+    {
+        const QByteArray &art = anfrage.methodeUndPfad;
+        if (!server.tokenGueltig(MHD_lookup_connection_value(verbindung, MHD_HEADER_KIND, tokenKopf)))
+            return antworte(verbindung, MHD_HTTP_UNAUTHORIZED);
         if (art == "GET /verzeichnis") {
+            // Reading the folder needs no turn: files only ever appear there whole, by a rename.
             try {
                 const QByteArray text = SyncDateien::verzeichnisAlsJson(SyncDateien::verzeichnisVon(server.m_ordner));
                 return antworte(verbindung, MHD_HTTP_OK, text, jsonTyp);
@@ -286,14 +408,16 @@ struct SyncBedienung {
                 return fehler(server, verbindung, anfrage, e.meldung());
             }
         }
-        if (art == "GET /datei")
+        if (art == "GET /datei") {
+            // A file that streams out is open; on some systems it then cannot be replaced.
+            if (!einreihen(server, anfrage))
+                return MHD_NO;
             return senden(server, verbindung, anfrage);
-        if (art == "PUT /datei")
-            return oeffnen(server, verbindung, anfrage);
+        }
         return antworte(verbindung, MHD_HTTP_NOT_FOUND);
     }
 
-    static MHD_Result senden(SyncServer &server, MHD_Connection *verbindung, SyncServer::Anfrage &anfrage)
+    static MHD_Result senden(SyncServer &server, MHD_Connection *verbindung, Anfrage &anfrage)
     {
         const QString pfad = abfrageWert(verbindung, "pfad");
         const std::optional<QString> ziel = SyncDateien::lokaleDateiIn(server.m_ordner, pfad);
@@ -301,7 +425,7 @@ struct SyncBedienung {
             return antworte(verbindung, MHD_HTTP_NOT_FOUND);
         QFile datei(*ziel);
         if (!datei.open(QIODevice::ReadOnly))
-            return fehler(server, verbindung, anfrage, datei.errorString());
+            return fehler(server, verbindung, anfrage, SyncRegeln::systemFehler(errno));
         // libmicrohttpd takes over a descriptor of its own; the QFile keeps and closes its one.
 #ifdef Q_OS_WIN
         const int fd = ::_dup(datei.handle());
@@ -310,7 +434,7 @@ struct SyncBedienung {
 #endif
         const qint64 groesse = datei.size();
         if (fd < 0)
-            return fehler(server, verbindung, anfrage, QString::fromLocal8Bit(std::strerror(errno)));
+            return fehler(server, verbindung, anfrage, SyncRegeln::systemFehler(errno));
         // Streamed from the file by libmicrohttpd, which closes the descriptor.
         MHD_Response *antwort = MHD_create_response_from_fd64(uint64_t(groesse), fd);
         if (!antwort) {
@@ -328,39 +452,56 @@ struct SyncBedienung {
         return ergebnis;
     }
 
-    static MHD_Result oeffnen(SyncServer &server, MHD_Connection *verbindung, SyncServer::Anfrage &anfrage)
+    // A time in the query that cannot be a file's: beyond any date, or ahead of this clock.
+    static std::optional<QString> zeitFehler(Anfrage &anfrage, const QString &zeit)
+    {
+        // Only a plain integer is a time; anything else leaves the time of writing.
+        static const QRegularExpression ganzzahl(QStringLiteral("^[+-]?[0-9]+$"));
+        if (!ganzzahl.match(zeit).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 ms = zeit.toLongLong(&ok);
+        if (!ok || ms > maxZeitMs || ms < -maxZeitMs)
+            return QStringLiteral("Die Änderungszeit %1 ist keine gültige Zeit.").arg(zeit);
+        if (std::optional<QString> mangel = SyncRegeln::zeitMangel(ms, QDateTime::currentMSecsSinceEpoch()))
+            return mangel;
+        anfrage.geaendert = ms;
+        return std::nullopt;
+    }
+
+    static MHD_Result oeffnen(SyncServer &server, MHD_Connection *verbindung, Anfrage &anfrage)
     {
         anfrage.dateiPfad = abfrageWert(verbindung, "pfad");
+        if (const std::optional<QString> mangel = SyncRegeln::pfadMangel(anfrage.dateiPfad))
+            return ablehnen(server, verbindung, anfrage.dateiPfad, *mangel);
         const std::optional<QString> ziel = SyncDateien::lokaleDateiIn(server.m_ordner, anfrage.dateiPfad);
         if (!ziel || !SyncDateien::bleibtImOrdner(server.m_ordner, *ziel))
             return antworte(verbindung, MHD_HTTP_BAD_REQUEST);
-        // A time that parses as an integer but lies beyond any date is refused before anything is
-        // stored, so the client never counts a stored file as failed.
-        static const QRegularExpression ganzzahl(QStringLiteral("^[+-]?[0-9]+$"));
-        const QString zeit = abfrageWert(verbindung, "geaendert");
-        if (ganzzahl.match(zeit).hasMatch()) {
-            bool ok = false;
-            const qint64 ms = zeit.toLongLong(&ok);
-            if (!ok || ms > maxZeitMs || ms < -maxZeitMs)
-                return antworte(verbindung, MHD_HTTP_BAD_REQUEST);
-            anfrage.geaendert = ms;
-        }
+        // A time that cannot be stored is refused before anything is, so the client never counts
+        // a stored file as failed.
+        if (const std::optional<QString> mangel = zeitFehler(anfrage, abfrageWert(verbindung, "geaendert")))
+            return ablehnen(server, verbindung, anfrage.dateiPfad, *mangel);
         anfrage.ziel = *ziel;
-        if (!QDir().mkpath(QFileInfo(*ziel).absolutePath()) || !SyncDateien::bleibtImOrdner(server.m_ordner, *ziel))
-            return fehler(server, verbindung, anfrage, QStringLiteral("Der Ordner für %1 lässt sich nicht anlegen.").arg(anfrage.dateiPfad));
-        // A leftover ".tmp" (or a link of that name) is removed, then the file is created afresh,
-        // so writing never follows a link out of the folder.
-        const QString temporaer = *ziel + QStringLiteral(".tmp");
-        QFile::remove(temporaer);
-        auto datei = std::make_unique<QFile>(temporaer);
-        if (!datei->open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fehler(server, verbindung, anfrage, datei->errorString());
-        anfrage.temporaer = std::move(datei);
-        anfrage.art = SyncServer::Anfrage::Art::hochladen;
+
+        // The disk space is promised before the first byte, and with it the target: a second
+        // upload of the same file waits for no one, it is refused.
+        const std::optional<qint64> laenge = angekuendigt(verbindung);
+        const qint64 frei = QStorageInfo(server.m_ordner).bytesAvailable();
+        std::variant<SyncServer::Empfangsplatz, QString> platz = server.platzNehmen(*ziel, laenge, frei);
+        if (const QString *grund = std::get_if<QString>(&platz))
+            return fehler(server, verbindung, anfrage, QStringLiteral("%1: %2").arg(anfrage.dateiPfad, *grund));
+        anfrage.platz.emplace(std::move(std::get<SyncServer::Empfangsplatz>(platz)));
+        anfrage.grenze = anfrage.platz->grenze;
+        try {
+            anfrage.temporaer = SyncDateien::oeffneTemporaer(server.m_ordner, *ziel);
+        } catch (const DateiFehler &e) {
+            return fehler(server, verbindung, anfrage, e.meldung());
+        }
+        anfrage.art = Art::hochladen;
         return MHD_YES;
     }
 
-    static MHD_Result ablegen(SyncServer &server, MHD_Connection *verbindung, SyncServer::Anfrage &anfrage)
+    static MHD_Result ablegen(SyncServer &server, MHD_Connection *verbindung, Anfrage &anfrage)
     {
         std::unique_ptr<QFile> datei = std::move(anfrage.temporaer);
         const QString temporaer = datei->fileName();
@@ -369,8 +510,6 @@ struct SyncBedienung {
             QFile::remove(temporaer);
             return fehler(server, verbindung, anfrage, text);
         };
-        if (anfrage.schreibFehler)
-            return aufgeben(anfrage.schreibFehlerText);
         try {
             bringeAufPlatte(*datei);
         } catch (const DateiFehler &e) {
@@ -378,11 +517,8 @@ struct SyncBedienung {
         }
         datei->close();
         // The time goes on before the rename: the file never shows under its name without it.
-        if (anfrage.geaendert && !SyncDateien::setzeAenderungszeit(temporaer, *anfrage.geaendert)) {
-            const QString ursache = QString::fromLocal8Bit(std::strerror(errno));
-            QFile::remove(temporaer);
-            return fehler(server, verbindung, anfrage, QStringLiteral("Die Zeit der Datei lässt sich nicht setzen: %1").arg(ursache));
-        }
+        if (anfrage.geaendert && !SyncDateien::setzeAenderungszeit(temporaer, *anfrage.geaendert))
+            return aufgeben(QStringLiteral("Die Zeit der Datei lässt sich nicht setzen: %1").arg(SyncRegeln::systemFehler(errno)));
         try {
             ersetzeAtomar(temporaer, anfrage.ziel);
         } catch (const DateiFehler &e) {
@@ -393,7 +529,7 @@ struct SyncBedienung {
         return antworte(verbindung, MHD_HTTP_OK);
     }
 
-    static MHD_Result koppeln(SyncServer &server, MHD_Connection *verbindung, SyncServer::Anfrage &anfrage)
+    static MHD_Result koppeln(SyncServer &server, MHD_Connection *verbindung, Anfrage &anfrage)
     {
         if (anfrage.zuGross)
             return fehler(server, verbindung, anfrage, QStringLiteral("Die Anfrage ist zu groß."));
@@ -420,18 +556,16 @@ struct SyncBedienung {
         }
         const auto pin = koerper.find("pin");
         if (pin == koerper.end() || json::alsText(*pin) != server.m_pin) {
-            ++server.m_fehlversuche;
-            server.melden(QStringLiteral("Falscher Code eingegeben (%1 von 5).").arg(server.m_fehlversuche));
-            if (server.m_fehlversuche >= maxFehlversuche) {
+            const int fehlversuche = server.fehlversuch();
+            server.melden(QStringLiteral("Falscher Code eingegeben (%1 von 5).").arg(fehlversuche));
+            if (fehlversuche >= maxFehlversuche) {
                 // Later requests in the queue find the sharing ended.
                 server.m_gesperrt = true;
                 anfrage.sperrtNachAbschluss = true;
             }
             return antworte(verbindung, MHD_HTTP_FORBIDDEN);
         }
-        const QByteArray token = neuesToken();
-        server.m_tokens.insert(token);
-        server.m_fehlversuche = 0;
+        const QByteArray token = server.gekoppelt();
         server.melden(QStringLiteral("Gerät gekoppelt."));
         Json antwort = Json::object();
         antwort["token"] = token.toStdString();
@@ -463,8 +597,10 @@ quint16 SyncServer::udpPort() const
     return m_suche ? m_suche->localPort() : 0;
 }
 
-void SyncServer::melden(const QString &text)
+void SyncServer::melden(const QString &roh)
 {
+    // Paths and values from outside may carry line breaks that would forge further events.
+    const QString text = SyncRegeln::sichtbar(roh);
     QMetaObject::invokeMethod(this, [this, text] {
         if (m_offen)
             Q_EMIT ereignis(text);
@@ -476,10 +612,45 @@ bool SyncServer::tokenGueltig(const char *wert) const
     if (!wert)
         return false;
     const QByteArrayView gesendet(wert);
+    const std::lock_guard sperre(m_zustand);
     bool gueltig = false;
     for (const QByteArray &token : m_tokens)
         gueltig = gleichKonstant(token, gesendet) || gueltig;
     return gueltig;
+}
+
+int SyncServer::fehlversuch()
+{
+    const std::lock_guard sperre(m_zustand);
+    return ++m_fehlversuche;
+}
+
+QByteArray SyncServer::gekoppelt()
+{
+    const QByteArray token = neuesToken();
+    const std::lock_guard sperre(m_zustand);
+    m_tokens.insert(token);
+    m_fehlversuche = 0;
+    return token;
+}
+
+std::variant<SyncServer::Empfangsplatz, QString> SyncServer::platzNehmen(const QString &ziel, std::optional<qint64> laenge,
+                                                                        qint64 frei)
+{
+    const std::lock_guard sperre(m_zustand);
+    if (m_imEmpfang.count(ziel))
+        return QStringLiteral("Die Datei wird gerade schon empfangen.");
+    if (laenge) {
+        if (std::optional<QString> mangel = SyncRegeln::platzMangel(*laenge, frei, m_zugesagt))
+            return *mangel;
+    }
+    // Without an announced length the body may bring what would have been allowed.
+    const qint64 grenze = laenge ? *laenge
+                                 : std::clamp(frei - SyncRegeln::platzReserve - m_zugesagt, qint64(0), SyncRegeln::maxDateiGroesse);
+    const qint64 zugesagt = laenge.value_or(0);
+    m_imEmpfang.insert(ziel);
+    m_zugesagt += zugesagt;
+    return Empfangsplatz(this, ziel, zugesagt, grenze);
 }
 
 QCoro::Task<QStringList> SyncServer::starten()
@@ -487,8 +658,11 @@ QCoro::Task<QStringList> SyncServer::starten()
     if (m_daemon)
         co_await stoppen();
     m_pin = neuerPin();
-    m_fehlversuche = 0;
-    m_tokens.clear();
+    {
+        const std::lock_guard sperre(m_zustand);
+        m_fehlversuche = 0;
+        m_tokens.clear();
+    }
     m_gesperrt = false;
     m_geraeteName = co_await SyncDateien::geraeteName();
     m_ordner = QDir::cleanPath(co_await Datenordner::basisordner());
@@ -505,13 +679,21 @@ QCoro::Task<QStringList> SyncServer::starten()
     // A client silent in the middle of a request is cut, so the sharing keeps serving others.
     const auto stille = std::chrono::duration_cast<std::chrono::seconds>(Installation::gedehnt(std::chrono::seconds(30)));
     const unsigned zeitlimit = unsigned(std::max<qint64>(1, stille.count()));
+    // Headers come in one go from an honest client; a request, a file of up to the largest size
+    // included, is over well within what the client itself waits for it.
+    m_waechter = std::make_unique<VerbindungsWaechter>(VerbindungsWaechter::Grenzen{
+        Installation::gedehnt(std::chrono::seconds(10)), Installation::gedehnt(std::chrono::seconds(180)), plaetze,
+        plaetzeJeAdresse});
+    // libmicrohttpd's own limit lies above ours, so that a newcomer is still taken in and the
+    // watch decides who gives way.
     m_daemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL, 0,
                                 nullptr, nullptr,
                                 &SyncBedienung::beiAnfrage, this,
                                 MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr *>(&bindung),
                                 MHD_OPTION_CONNECTION_TIMEOUT, zeitlimit,
-                                MHD_OPTION_CONNECTION_LIMIT, 64u,
+                                MHD_OPTION_CONNECTION_LIMIT, unsigned(plaetze + 16),
                                 MHD_OPTION_NOTIFY_COMPLETED, &SyncBedienung::beiEnde, this,
+                                MHD_OPTION_NOTIFY_CONNECTION, &SyncBedienung::beiVerbindung, this,
                                 MHD_OPTION_UNESCAPE_CALLBACK, &entschluesseln, nullptr,
                                 MHD_OPTION_END);
     if (!m_daemon)
@@ -555,7 +737,9 @@ void SyncServer::stoppeDaemon()
         MHD_stop_daemon(m_daemon);
         m_daemon = nullptr;
         m_httpPort = 0;
+        m_waechter.reset();
     }
+    const std::lock_guard sperre(m_zustand);
     m_tokens.clear();
 }
 

@@ -10,14 +10,18 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <variant>
 
 class QUdpSocket;
 struct MHD_Daemon;
 struct MHD_Connection;
 
 namespace ostrel {
+
+class VerbindungsWaechter;
 
 // The sharing could not start (a port is taken); the message is a German sentence.
 class FreigabeFehler : public std::runtime_error {
@@ -29,9 +33,12 @@ public:
 // The sharing side of the device sync: answers discovery datagrams and serves the data folder over
 // HTTP to clients that paired with the four-digit code. It never starts a transfer itself.
 //
-// HTTP runs on libmicrohttpd's own threads, one per connection; a request holds `m_bedienung`
-// from its first byte of handling to its completion, so requests are served strictly one after
-// the other while the others wait. Events reach the owner's thread queued, in order.
+// HTTP runs on libmicrohttpd's own threads, one per connection. Headers, tokens and bodies are
+// taken in on those threads side by side; the step that changes the sharing's state or the data
+// folder (pairing, storing an upload) and the streaming of a file hold `m_bedienung`, so those
+// run strictly one after the other, and nobody holds it by sending slowly. Every connection is
+// watched by a VerbindungsWaechter (header and request time limits, shared slots). Events reach
+// the owner's thread queued, in order, with control characters escaped.
 class SyncServer : public QObject {
     Q_OBJECT
 public:
@@ -71,22 +78,32 @@ private:
     void stoppeDaemon();
     void beantworteSuche();
     bool tokenGueltig(const char *wert) const;
+    int fehlversuch();          // counts a wrong code; yields the count
+    QByteArray gekoppelt();     // a new token; the count starts again
+    struct Empfangsplatz;
+    // Promises `ziel` and its space to one upload, or yields why not.
+    std::variant<Empfangsplatz, QString> platzNehmen(const QString &ziel, std::optional<qint64> laenge, qint64 frei);
 
     // libmicrohttpd's callbacks, on its connection threads, and one request among them.
     friend struct SyncBedienung;
     struct Anfrage;
 
     QHostAddress m_adresse;
+    std::unique_ptr<VerbindungsWaechter> m_waechter;   // lives while the daemon does
     MHD_Daemon *m_daemon = nullptr;
     std::unique_ptr<QUdpSocket> m_suche;
     QString m_pin;
+    // Read and changed by the connection threads of requests that run side by side.
+    mutable std::mutex m_zustand;
     std::set<QByteArray> m_tokens;
     int m_fehlversuche = 0;
+    std::set<QString> m_imEmpfang;   // targets whose upload is under way
+    qint64 m_zugesagt = 0;           // bytes promised to those uploads
     QString m_geraeteName;
     QString m_ordner;            // the data folder, normalised
     quint16 m_httpPort = 0;
     bool m_offen = true;         // the event stream
-    std::mutex m_bedienung;
+    std::timed_mutex m_bedienung;   // the queue
     std::atomic<bool> m_gesperrt{false};   // stopping, or the fifth wrong code was entered
 };
 

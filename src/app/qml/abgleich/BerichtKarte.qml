@@ -4,11 +4,12 @@ import QtQuick.Layouts
 import Ostrel
 
 // The outcome of the last run: its summary in the error look when the run stopped early or did
-// not start, otherwise in the success look; after transfers a word on why deletions never travel.
+// not start, otherwise in the success look; below it every entry the run skipped, and after
+// transfers a word on why deletions never travel.
 Rectangle {
     id: karte
 
-    // {zusammenfassung, fehler, gesamt}
+    // {zusammenfassung, fehler, gesamt, hinweise}
     property var bericht: ({})
     readonly property bool fehler: bericht.fehler === true
 
@@ -42,6 +43,17 @@ Rectangle {
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
                 color: karte.fehler ? Farben.aufErrorContainer : Farben.aufPrimaryContainer
+            }
+            Repeater {
+                model: karte.bericht.hinweise ?? []
+                Label {
+                    required property string modelData
+                    Layout.fillWidth: true
+                    text: modelData
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 14
+                    color: karte.fehler ? Farben.aufErrorContainer : Farben.aufPrimaryContainer
+                }
             }
             Label {
                 Layout.fillWidth: true
