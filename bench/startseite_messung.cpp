@@ -7,8 +7,8 @@
 // The data folder is made beforehand, so that start with and without the listing index can be
 // told apart by running twice:
 //   build/release/bench/ostrel_bench_alle --anlegen ORDNER     (OSTREL_BENCH_ANZAHL=25000)
-//   OSTREL_DOKUMENTE=ORDNER/Dokumente OSTREL_APPDATEN=ORDNER/AppDaten OSTREL_TEMP=ORDNER/Temp \
-//     xvfb-run -a build/release/bench/ostrel_messung_startseite
+//   then, with OSTREL_DOKUMENTE=ORDNER/Dokumente OSTREL_APPDATEN=ORDNER/AppDaten
+//   OSTREL_TEMP=ORDNER/Temp: xvfb-run -a build/release/bench/ostrel_messung_startseite
 #include "fenster_messung.h"
 
 #include "dokument_oeffnen.h"
