@@ -6,14 +6,14 @@
 # it receives one 1 GB file; target: under 100 MB.
 #
 # Aufruf: bench/abgleich_stoerung.sh [PFAD/ZU/ostrel]
-#   Vorgabe für ostrel: build/sync-rel/src/cli/ostrel (Release:
-#   cmake -S . -B build/sync-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_APP=OFF && ninja -C build/sync-rel ostrel)
+#   Vorgabe für ostrel: build/release/src/cli/ostrel (Release bauen:
+#   cmake --preset release && cmake --build --preset release --target ostrel)
 # Umgebung: LAEUFE (Vorgabe 3), GROSS_MB (Vorgabe 1024), ARBEIT (Arbeitsordner, Vorgabe ein neuer
 #   unter /tmp), BEHALTEN=1 lässt ihn stehen.
 set -euo pipefail
 
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
-ostrel=${1:-$wurzel/build/sync-rel/src/cli/ostrel}
+ostrel=${1:-$wurzel/build/release/src/cli/ostrel}
 laeufe=${LAEUFE:-3}
 gross_mb=${GROSS_MB:-1024}
 
