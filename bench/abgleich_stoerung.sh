@@ -74,7 +74,8 @@ ruhig=()
 for _ in $(seq "$laeufe"); do read -r s _ < <(verbinden); ruhig+=("$s"); done
 
 # 70 sockets that send one header byte every 5 s and one that sends a pairing body a byte every
-# 10 s; each opens again when the sharing cuts it.
+# 10 s; the body declares a length the sharing side accepts, so it stays open rather than being
+# refused at its headers. Each socket opens again when the sharing cuts it.
 python3 - "$port" <<'PY' &
 import socket, sys, time
 port = int(sys.argv[1])
@@ -101,7 +102,7 @@ while True:
     if jetzt >= naechster_koerper:
         try:
             if koerper is None:
-                koerper = oeffne(b"POST /koppeln HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n{")
+                koerper = oeffne(b"POST /koppeln HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n{")
             else:
                 koerper.sendall(b" ")
         except OSError:
