@@ -25,21 +25,8 @@
 namespace ostrel::test {
 namespace {
 
-class FeindlicherClientTest : public ::testing::Test {
+class FeindlicherClientTest : public FreigabeTest {
 protected:
-    void SetUp() override
-    {
-        qputenv("OSTREL_SYNC_HTTP_PORT", "0");
-        qputenv("OSTREL_SYNC_UDP_PORT", "0");
-    }
-    void TearDown() override
-    {
-        server.dispose();
-        qunsetenv("OSTREL_SYNC_HTTP_PORT");
-        qunsetenv("OSTREL_SYNC_UDP_PORT");
-        qunsetenv("OSTREL_ZEITFAKTOR");
-    }
-
     // `faktor` scales the server's limits: 0.02 makes the header limit 0.2 s, a request's 3.6 s.
     void starten(const QByteArray &faktor)
     {
@@ -66,19 +53,10 @@ protected:
         return s;
     }
 
-    QStringList alleDateien() const { return test::alleDateien(ordner.wurzel()); }
-
     bool ereignisMit(const QString &teil, int ms = 5000)
     {
         return warteBis([&] { return std::any_of(ereignisse.begin(), ereignisse.end(), [&](const QString &e) { return e.contains(teil); }); }, ms);
     }
-
-    TestOrdner ordner;
-    SyncServer server{QHostAddress(QHostAddress::LocalHost)};
-    QStringList ereignisse;
-    QMetaObject::Connection verbindung =
-        QObject::connect(&server, &SyncServer::ereignis, [this](const QString &t) { ereignisse << t; });
-    quint16 port = 0;
     QByteArray token;
 };
 

@@ -11,6 +11,10 @@
 #include <QUdpSocket>
 
 #include "sync/sync_client.h"
+#include "sync/sync_server.h"
+#include "test_hilfe.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
@@ -139,6 +143,34 @@ private:
     QTcpServer m_server;
     std::map<QByteArray, QByteArray> m_antworten;
     std::map<QTcpSocket *, QByteArray> m_puffer;
+};
+
+// A sharing side on loopback with free ports over a fresh data folder, its events collected: the
+// ground of every server test. Starting it is the test's own step.
+class FreigabeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("OSTREL_SYNC_HTTP_PORT", "0");
+        qputenv("OSTREL_SYNC_UDP_PORT", "0");
+    }
+    void TearDown() override
+    {
+        server.dispose();
+        qunsetenv("OSTREL_SYNC_HTTP_PORT");
+        qunsetenv("OSTREL_SYNC_UDP_PORT");
+        qunsetenv("OSTREL_ZEITFAKTOR");
+    }
+
+    // Every file below the test's root, so a write outside the data folder shows.
+    QStringList alleDateien() const { return test::alleDateien(ordner.wurzel()); }
+
+    TestOrdner ordner;
+    SyncServer server{QHostAddress(QHostAddress::LocalHost)};
+    QStringList ereignisse;
+    QMetaObject::Connection verbindung =
+        QObject::connect(&server, &SyncServer::ereignis, [this](const QString &t) { ereignisse << t; });
+    quint16 port = 0;
 };
 
 } // namespace ostrel::test

@@ -19,21 +19,13 @@
 namespace ostrel::test {
 namespace {
 
-// A sharing on loopback with free ports over a fresh data folder; its events are collected.
-class SyncServerTest : public ::testing::Test {
+// The sharing, started before every test.
+class SyncServerTest : public FreigabeTest {
 protected:
     void SetUp() override
     {
-        qputenv("OSTREL_SYNC_HTTP_PORT", "0");
-        qputenv("OSTREL_SYNC_UDP_PORT", "0");
+        FreigabeTest::SetUp();
         starten();
-    }
-    void TearDown() override
-    {
-        server.dispose();
-        qunsetenv("OSTREL_SYNC_HTTP_PORT");
-        qunsetenv("OSTREL_SYNC_UDP_PORT");
-        qunsetenv("OSTREL_ZEITFAKTOR");
     }
 
     void starten()
@@ -55,20 +47,10 @@ protected:
         return QByteArray::fromStdString(json::parse(a.koerper).value("token", std::string()));
     }
 
-    // Every file below the test's root, so a write outside the data folder shows.
-    QStringList alleDateien() const { return test::alleDateien(ordner.wurzel()); }
-
     bool ereignis(const QString &text)
     {
         return warteBis([&] { return ereignisse.contains(text); }, 5000);
     }
-
-    TestOrdner ordner;
-    SyncServer server{QHostAddress(QHostAddress::LocalHost)};
-    QStringList ereignisse;
-    QMetaObject::Connection verbindung =
-        QObject::connect(&server, &SyncServer::ereignis, [this](const QString &t) { ereignisse << t; });
-    quint16 port = 0;
 };
 
 TEST_F(SyncServerTest, KoppelnAntwortetWieVereinbart)

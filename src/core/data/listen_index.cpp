@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 
 #include <QtConcurrent/QtConcurrentMap>
 
