@@ -75,9 +75,12 @@ void schreibeVorschau(const QString &pfad, const QByteArray &bytes, const QStrin
     schreibeGanz(datei, bytes);
     datei.close();
 
+    // Left over means written well before this program started: a second instance started a
+    // moment ago must not take the preview another one is showing.
+    const QDateTime liegengeblieben = start.addSecs(-3600);
     const QFileInfoList vorhanden = ordner.entryInfoList({praefix + QStringLiteral("*.pdf")}, QDir::Files);
     for (const QFileInfo &alt : vorhanden) {
-        if (!gehalten.contains(alt.absoluteFilePath()) && alt.lastModified() < start)
+        if (!gehalten.contains(alt.absoluteFilePath()) && alt.lastModified() < liegengeblieben)
             QFile::remove(alt.absoluteFilePath());
     }
 }
