@@ -102,11 +102,11 @@ void zeigeIn(QQuickItem *item)
         const qreal hoehe = oben->height();
         const qreal oberkante = oben->property("originY").toReal();
         const qreal unterkante = oberkante + oben->property("contentHeight").toReal() - hoehe;
+        // Out of view, it comes to the middle, as a person scrolls it: at an edge it would lie
+        // under the floating message bar or the screen's footer.
         qreal ziel = y;
-        if (ort.top() < y)
-            ziel = ort.top() - 8;
-        else if (ort.bottom() > y + hoehe)
-            ziel = ort.bottom() - hoehe + 8;
+        if (ort.top() < y || ort.bottom() > y + hoehe)
+            ziel = ort.center().y() - hoehe / 2;
         ziel = std::max(oberkante, std::min(ziel, std::max(oberkante, unterkante)));
         if (!qFuzzyCompare(ziel + 1, y + 1))
             oben->setProperty("contentY", ziel);

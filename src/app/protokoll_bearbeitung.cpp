@@ -110,6 +110,16 @@ QString ProtokollBearbeitung::kundenUnterschrift() const
     return !datei.isEmpty() && QFileInfo::exists(datei) ? datei : QString();
 }
 
+QUrl ProtokollBearbeitung::kundenUnterschriftBild() const
+{
+    const QString datei = kundenUnterschrift();
+    if (datei.isEmpty())
+        return {};
+    QUrl url = QUrl::fromLocalFile(datei);
+    url.setQuery(QStringLiteral("fassung=%1").arg(m_unterschriftFassung));
+    return url;
+}
+
 QVariantList ProtokollBearbeitung::funktionsGruppen() const
 {
     QVariantList gruppen;
@@ -204,6 +214,7 @@ QCoro::Task<void> ProtokollBearbeitung::kundeUnterschreibt()
         if (!self)
             co_return;
         m_dokument.unterschriftKundePfad = pfad;
+        ++m_unterschriftFassung;
         geaendert();
     } catch (const std::exception &e) {
         Navigation::instanz().melden(QStringLiteral("Die Unterschrift ließ sich nicht speichern: %1").arg(fehlerText(e)));

@@ -6,6 +6,7 @@
 #include "domain/pruefprotokoll.h"
 
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 namespace ostrel {
@@ -25,6 +26,9 @@ class ProtokollBearbeitung : public DokumentBearbeitungVon<Pruefprotokoll, Proto
     Q_PROPERTY(QString datum READ datum NOTIFY dokumentGeaendert)
     Q_PROPERTY(QString kundenUnterschrift READ kundenUnterschrift NOTIFY dokumentGeaendert)
     Q_PROPERTY(bool kundenUnterschriftGesetzt READ kundenUnterschriftGesetzt NOTIFY dokumentGeaendert)
+    // The picture's address for the screen: a new signature is stored under the same name, so
+    // the address carries how often it was signed, and the picture is read afresh.
+    Q_PROPERTY(QUrl kundenUnterschriftBild READ kundenUnterschriftBild NOTIFY dokumentGeaendert)
     Q_PROPERTY(QStringList betreiberVorschlaege READ betreiberVorschlaege NOTIFY vorschlaegeChanged)
     Q_PROPERTY(QStringList prueferVorschlaege READ prueferVorschlaege NOTIFY vorschlaegeChanged)
     Q_PROPERTY(QStringList herstellerVorschlaege READ herstellerVorschlaege NOTIFY vorschlaegeChanged)
@@ -45,6 +49,7 @@ public:
     QString datum() const;
     QString kundenUnterschrift() const;
     bool kundenUnterschriftGesetzt() const { return m_dokument.unterschriftKundePfad.has_value(); }
+    QUrl kundenUnterschriftBild() const;
     QStringList betreiberVorschlaege() const { return m_betreiber; }
     QStringList prueferVorschlaege() const { return m_pruefer; }
     QStringList herstellerVorschlaege() const { return m_hersteller; }
@@ -80,6 +85,7 @@ private:
     QStringList m_betreiber;
     QStringList m_pruefer;
     QStringList m_hersteller;
+    int m_unterschriftFassung = 0;
 };
 
 } // namespace ostrel

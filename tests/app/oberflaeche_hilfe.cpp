@@ -123,7 +123,12 @@ bool Oberflaeche::klicke(QQuickItem *item)
         ADD_FAILURE() << "disabled: " << Bedienung::zugaenglicherName(item).toStdString();
         return false;
     }
-    // Layouts place what just became visible only when the next frame is prepared: aim after it.
+    // A person aims once the screens have stopped sliding, and layouts place what just became
+    // visible only when the next frame is prepared: aim after both.
+    warteBis([&] {
+        const auto *stapel = m_fenster->property("stapel").value<QObject *>();
+        return !stapel || !stapel->property("busy").toBool();
+    }, 3000);
     gezeichnet();
     zeigeIn(item);
     gezeichnet();
@@ -170,7 +175,7 @@ bool Oberflaeche::tippe(const QString &feld, const QString &text)
     QQuickItem *item = nullptr;
     warteBis([&] {
         for (QQuickItem *kandidat : alle(feld)) {
-            if (kandidat->inherits("QQuickTextInput") || kandidat->inherits("QQuickTextEdit")) {
+            if (istTextfeld(kandidat)) {
                 item = kandidat;
                 return true;
             }
@@ -181,19 +186,43 @@ bool Oberflaeche::tippe(const QString &feld, const QString &text)
         ADD_FAILURE() << "no field: " << feld.toStdString();
         return false;
     }
-    gezeichnet();
-    zeigeIn(item);
-    item->forceActiveFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    // Key by key with its text, umlauts included (QTest has no text typing for windows).
+    return tippe(item, text);
+}
+
+bool Oberflaeche::tippe(QQuickItem *feld, const QString &text)
+{
+    // A person clicks into the field first: a field that a click does not focus takes no typing.
+    if (!klicke(feld))
+        return false;
+    if (!feld->hasActiveFocus()) {
+        const QPointF mitte = feld->mapToScene(QPointF(feld->width() / 2, feld->height() / 2));
+        QQuickItem *fokus = m_fenster->activeFocusItem();
+        ADD_FAILURE() << "a click at " << mitte.x() << "," << mitte.y() << " did not focus "
+                      << Bedienung::zugaenglicherName(feld).toStdString() << "; the focus is on "
+                      << (fokus ? fokus->metaObject()->className() : "nothing") << " "
+                      << (fokus ? Bedienung::zugaenglicherName(fokus).toStdString() : std::string());
+        return false;
+    }
+    schreibe(text);
+    return true;
+}
+
+void Oberflaeche::schreibe(const QString &text)
+{
+    // Key by key with its text, umlauts included (QTest has no text typing for windows); between
+    // two keys the window gets its turn, as it does between a person's keystrokes.
     for (const QChar c : text) {
         const Qt::Key taste = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode())
                             : c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Press, m_fenster.data(), taste, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, m_fenster.data(), taste, QString(c), Qt::NoModifier);
+        QCoreApplication::processEvents();
     }
-    QCoreApplication::processEvents();
-    return true;
+}
+
+bool Oberflaeche::istTextfeld(const QQuickItem *item)
+{
+    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
 void Oberflaeche::taste(int taste, Qt::KeyboardModifiers mod)

@@ -55,8 +55,13 @@ public:
     // Drags with the left button across `item`, from and to points given as fractions of its size,
     // in `schritte` moves (0: a tap).
     void ziehe(QQuickItem *item, QPointF von, QPointF bis, int schritte = 8);
-    // Clicks the field, then types the text key by key.
+    // Clicks the field's centre, then types the text key by key; a test failure when the click
+    // does not give the field the focus.
     bool tippe(const QString &feld, const QString &text);
+    bool tippe(QQuickItem *feld, const QString &text);
+    // Types the text key by key into whatever has the focus.
+    void schreibe(const QString &text);
+    static bool istTextfeld(const QQuickItem *item);
     void taste(int taste, Qt::KeyboardModifiers mod = Qt::NoModifier);
 
     // The screen's texts as the screenshot lists them.

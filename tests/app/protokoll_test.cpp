@@ -102,6 +102,45 @@ TEST_F(ProtokollTest, VorschlaegeRankenDieNamenAllerDokumente)
               (QStringList{QStringLiteral("Marantec"), QStringLiteral("Hörmann"), QStringLiteral("Novoferm")}));
 }
 
+// The operator's address typed in one go with Tab between the fields: Tab passes the
+// suggestion button by, every space lands in its field, and the suggestions still open with
+// Alt+Down.
+TEST_F(ProtokollTest, TabGehtVonFeldZuFeld)
+{
+    Pruefprotokoll zwei{.id = QStringLiteral("pk2"), .betreiberName = QStringLiteral("Autohaus Brüggemann")};
+    ordner.lege(QStringLiteral("protokolle/pk2.json"), QByteArray::fromStdString(zwei.toJson().dump(2)));
+    Oberflaeche ui;
+    oeffnen(ui);
+    ASSERT_TRUE(ui.warteBis([&] { return ui.finde(QStringLiteral("Bereits verwendet")) != nullptr; }));
+
+    ASSERT_TRUE(ui.tippe(QStringLiteral("Auftrag-Nr."), QStringLiteral("A 17")));
+    for (const QString &text : {QStringLiteral("7"), QStringLiteral(" und Söhne"), QStringLiteral("Am Hang 3"),
+                                QStringLiteral("02826"), QStringLiteral("Görlitz")}) {
+        ui.taste(Qt::Key_Tab);
+        ui.schreibe(text);
+    }
+    EXPECT_EQ(ui.tiefe(), 2) << "a key opened another screen";
+    EXPECT_FALSE(ui.finde(QStringLiteral("Autohaus Brüggemann"))) << "a space opened the suggestions";
+
+    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("betreiber_ort")).toString() == QStringLiteral("Görlitz"); }, 5000));
+    const QJsonObject json = gespeichert();
+    EXPECT_EQ(json.value(QStringLiteral("auftrags_nr")).toString(), QStringLiteral("A 17"));
+    EXPECT_EQ(json.value(QStringLiteral("tor_nr")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(json.value(QStringLiteral("betreiber_name")).toString(), QStringLiteral("Bäckerei Schulz und Söhne"));
+    EXPECT_EQ(json.value(QStringLiteral("betreiber_strasse")).toString(), QStringLiteral("Am Hang 3"));
+    EXPECT_EQ(json.value(QStringLiteral("betreiber_plz")).toString(), QStringLiteral("02826"));
+
+    // Back in the operator's field, Alt+Down opens what was used before; a pick returns the focus.
+    ui.taste(Qt::Key_Backtab);
+    ui.taste(Qt::Key_Backtab);
+    ui.taste(Qt::Key_Backtab);
+    ui.taste(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Autohaus Brüggemann")));
+    QQuickItem *fokus = ui.fenster()->activeFocusItem();
+    ASSERT_TRUE(fokus);
+    EXPECT_EQ(fokus->property("text").toString(), QStringLiteral("Autohaus Brüggemann"));
+}
+
 TEST_F(ProtokollTest, AlleErledigtHaktNurDieseGruppeAb)
 {
     Oberflaeche ui;
@@ -235,14 +274,38 @@ TEST_F(ProtokollTest, KundenunterschriftWirdGespeichertUndEntfernt)
     Oberflaeche ui;
     oeffnen(ui);
     ASSERT_TRUE(ui.klicke(QStringLiteral("Abschluss und Unterschrift")));
-    ASSERT_TRUE(ui.klicke(QStringLiteral("Unterschreiben")));
-    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Unterschriftsfeld")));
-    ASSERT_TRUE(ui.warteBereit());
-    ui.ziehe(ui.finde(QStringLiteral("Unterschriftsfeld")), {0.1, 0.5}, {0.9, 0.4});
-    ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
-    ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
+    // One stroke across the pad, from and to fractions of its size.
+    const auto unterschreiben = [&](QPointF von, QPointF bis) {
+        ASSERT_TRUE(ui.klicke(QStringLiteral("Unterschreiben")));
+        ASSERT_TRUE(ui.warteAuf(QStringLiteral("Unterschriftsfeld")));
+        ASSERT_TRUE(ui.warteBereit());
+        ui.ziehe(ui.finde(QStringLiteral("Unterschriftsfeld")), von, bis);
+        ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
+        ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
+    };
+    unterschreiben({0.1, 0.5}, {0.9, 0.4});
 
     ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("unterschrift_kunde")).isString(); }));
+    EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/anlagen"))).entryList(QDir::Files).size(), 1);
+
+    // Signing again stores under the same name, and the frame shows the new strokes at once.
+    const auto rahmen = [&] {
+        ui.warteBereit();
+        for (int i = 0; i < 3; ++i)
+            ui.gezeichnet();
+        QQuickItem *bild = nullptr;
+        for (QQuickItem *item : ui.alle(QStringLiteral("Unterschrift des Kunden")))
+            bild = item->inherits("QQuickImage") ? item : bild;
+        // Read on a worker: only a picture that has arrived shows which signature it is.
+        if (!bild || !ui.warteBis([&] { return bild->property("status").toInt() == 1; }, 3000))
+            return QImage();
+        Oberflaeche::zeigeIn(bild);
+        ui.gezeichnet();
+        return ui.fenster()->grabWindow().copy(bild->mapRectToScene(bild->boundingRect()).toRect());
+    };
+    const QImage erste = rahmen();
+    unterschreiben({0.5, 0.1}, {0.5, 0.9});
+    EXPECT_TRUE(ui.warteBis([&] { return rahmen() != erste; }, 5000)) << "the frame still shows the first signature";
     EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/anlagen"))).entryList(QDir::Files).size(), 1);
 
     ASSERT_TRUE(ui.warteBereit());

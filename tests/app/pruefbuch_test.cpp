@@ -248,6 +248,85 @@ TEST_F(PruefbuchTest, PruefnachweiseZaehlenNachDemLoeschenNeu)
     EXPECT_EQ(eintraege[0].toObject().value(q("pruefer")).toString(), q("Arndt"));
 }
 
+// Typing into an inspection entry's lines keeps the block as it is: four lines, the focus where
+// the person clicked, every key in its line, and the second entry's lines apart from the first's.
+TEST_F(PruefbuchTest, MassnahmenZeilenNehmenJedeTasteAn)
+{
+    Oberflaeche &ui = oeffnen();
+    ASSERT_TRUE(klick(q("Prüfnachweise (1)")));
+    ASSERT_TRUE(klick(q("Prüfnachweis hinzufügen")));
+    ASSERT_TRUE(ui.warteAuf(q("Prüfnachweise (2)")));
+
+    const auto zeilen = [&] {
+        QList<QQuickItem *> alle;
+        for (int i = 1; i <= 4; ++i)
+            alle << felder(ui, q("Zeile %1").arg(i));
+        return alle;
+    };
+    ASSERT_EQ(zeilen().size(), 8);
+    ASSERT_TRUE(ui.tippe(felder(ui, q("Zeile 1")).at(0), q("Wartung ok")));
+    QQuickItem *erste = felder(ui, q("Zeile 1")).at(0);
+    EXPECT_TRUE(erste->hasActiveFocus());
+    EXPECT_EQ(erste->property("text").toString(), q("Wartung ok"));
+    ASSERT_TRUE(ui.tippe(felder(ui, q("Zeile 2")).at(0), q("Feder nachgestellt")));
+    ASSERT_TRUE(ui.tippe(felder(ui, q("Zeile 1")).at(1), q("Tor geölt")));
+    ASSERT_TRUE(ui.tippe(felder(ui, q("Zeile 2")).at(1), q("Lichtschranke neu")));
+    ui.taste(Qt::Key_Space);
+    EXPECT_EQ(ui.tiefe(), 2) << "a space in a line opened another screen";
+    EXPECT_EQ(zeilen().size(), 8);
+
+    ASSERT_TRUE(ui.warteBis([&] { return wert(q("pruefnachweise.1.massnahmen.1")) == q("Lichtschranke neu "); }, 5000));
+    const QJsonArray eintraege = gespeichert().value(q("pruefnachweise")).toArray();
+    const QStringList erwartet[] = {{q("Wartung ok"), q("Feder nachgestellt"), QString(), QString()},
+                                    {q("Tor geölt"), q("Lichtschranke neu "), QString(), QString()}};
+    for (int i = 0; i < 2; ++i) {
+        QStringList gelesen;
+        for (const QJsonValue &zeile : eintraege[i].toObject().value(q("massnahmen")).toArray())
+            gelesen << zeile.toString();
+        EXPECT_EQ(gelesen, erwartet[i]) << "entry " << i;
+    }
+}
+
+// A person aims at two boxes from one look: the first tick shortens the "Noch offen" card and
+// drops the red warning above the boxes, and the second click still meets the box aimed at.
+TEST_F(PruefbuchTest, HakenVerschiebtNichtsUnterDemZeiger)
+{
+    Oberflaeche &ui = oeffnen();
+    ASSERT_TRUE(klick(q("Steuerung, Zubehör und Schließkanten")));
+    const auto kasten = [&](const char *titel) {
+        for (QQuickItem *item : ui.alle(q(titel))) {
+            if (item->inherits("QQuickCheckBox") || item->inherits("QQuickRadioButton"))
+                return item;
+        }
+        return static_cast<QQuickItem *>(nullptr);
+    };
+    const auto ort = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+    const auto zieleUndTreffe = [&](const char *erster, const char *zweiter) {
+        Oberflaeche::zeigeIn(kasten(zweiter));
+        ui.gezeichnet();
+        const QPointF ziel = ort(kasten(zweiter));
+        QTest::mouseClick(ui.fenster(), Qt::LeftButton, Qt::NoModifier, ort(kasten(erster)).toPoint());
+        for (int i = 0; i < 3; ++i)
+            ui.gezeichnet();
+        EXPECT_EQ(ort(kasten(zweiter)).y() - ziel.y(), 0.0) << zweiter << " moved under the pointer";
+        QTest::mouseClick(ui.fenster(), Qt::LeftButton, Qt::NoModifier, ziel.toPoint());
+        ui.gezeichnet();
+    };
+
+    EXPECT_TRUE(enthaelt(ui, q("Noch offen: 8 Angaben")));
+    zieleUndTreffe("Impulssteuerung", "Innentaster");
+    zieleUndTreffe("Kraftbegrenzung", "Lichtschranke");
+    EXPECT_TRUE(enthaelt(ui, q("Noch offen: 6 Angaben")));
+
+    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(q("steuerung")).toObject().value(q("lichtschranke")).toBool(); }, 5000));
+    const QJsonObject steuerung = gespeichert().value(q("steuerung")).toObject();
+    EXPECT_EQ(steuerung.value(q("art_der_steuerung")).toString(), q("impuls"));
+    for (const char *an : {"innentaster", "kraftbegrenzung", "lichtschranke"})
+        EXPECT_TRUE(steuerung.value(q(an)).toBool()) << an;
+    for (const char *aus : {"schluesseltaster", "notentriegelung_antrieb", "schliesskantensicherung"})
+        EXPECT_FALSE(steuerung.value(q(aus)).toBool()) << aus;
+}
+
 TEST_F(PruefbuchTest, AnlageBekommtBeschriftungUndGehtMitIhremBild)
 {
     QImage bild(40, 30, QImage::Format_RGB32);

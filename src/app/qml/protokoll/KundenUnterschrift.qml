@@ -24,8 +24,10 @@ RowLayout {
             anchors.fill: parent
             anchors.margins: 6
             visible: zeile.bearbeitung.kundenUnterschrift !== ""
-            source: Dateien.url(zeile.bearbeitung.kundenUnterschrift)
+            source: zeile.bearbeitung.kundenUnterschriftBild
             fillMode: Image.PreserveAspectFit
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Unterschrift des Kunden"
             cache: false
             asynchronous: true
         }

@@ -46,6 +46,8 @@ Page {
         FuellKnopf {
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 728)
+            // A page action with its own key (Ctrl+P), not a stop on the way through the form.
+            focusPolicy: Qt.ClickFocus
             text: "Protokoll als PDF ansehen"
             Accessible.name: text
             enabled: !seite.bearbeitung.beschaeftigt

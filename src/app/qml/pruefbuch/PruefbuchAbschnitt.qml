@@ -13,9 +13,5 @@ Abschnitt {
     // A date as the date row takes it ("yyyy-MM-dd"), empty for none.
     function tag(pfad: string): string { return (f[pfad] ?? "").slice(0, 10) }
     function setze(pfad: string, wert: var) { bearbeitung.setzen(pfad, wert) }
-    function setzeZeile(pfad: string, index: int, wert: string) {
-        const liste = zeilen(pfad).slice()
-        liste[index] = wert
-        bearbeitung.setzen(pfad, liste)
-    }
+    function setzeZeile(pfad: string, index: int, wert: string) { bearbeitung.zeileSetzen(pfad, index, wert) }
 }

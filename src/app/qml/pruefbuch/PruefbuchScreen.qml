@@ -55,6 +55,8 @@ Page {
         SymbolFuellKnopf {
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 728)
+            // A page action with its own key (Ctrl+P), not a stop on the way through the form.
+            focusPolicy: Qt.ClickFocus
             symbol: "picture_as_pdf"
             text: "Prüfbuch als PDF ansehen"
             Accessible.name: text

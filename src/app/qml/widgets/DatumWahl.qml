@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not a bound component: MonthGrid tells each day whether it is pressed through a context
+// property of the day's own context, which a bound delegate does not have.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -77,15 +78,19 @@ Dialograhmen {
             year: wahl.angezeigt.getFullYear()
             delegate: Label {
                 id: tag
-                required property var model
-                readonly property bool waehlbar: tag.model.month === monat.month
-                                                 && tag.model.date >= wahl.erster && tag.model.date <= wahl.letzter
-                readonly property bool gewaehlt: tag.model.year === wahl.markiert.getFullYear()
-                                                 && tag.model.month === wahl.markiert.getMonth()
-                                                 && tag.model.day === wahl.markiert.getDate()
+                required property date date
+                required property int day
+                required property int month
+                required property int year
+                required property bool today
+                readonly property bool waehlbar: tag.month === monat.month
+                                                 && tag.date >= wahl.erster && tag.date <= wahl.letzter
+                readonly property bool gewaehlt: tag.year === wahl.markiert.getFullYear()
+                                                 && tag.month === wahl.markiert.getMonth()
+                                                 && tag.day === wahl.markiert.getDate()
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: tag.model.day
+                text: tag.day
                 opacity: waehlbar ? 1 : 0.3
                 font.pixelSize: 15
                 font.weight: tag.gewaehlt ? Font.DemiBold : Font.Normal
@@ -94,7 +99,7 @@ Dialograhmen {
                 background: Rectangle {
                     radius: height / 2
                     color: tag.gewaehlt ? Farben.primary : "transparent"
-                    border.width: tag.model.today && !tag.gewaehlt ? 1 : 0
+                    border.width: tag.today && !tag.gewaehlt ? 1 : 0
                     border.color: Farben.primary
                 }
             }

@@ -48,6 +48,8 @@ ColumnLayout {
             SymbolKnopf {
                 symbol: "calendar_today"
                 tipp: zeile.titel + " wählen"
+                // The date row's only control: it is the field.
+                imTabKreis: true
                 onClicked: wahl.oeffnen(zeile.datum === "" ? new Date() : zeile._alsDatum(zeile.datum))
             }
         }

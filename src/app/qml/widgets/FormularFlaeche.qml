@@ -5,11 +5,53 @@ import Ostrel
 
 // The scrolling content of a form screen: the whole window scrolls (wheel, touch, scroll bar at
 // the window's edge) while the rows stay in a column of at most 760 pixels at the top centre.
+//
+// What a person operates stays under the pointer: when content above the control that last took
+// the focus changes height (a line leaves the "Noch offen" card, a row appears), the page moves
+// by as much, so a second click aimed from the same look meets what it was aimed at.
 Flickable {
     id: flaeche
 
     property real maxBreite: 760
     default property alias inhalt: spalte.data
+
+    // The focused control and its parents up to the column, and where it stood in the column.
+    property var _kette: []
+    property real _ankerY: 0
+
+    function _festhalten(item: Item) {
+        for (const teil of _kette) {
+            if (teil)
+                teil.yChanged.disconnect(_nachziehen)
+        }
+        const kette = []
+        let teil = item
+        for (; teil && teil !== spalte; teil = teil.parent)
+            kette.push(teil)
+        _kette = teil === spalte ? kette : []
+        for (const glied of _kette)
+            glied.yChanged.connect(_nachziehen)
+        _ankerY = _kette.length > 0 ? _kette[0].mapToItem(spalte, 0, 0).y : 0
+    }
+
+    function _nachziehen() {
+        const anker = _kette.length > 0 ? _kette[0] : null
+        if (!anker)
+            return
+        const y = anker.mapToItem(spalte, 0, 0).y
+        const verschoben = y - _ankerY
+        _ankerY = y
+        // A person scrolling moves the page, not the content: nothing to hold then.
+        if (verschoben === 0 || flaeche.dragging || flaeche.flicking)
+            return
+        flaeche.contentY = Math.max(flaeche.originY, flaeche.contentY + verschoben)
+        Qt.callLater(flaeche.returnToBounds)
+    }
+
+    Connections {
+        target: flaeche.Window.window
+        function onActiveFocusItemChanged() { flaeche._festhalten(flaeche.Window.activeFocusItem) }
+    }
 
     clip: true
     contentWidth: width

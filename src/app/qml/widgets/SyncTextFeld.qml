@@ -134,6 +134,10 @@ ColumnLayout {
             selectByMouse: true
             Layout.maximumHeight: zeile.zeilen * 24 + 16
             Accessible.name: zeile.titel !== "" ? zeile.titel : zeile.hinweis
+            // Tab goes on to the next field, as it does from a one-line field; no form value
+            // holds a tab character.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             // A text area has no signal for edits only; the text set from the document is told
             // apart by comparing with the document's value.
             onTextChanged: {

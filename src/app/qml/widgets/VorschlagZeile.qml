@@ -35,6 +35,7 @@ ColumnLayout {
     }
 
     Rectangle {
+        id: rahmen
         Layout.fillWidth: true
         implicitHeight: 44
         radius: 6
@@ -58,6 +59,13 @@ ColumnLayout {
                 background: null
                 selectByMouse: true
                 Accessible.name: zeile.titel
+                // The keyboard's way to the suggestions, since their button is no stop for Tab.
+                Keys.onPressed: ereignis => {
+                    if (ereignis.key === Qt.Key_Down && (ereignis.modifiers & Qt.AltModifier) && zeile.vorschlaege.length > 0) {
+                        zeile.vorschlaegeZeigen()
+                        ereignis.accepted = true
+                    }
+                }
                 onTextEdited: {
                     zeile._vorher = text
                     zeile.geaendert(text)
@@ -68,7 +76,7 @@ ColumnLayout {
                 visible: zeile.vorschlaege.length > 0
                 symbol: "arrow_drop_down"
                 tipp: "Bereits verwendet"
-                onClicked: liste.popup(this, 0, height)
+                onClicked: zeile.vorschlaegeZeigen()
             }
         }
     }
@@ -84,8 +92,16 @@ ColumnLayout {
         color: Farben.aufSurfaceVariant
     }
 
+    // Under the whole field and as wide as it, so that the list stays inside the window on a
+    // narrow screen too.
+    function vorschlaegeZeigen() {
+        liste.width = rahmen.width
+        liste.popup(rahmen, 0, rahmen.height)
+    }
+
     Menu {
         id: liste
+        margins: 8
         Repeater {
             model: zeile.vorschlaege.slice(0, 15)
             delegate: MenuItem {
@@ -96,6 +112,7 @@ ColumnLayout {
                     feld.text = modelData
                     zeile._vorher = modelData
                     zeile.geaendert(modelData)
+                    feld.forceActiveFocus()
                 }
             }
         }
