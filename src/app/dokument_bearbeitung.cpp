@@ -298,6 +298,12 @@ QCoro::Task<void> DokumentBearbeitung::speichernUndMelden()
 
 void DokumentBearbeitung::zurueck()
 {
+    // The reading writes into this document when it returns: the screen stays until then, and
+    // says so, so that a dead back key does not look like a fault.
+    if (beschaeftigt()) {
+        Navigation::instanz().melden(QStringLiteral("Das Typenschild wird gerade gelesen … Zurück geht es, sobald das Lesen fertig ist."));
+        return;
+    }
     speichernUndSchliessen();
 }
 

@@ -246,6 +246,34 @@ TEST_F(ProtokollTest, TypenschildUeberDieKontrolleOderDasFotoWartet)
     EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/ausgewertet"))).entryList(QDir::Files).size(), 1);
 }
 
+// While a nameplate is read, back keeps the screen, which the reading will write into, and says
+// why instead of doing nothing.
+TEST_F(ProtokollTest, ZurueckWaehrendDesLesensSagtWarum)
+{
+    constexpr const char *schluessel = "sk-ant-test-0000-schluessel";
+    fake::AiServer server{schluessel};
+    ASSERT_TRUE(server.starten());
+    Umgebung umgebung;
+    umgebung.setze("OSTREL_AI_URL", server.basisUrl().toUtf8());
+    umgebung.setze("OSTREL_AI_KEY", schluessel);
+    server.folge(fake::AiServer::Antwort{.verhalten = fake::AiServer::Verhalten::stumm});
+    QSignalSpy meldungen(&Navigation::instanz(), &Navigation::meldung);
+    Oberflaeche ui;
+    oeffnen(ui);
+    bilderVorgeben({{scharfesFoto(ordner)}});
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Bild wählen")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Typenschild wird ausgewertet …")));
+
+    for (const auto &[taste, mod] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_Left, Qt::AltModifier}}) {
+        meldungen.clear();
+        ui.taste(taste, mod);
+        ASSERT_TRUE(ui.warteBis([&] { return !meldungen.isEmpty(); }, 3000)) << "nothing said for key " << taste;
+        EXPECT_EQ(meldungen.last().first().toString(),
+                  QStringLiteral("Das Typenschild wird gerade gelesen … Zurück geht es, sobald das Lesen fertig ist."));
+        EXPECT_EQ(ui.tiefe(), 2);
+    }
+}
+
 TEST_F(ProtokollTest, SkizzeWirdAnlageMitBildunterschrift)
 {
     Oberflaeche ui;

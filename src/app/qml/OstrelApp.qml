@@ -119,7 +119,13 @@ ApplicationWindow {
         initialItem: HomeScreen {}
     }
 
-    Shortcut { sequences: [StandardKey.Back, "Esc", "Alt+Left"]; onActivated: app.zurueck() }
+    // The platform's back key is Alt+Left on Linux and Windows as well: the same key twice in one
+    // shortcut counts as ambiguous, and back must work all the same.
+    Shortcut {
+        sequences: [StandardKey.Back, "Esc", "Alt+Left"]
+        onActivated: app.zurueck()
+        onActivatedAmbiguously: app.zurueck()
+    }
     Shortcut { sequence: StandardKey.Save; onActivated: app.aktion("speichernAktion") }
     Shortcut { sequence: StandardKey.Print; onActivated: app.aktion("pdfAktion") }
     Shortcut { sequence: StandardKey.Find; onActivated: app.aktion("sucheAktion") }

@@ -13,10 +13,7 @@ Page {
     readonly property var f: bearbeitung ? bearbeitung.felder : ({})
     readonly property bool bereit: bearbeitung !== null && bearbeitung.geladen && !bearbeitung.beschaeftigt
 
-    function zurueck() {
-        if (!bearbeitung.beschaeftigt)
-            bearbeitung.zurueck()
-    }
+    function zurueck() { bearbeitung.zurueck() }
     function speichernAktion() { bearbeitung.speichernAktion() }
     function pdfAktion() { if (!bearbeitung.beschaeftigt) bearbeitung.pdfAnsehen() }
 

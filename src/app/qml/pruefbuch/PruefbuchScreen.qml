@@ -15,7 +15,8 @@ Page {
     readonly property bool bereit: bearbeitung !== null && bearbeitung.geladen && !bearbeitung.beschaeftigt
                                    && !beschriftung.bewegt && !bericht.bewegt && !ansicht.bewegt
 
-    // Back closes an open dialog of the screen first; while a reading runs the screen stays.
+    // Back closes an open dialog of the screen first; while a reading runs the screen stays and
+    // says why.
     function zurueck() {
         for (const dialog of [beschriftung, bericht, ansicht]) {
             if (dialog.visible) {
@@ -23,8 +24,7 @@ Page {
                 return
             }
         }
-        if (!bearbeitung.beschaeftigt)
-            bearbeitung.zurueck()
+        bearbeitung.zurueck()
     }
     function speichernAktion() { bearbeitung.speichernAktion() }
     function pdfAktion() { bearbeitung.pdfAnsehen() }
