@@ -311,7 +311,21 @@ TEST_F(ProtokollTest, KundenunterschriftWirdGespeichertUndEntfernt)
         ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
     };
+    const auto seitenstand = [&] {
+        QQuickItem *knopf = ui.finde(QStringLiteral("Unterschreiben"));
+        return knopf ? knopf->mapToScene(QPointF(0, 0)).y() : -1.0;
+    };
+    // Aimed once the opened section has settled, as a person scrolls to it.
+    for (int i = 0; i < 3; ++i) {
+        ui.zeigeIn(ui.finde(QStringLiteral("Unterschreiben")));
+        ui.gezeichnet();
+    }
+    const qreal vorher = seitenstand();
     unterschreiben({0.1, 0.5}, {0.9, 0.4});
+    // Back from the pad, the page is where it was: the button just pressed is where the pointer is.
+    ASSERT_TRUE(ui.warteBereit());
+    ui.gezeichnet();
+    EXPECT_EQ(seitenstand(), vorher);
 
     ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("unterschrift_kunde")).isString(); }));
     EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/anlagen"))).entryList(QDir::Files).size(), 1);

@@ -246,6 +246,8 @@ TEST(Pruefbuch, FreigabeHindernisseInFesterReihenfolge)
              b.zuPruefen = {QStringLiteral("a"), QStringLiteral("b")};
          },
          {betreiberFehlt, tortypFehlt, QStringLiteral("2 automatisch gelesene Angaben sind noch nicht kontrolliert.")}},
+        {"eine ungeprüfte Angabe", [](Pruefbuch &b) { b.zuPruefen = {QStringLiteral("a")}; },
+         {QStringLiteral("1 automatisch gelesene Angabe ist noch nicht kontrolliert.")}},
     };
     for (const Fall &f : faelle) {
         Pruefbuch b = vollstaendig();

@@ -233,6 +233,8 @@ TEST(Pruefprotokoll, FreigabeHindernisseInFesterReihenfolge)
              p.zuPruefen = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
          },
          {QStringLiteral("3 automatisch gelesene Angaben sind noch nicht kontrolliert.")}},
+        {"eine ungeprüfte Angabe", [](Pruefprotokoll &p) { p.zuPruefen = {QStringLiteral("a")}; },
+         {QStringLiteral("1 automatisch gelesene Angabe ist noch nicht kontrolliert.")}},
     };
     for (const Fall &f : faelle) {
         Pruefprotokoll p = vollstaendig();

@@ -48,4 +48,10 @@ QtObject {
     // Fixed by the firm: a complete document always shows this green.
     readonly property color vollstaendig: "#2E7D32"
     readonly property color aufVollstaendig: "#FFFFFF"
+    // The cards that say what still stands against release: open in amber, complete in the
+    // firm's green, as the home screen's badges show it.
+    readonly property color offenContainer: primaryContainer
+    readonly property color aufOffenContainer: aufPrimaryContainer
+    readonly property color vollstaendigContainer: "#C8E6C9"
+    readonly property color aufVollstaendigContainer: "#0B3D10"
 }

@@ -1,5 +1,7 @@
 #include "pruefbuch.h"
 
+#include "util/anzahl_text.h"
+
 namespace ostrel {
 
 using namespace json;
@@ -465,7 +467,8 @@ QStringList Pruefbuch::freigabeHindernisse() const
                            .arg(i + 1);
     }
     if (!zuPruefen.isEmpty())
-        gruende << QStringLiteral("%1 automatisch gelesene Angaben sind noch nicht kontrolliert.").arg(zuPruefen.size());
+        gruende << mitAnzahl(zuPruefen.size(), QStringLiteral("%1 automatisch gelesene Angabe ist noch nicht kontrolliert."),
+                             QStringLiteral("%1 automatisch gelesene Angaben sind noch nicht kontrolliert."));
     return gruende;
 }
 

@@ -1,5 +1,7 @@
 #include "pruefprotokoll.h"
 
+#include "util/anzahl_text.h"
+
 #include <algorithm>
 
 namespace ostrel {
@@ -199,7 +201,8 @@ QStringList Pruefprotokoll::freigabeHindernisse() const
     if (wartung && !irgendeinHaken(funktion))
         gruende << QStringLiteral("Wartung angekreuzt, aber kein Funktionspunkt als erledigt markiert.");
     if (!zuPruefen.isEmpty())
-        gruende << QStringLiteral("%1 automatisch gelesene Angaben sind noch nicht kontrolliert.").arg(zuPruefen.size());
+        gruende << mitAnzahl(zuPruefen.size(), QStringLiteral("%1 automatisch gelesene Angabe ist noch nicht kontrolliert."),
+                             QStringLiteral("%1 automatisch gelesene Angaben sind noch nicht kontrolliert."));
     return gruende;
 }
 

@@ -58,8 +58,8 @@ Page {
 
         HinweisKarte {
             symbol: seite.bearbeitung.hindernisse.length > 0 ? "checklist" : "verified"
-            hintergrund: seite.bearbeitung.hindernisse.length > 0 ? Farben.tertiaryContainer : Farben.secondaryContainer
-            vordergrund: seite.bearbeitung.hindernisse.length > 0 ? Farben.aufTertiaryContainer : Farben.aufSecondaryContainer
+            hintergrund: seite.bearbeitung.hindernisse.length > 0 ? Farben.offenContainer : Farben.vollstaendigContainer
+            vordergrund: seite.bearbeitung.hindernisse.length > 0 ? Farben.aufOffenContainer : Farben.aufVollstaendigContainer
             text: seite.bearbeitung.hindernisse.length > 0
                   ? "Noch offen:\n" + seite.bearbeitung.hindernisse.map(g => "• " + g).join("\n")
                   : "Alle Pflichtangaben vorhanden, das Protokoll kann unterschrieben werden."
@@ -285,7 +285,7 @@ Page {
             TextZeile {
                 Layout.fillWidth: true
                 titel: "Monteur"
-                hilfe: "Die Unterschrift des Monteurs kommt aus den hinterlegten Unterschriften (Menü → Unterschriften) und wird in der PDF-Vorschau eingesetzt."
+                hilfe: "Die Unterschrift des Monteurs kommt aus den hinterlegten Unterschriften (Einstellungen → Unterschriften und Firmenstempel) und wird in der PDF-Vorschau eingesetzt."
                 wert: seite.f["monteur"] ?? ""
                 onGeaendert: t => seite.setze("monteur", t)
             }

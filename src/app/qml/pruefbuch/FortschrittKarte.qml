@@ -12,8 +12,8 @@ HinweisKarte {
     readonly property bool offen: hindernisse.length > 0
 
     symbol: offen ? "checklist" : "verified"
-    hintergrund: offen ? Farben.tertiaryContainer : Farben.secondaryContainer
-    vordergrund: offen ? Farben.aufTertiaryContainer : Farben.aufSecondaryContainer
+    hintergrund: offen ? Farben.offenContainer : Farben.vollstaendigContainer
+    vordergrund: offen ? Farben.aufOffenContainer : Farben.aufVollstaendigContainer
     text: offen ? "" : "Alle Pflichtangaben sind vorhanden. Das Prüfbuch kann freigegeben werden."
 
     Label {

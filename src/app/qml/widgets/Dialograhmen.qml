@@ -10,6 +10,9 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // Never taller than the window: a long content scrolls inside (its own Flickable), the buttons
+    // stay in reach.
+    height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
 
     background: Rectangle {
         radius: 20

@@ -19,6 +19,13 @@ Flickable {
     property var _kette: []
     property real _ankerY: 0
 
+    // While another screen slides over it, the page gives its header's and footer's room to the
+    // form for a moment, and the Flickable pulls a page scrolled to the end back by as much. The
+    // place from before is taken up again once the form has its height back.
+    property real _gemerkt: NaN
+    property real _gemerkteHoehe: 0
+    property real _letzteHoehe: 0
+
     function _festhalten(item: Item) {
         for (const teil of _kette) {
             if (teil)
@@ -45,6 +52,8 @@ Flickable {
         if (verschoben === 0 || flaeche.dragging || flaeche.flicking)
             return
         flaeche.contentY = Math.max(flaeche.originY, flaeche.contentY + verschoben)
+        if (!isNaN(flaeche._gemerkt))
+            flaeche._gemerkt += verschoben
         Qt.callLater(flaeche.returnToBounds)
     }
 
@@ -52,6 +61,18 @@ Flickable {
         target: flaeche.Window.window
         function onActiveFocusItemChanged() { flaeche._festhalten(flaeche.Window.activeFocusItem) }
     }
+
+    onHeightChanged: {
+        if (isNaN(_gemerkt) && _letzteHoehe > 0) {
+            _gemerkt = contentY
+            _gemerkteHoehe = _letzteHoehe
+        } else if (height === _gemerkteHoehe) {
+            contentY = _gemerkt
+            _gemerkt = NaN
+        }
+        _letzteHoehe = height
+    }
+    onMovementStarted: _gemerkt = NaN
 
     clip: true
     contentWidth: width

@@ -54,33 +54,47 @@ Dialograhmen {
 
     onClosed: if (!beantwortet) antworte(-1)
 
-    contentItem: ColumnLayout {
-        spacing: 12
+    // A long text scrolls; the buttons below it stay where they are.
+    contentItem: Flickable {
+        id: rolle
+        implicitWidth: spalte.implicitWidth
+        implicitHeight: spalte.implicitHeight
+        contentWidth: width
+        contentHeight: spalte.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: rolle.contentHeight > rolle.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
 
-        Label {
-            id: text
-            Layout.fillWidth: true
-            visible: text.text !== ""
-            wrapMode: Text.WordWrap
-            font.pixelSize: 15
-            color: Farben.aufSurfaceVariant
-        }
+        ColumnLayout {
+            id: spalte
+            width: rolle.width
+            spacing: 12
 
-        TextField {
-            id: feld
-            Layout.fillWidth: true
-            visible: dialog.mitEingabe
-            Accessible.name: placeholderText !== "" ? placeholderText : dialog.title
-            onAccepted: dialog.antworte(dialog.knoepfe.length - 1)
-        }
+            Label {
+                id: text
+                Layout.fillWidth: true
+                visible: text.text !== ""
+                wrapMode: Text.WordWrap
+                font.pixelSize: 15
+                color: Farben.aufSurfaceVariant
+            }
 
-        Label {
-            Layout.fillWidth: true
-            visible: dialog.mitEingabe && dialog.erklaerung !== ""
-            text: dialog.erklaerung
-            wrapMode: Text.WordWrap
-            font.pixelSize: 13
-            color: Farben.aufSurfaceVariant
+            TextField {
+                id: feld
+                Layout.fillWidth: true
+                visible: dialog.mitEingabe
+                Accessible.name: placeholderText !== "" ? placeholderText : dialog.title
+                onAccepted: dialog.antworte(dialog.knoepfe.length - 1)
+            }
+
+            Label {
+                Layout.fillWidth: true
+                visible: dialog.mitEingabe && dialog.erklaerung !== ""
+                text: dialog.erklaerung
+                wrapMode: Text.WordWrap
+                font.pixelSize: 13
+                color: Farben.aufSurfaceVariant
+            }
         }
     }
 
