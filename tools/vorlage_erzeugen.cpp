@@ -43,6 +43,7 @@ struct Beschriftung {
     QString text;
     Art art = Art::links;
     QString ueberschrift;   // a heading above the field (groups, sections)
+    QString frage;          // the question in front of the first box of a ja/nein pair
 };
 
 const QHash<QString, Beschriftung> &beschriftungen()
@@ -62,7 +63,7 @@ const QHash<QString, Beschriftung> &beschriftungen()
         setze(QStringLiteral("werkstoff"), {QStringLiteral("Werkstoff")});
         setze(QStringLiteral("gewicht"), {QStringLiteral("Gewicht kg")});
         setze(QStringLiteral("profilGitter"), {QStringLiteral("Profil / Gitter / Füllung")});
-        setze(QStringLiteral("fensterJa"), {QStringLiteral("ja")});
+        setze(QStringLiteral("fensterJa"), {QStringLiteral("ja"), Art::links, QString(), QStringLiteral("Durchsichtsfenster")});
         setze(QStringLiteral("fensterNein"), {QStringLiteral("nein")});
         setze(QStringLiteral("beschlagsart1"), {QStringLiteral("1"), Art::zeile, QStringLiteral("Beschlagsart (nur Sectionaltore)")});
         setze(QStringLiteral("beschlagsart2"), {QStringLiteral("2"), Art::zeile});
@@ -229,6 +230,28 @@ double rechteGrenze(const StandardPosition &pos)
     return grenze;
 }
 
+// Whether a field on the row of `pos` carries a small label above its start within [von, bis].
+bool kleinesLabelDarueber(const StandardPosition &pos, double von, double bis)
+{
+    for (const StandardPosition &andere : standardPositionen) {
+        if (andere.seite != pos.seite || &andere == &pos || std::abs(andere.y - pos.y) > 0.008)
+            continue;
+        const Beschriftung b = beschriftungen().value(QString::fromLatin1(andere.schluessel));
+        const double x = andere.x * W;
+        if (b.art == Art::oben && !b.text.isEmpty() && x < bis && x + breiteVon(b.text, 5.5) > von)
+            return true;
+    }
+    return false;
+}
+
+// A group heading stands just above its first field, and above the small labels of that row.
+void ueberschrift(QPainter &p, const StandardPosition &pos, const QString &text)
+{
+    const double x = pos.x * W;
+    const double grundlinie = pos.y * H - (kleinesLabelDarueber(pos, x, x + breiteVon(text, 8, true)) ? 11 : 4);
+    schreibe(p, x, grundlinie, text, 8, true);
+}
+
 void zeichneFeld(QPainter &p, const StandardPosition &pos)
 {
     const QString schluessel = QString::fromLatin1(pos.schluessel);
@@ -239,7 +262,7 @@ void zeichneFeld(QPainter &p, const StandardPosition &pos)
     const double breite = pos.breite * W;
 
     if (!b.ueberschrift.isEmpty())
-        schreibe(p, x, y - 4, b.ueberschrift, 8, true);
+        ueberschrift(p, pos, b.ueberschrift);
 
     if (istBild(schluessel)) {
         // Signature and stamp: the image stands on the bottom edge of a box groesse × 5 high.
@@ -271,6 +294,8 @@ void zeichneFeld(QPainter &p, const StandardPosition &pos)
         while (g > 5.5 && x + seite + 5 + breiteVon(label, g, fett) > rechts)
             g -= 0.25;
         schreibe(p, x + seite + 5, y + seite - 0.5, label, g, fett);
+        if (!b.frage.isEmpty())
+            schreibe(p, x - 1.2 - 8 - breiteVon(b.frage, 8), y + seite - 0.5, b.frage, 8);
         return;
     }
 
@@ -305,7 +330,8 @@ struct Ueberschrift {
 
 const Ueberschrift ueberschriften[] = {
     {3, 0.245, "Daten des Torflügels", 9},
-    {3, 0.505, "Torsionsfedern (nur Sectionaltore)", 9},
+    // Between the second line of the fitting and the small labels of the spring tension.
+    {3, 0.5105, "Torsionsfedern (nur Sectionaltore)", 9},
     {3, 0.775, "Antrieb", 9},
     {4, 0.175, "Zubehör und Befehlsgeber", 9},
     {4, 0.365, "Schutz gegen Quetsch- und Scherstellen", 9},

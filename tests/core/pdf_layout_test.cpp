@@ -53,18 +53,74 @@ TEST(Schrift, MisstMitDenMetrikenDerStandardschrift)
     EXPECT_NEAR(schrift::grundlinie(10), 7.18, 1e-9);
 }
 
-TEST(TextLauf, EinzeiligWirdAbgeschnittenUmbrechendFolgtDerBreite)
+TEST(Einpassung, ZuBreiteWerteWerdenKleinerGesetztUndErstBeiSechsPunktUmbrochen)
+{
+    const QString firma = QStringLiteral("Tormeister Bauelemente GmbH");
+    const QString nummer = QStringLiteral("4711-0815-ABCD-2024-XYZ");
+    const double firmaBreite = schrift::breite(firma, neun);
+    struct Fall {
+        const char *name;
+        QString text;
+        double breite;
+        double groesse;        // expected size
+        int zeilen;            // expected number of lines
+    };
+    const Fall faelle[] = {
+        {"passt in eigener Größe", firma, firmaBreite + 0.001, 9, 1},
+        {"passt knapp nicht", firma, firmaBreite * 0.96, 8.6, 1},
+        {"ein Drittel kleiner", firma, firmaBreite * 6 / 9, 6, 1},
+        {"zu breit auch in 6 pt, Umbruch am Leerzeichen", firma, 70, 6, 2},
+        {"ein Wort ohne Leerzeichen bricht zwischen Zeichen", nummer, 45, 6, 2},
+        {"leer", QString(), 10, 9, 1},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Einpassung e = einpassen(f.text, f.breite, neun);
+        EXPECT_DOUBLE_EQ(e.groesse, f.groesse);
+        ASSERT_EQ(e.zeilen.size(), f.zeilen) << e.zeilen.join(u'|').toStdString();
+        const TextStil gesetzt{e.groesse, false, schwarz};
+        for (const QString &z : e.zeilen)
+            EXPECT_LE(schrift::breite(z, gesetzt), f.breite + 0.01) << z.toStdString();
+        // Nothing is lost: the lines are the text, broken at a blank or between characters.
+        const QString zusammen = e.zeilen.join(QString());
+        EXPECT_TRUE(zusammen == f.text || e.zeilen.join(u' ') == f.text) << zusammen.toStdString();
+        // The one-line size is that of the fitting, and none where only wrapping helps.
+        const std::optional<double> einzeilig = einzeiligeGroesse(f.text, f.breite, neun);
+        if (f.zeilen == 1) {
+            ASSERT_TRUE(einzeilig);
+            EXPECT_DOUBLE_EQ(*einzeilig, f.groesse);
+        } else {
+            EXPECT_FALSE(einzeilig);
+        }
+    }
+}
+
+TEST(TextLauf, EinzeiligWirdEingepasstUmbrechendFolgtDerBreite)
 {
     const QString satz = QStringLiteral("Lichtschranke unten links verschmutzt");
     const double ganz = schrift::breite(satz, neun);
 
     TextLauf einzeilig(satz + QStringLiteral("\nzweite Zeile"), neun);
     EXPECT_EQ(einzeilig.text(), satz + QStringLiteral(" zweite Zeile"));
-    const QStringList gekappt = einzeilig.zeilen(ganz / 2);
-    ASSERT_EQ(gekappt.size(), 1);
-    EXPECT_TRUE(satz.startsWith(gekappt.first()));
-    EXPECT_LE(schrift::breite(gekappt.first(), neun), ganz / 2);
-    EXPECT_DOUBLE_EQ(einzeilig.hoehe(10), schrift::zeilenhoehe(9));
+    EXPECT_DOUBLE_EQ(einzeilig.hoehe(1000), schrift::zeilenhoehe(9));
+    // Set smaller, it keeps the height and the baseline of a line of its own size.
+    const double enger = schrift::breite(einzeilig.text(), neun) * 0.8;
+    EXPECT_LT(einzeilig.groesse(enger), 9);
+    EXPECT_DOUBLE_EQ(einzeilig.hoehe(enger), schrift::zeilenhoehe(9));
+    Protokoll kleiner;
+    einzeilig.zeichne(kleiner, {0, 20, enger, einzeilig.hoehe(enger)});
+    ASSERT_EQ(kleiner.texte.size(), 1u);
+    EXPECT_EQ(kleiner.texte[0].text, einzeilig.text());
+    EXPECT_NEAR(kleiner.texte[0].grundlinie, 20 + schrift::grundlinie(9), 1e-9);
+    // Half as wide would need 4.5 pt: it wraps at 6 pt and the run grows by its lines.
+    const QStringList gebrochen = einzeilig.zeilen(ganz / 2);
+    ASSERT_GE(gebrochen.size(), 2);
+    EXPECT_EQ(gebrochen.join(u' '), einzeilig.text());
+    EXPECT_DOUBLE_EQ(einzeilig.hoehe(ganz / 2), double(gebrochen.size()) * schrift::zeilenhoehe(6));
+    Protokoll umbrochen;
+    einzeilig.zeichne(umbrochen, {0, 0, ganz / 2, einzeilig.hoehe(ganz / 2)});
+    ASSERT_EQ(umbrochen.alleTexte(), gebrochen);
+    EXPECT_DOUBLE_EQ(umbrochen.texte.back().stil.groesse, 6);
 
     TextLauf umbrechend(satz + QStringLiteral("\n\nEnde"), neun, Lage::anfang, true);
     const QStringList zeilen = umbrechend.zeilen(schrift::breite(u"Lichtschranke unten", neun));

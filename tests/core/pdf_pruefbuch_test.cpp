@@ -5,9 +5,11 @@
 #include "data/pruefbuch_repository.h"
 #include "data/unterschrift_repository.h"
 #include "pdf/feld_positionen.h"
+#include "pdf/formular_passung.h"
 #include "pdf/pdf_schreiber.h"
 #include "pdf/pruefbuch_pdf.h"
 #include "pdf/pruefbuch_vorlage.h"
+#include "pdf/schrift.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -226,6 +228,25 @@ TEST_F(PruefbuchPdfTest, NurDieErsteZeileUndAbgeschnittenStattUmbrochen)
     const int gezeigt = text.count(QStringLiteral("Langer Ort"));
     EXPECT_GT(gezeigt, 3);
     EXPECT_LT(gezeigt, 20);
+}
+
+TEST_F(PruefbuchPdfTest, ZuBreiteWerteWerdenKleinerGesetztUndNurWasAuchDannNichtPasstFehlt)
+{
+    // The operator's field is 0.66 of the page wide: this is too wide at 9 pt, not at 6 pt.
+    const double feld = 0.66 * 595.28;
+    buch.betreiber = QStringLiteral("Tormeister Bauelemente GmbH, Niederlassung Westfalen-Lippe, Hauptverwaltung und Kundendienst ENDE");
+    ASSERT_GT(pdf::schrift::breite(buch.betreiber, 9, false), feld);
+    ASSERT_LT(pdf::schrift::breite(buch.betreiber, 6, false), feld);
+    buch.betriebsort = QStringLiteral("Anfang ") + QStringLiteral("Langer Ort ").repeated(40) + QStringLiteral("SCHLUSS");
+    buch.anlagen.clear();
+    // Stamped as an edit stamps it: the last document is kept under the change time.
+    buch.geaendertAm = Zeitpunkt::lokal(2031, 2, 3, 4, 5);
+
+    const QString text = gefaltet(PdfDatei(erzeuge()).textSeite(1));
+    EXPECT_TRUE(text.contains(buch.betreiber)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("SCHLUSS")));
+    // The form's check names what is cut, and only that.
+    EXPECT_EQ(FormularPassung::abgeschnitten(buch, FeldPositionen::aktuell()), QStringList{QStringLiteral("betriebsort")});
 }
 
 TEST_F(PruefbuchPdfTest, BeschaedigteVorlageScheitertUndDerNaechsteAufrufVersuchtEsNeu)

@@ -290,6 +290,53 @@ TEST(PruefprotokollPdfNamen, DateinameUndDatumWieInDerVorschau)
     EXPECT_EQ(PruefprotokollPdf::datum(Zeitpunkt::lokal(812, 12, 24)), QStringLiteral("24.12.812"));
 }
 
+// Values far wider than their cells: the head table's narrow columns, the drive table and the
+// closing block. `merkmal` tells two reports of a collection apart.
+Pruefprotokoll langesProtokoll(const QString &id, const QString &merkmal)
+{
+    Pruefprotokoll p = schlichtesProtokoll(id);
+    p.hersteller = QStringLiteral("Tormeister Bauelemente GmbH ") + merkmal;
+    p.typ = QStringLiteral("Sektionaltor SPU F42 Plus ") + merkmal;
+    p.produktNr = QStringLiteral("4711-0815-ABCD-2024-") + merkmal;
+    p.beschlag = QStringLiteral("Höherführung mit Dachneigung ") + merkmal;
+    p.pruefer = QStringLiteral("Maximilian Mustermann-Schulze ") + merkmal;
+    p.antriebHersteller = QStringLiteral("Tormeister Antriebstechnik ") + merkmal;
+    p.antriebTyp = QStringLiteral("SupraMatic E Serie 4 BiSecur ") + merkmal;
+    p.betreiberName = QStringLiteral("Tormeister Bauelemente GmbH Niederlassung ") + merkmal;
+    p.kraftMessungN = QStringLiteral("ca. 350 N an der Hauptschließkante ") + merkmal;
+    p.firma = QStringLiteral("OSTREL Montage Service Tor- und Antriebstechnik ") + merkmal;
+    return p;
+}
+
+QStringList langeWerte(const Pruefprotokoll &p)
+{
+    return {p.hersteller, p.typ, p.produktNr, p.beschlag, p.pruefer, p.antriebHersteller, p.antriebTyp, p.betreiberName,
+            p.kraftMessungN, p.firma};
+}
+
+TEST_F(PruefprotokollPdfTest, LangeWerteStehenGanzImPdfEinzelnUndInDerSammlung)
+{
+    const Pruefprotokoll nord = langesProtokoll(QStringLiteral("a"), QStringLiteral("Nord"));
+    const Pruefprotokoll sued = langesProtokoll(QStringLiteral("b"), QStringLiteral("Süd"));
+    for (const std::vector<Pruefprotokoll> &liste : {std::vector{nord}, std::vector{nord, sued}}) {
+        SCOPED_TRACE(liste.size());
+        const PdfDatei pdf(PruefprotokollPdf::komponiere(eingabe(liste)));
+        // The grown rows push the rest down, and each main sheet still fits its page.
+        ASSERT_EQ(pdf.seiten(), int(liste.size()));
+        const QString folge = pdf.textInZeichenfolge();
+        for (const Pruefprotokoll &p : liste) {
+            for (const QString &wert : langeWerte(p))
+                EXPECT_TRUE(enthaeltGanz(folge, wert)) << wert.toStdString() << "\n" << folge.toStdString();
+        }
+        // A value that fits at a smaller size stays on one line, as typed.
+        const QString seite = gefaltet(pdf.textSeite(1));
+        EXPECT_TRUE(seite.contains(QStringLiteral("Antrieb: Tormeister Antriebstechnik Nord"))) << seite.toStdString();
+        EXPECT_TRUE(seite.contains(QStringLiteral("Tormeister Bauelemente GmbH Niederlassung Nord")));
+        // What follows the head table is all there.
+        EXPECT_TRUE(seite.contains(QStringLiteral("Name in Druckbuchstaben Unterschrift")));
+    }
+}
+
 TEST_F(PruefprotokollPdfTest, LeereListeIstEinFehler)
 {
     EXPECT_THROW(PruefprotokollPdf::komponiere(eingabe({})), std::invalid_argument);

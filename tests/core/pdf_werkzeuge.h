@@ -46,6 +46,11 @@ public:
         const QString n = QString::number(seite);
         return werkzeug(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, m_pfad, QStringLiteral("-")}).aus;
     }
+    // In the order the file draws its texts: the lines of one wrapped value follow one another.
+    QString textInZeichenfolge() const
+    {
+        return werkzeug(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), m_pfad, QStringLiteral("-")}).aus;
+    }
     QString info() const { return werkzeug(QStringLiteral("pdfinfo"), {m_pfad}).aus; }
     QString schriften() const { return werkzeug(QStringLiteral("pdffonts"), {m_pfad}).aus; }
     int seiten() const
@@ -75,6 +80,17 @@ private:
 inline QString gefaltet(const QString &text)
 {
     return text.simplified();
+}
+
+// Whether `wert` stands in `text` with every character in order, allowing line breaks (and the
+// blanks around them) wherever a wrapped value may have been broken.
+inline bool enthaeltGanz(const QString &text, const QString &wert)
+{
+    auto ohneLeerraum = [](QString t) {
+        t.removeIf([](QChar c) { return c.isSpace(); });
+        return t;
+    };
+    return ohneLeerraum(text).contains(ohneLeerraum(wert));
 }
 
 } // namespace ostrel::test

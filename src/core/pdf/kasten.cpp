@@ -20,7 +20,8 @@ double Kasten::hoehe(double breite) const
     if (m_stil.hoehe)
         return *m_stil.hoehe;
     const double innen = std::max(0.0, breite - m_stil.innen.waagerecht());
-    return (m_kind ? m_kind->hoehe(innen) : 0.0) + m_stil.innen.senkrecht();
+    const double eigene = (m_kind ? m_kind->hoehe(innen) : 0.0) + m_stil.innen.senkrecht();
+    return std::max(eigene, m_stil.mindestHoehe.value_or(0.0));
 }
 
 void Kasten::zeichne(Leinwand &leinwand, const Rechteck &bereich) const

@@ -2,10 +2,10 @@
 
 #include "pdf/bild_element.h"
 #include "pdf/feld_positionen.h"
+#include "pdf/formular_werte.h"
 #include "pdf/kasten.h"
 #include "pdf/pdf_pool.h"
 #include "pdf/pdf_schreiber.h"
-#include "pdf/pdf_text.h"
 #include "pdf/pruefprotokoll_pdf.h"
 #include "pdf/seitensatz.h"
 #include "pdf/tabelle.h"
@@ -17,7 +17,6 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -56,173 +55,6 @@ constexpr int maxKanteUnterschrift = 1200;
 
 std::atomic<int> zaehler{0};
 
-// _Wert: one value to print.
-struct Wert {
-    enum class Art { text, haken, bild };
-    Art art = Art::text;
-    QString text;
-    bool ja = true;
-    PdfBildPtr bild;
-
-    bool traegtEtwas() const
-    {
-        switch (art) {
-        case Art::text: return !text.trimmed().isEmpty();
-        case Art::haken: return ja;
-        case Art::bild: return bild != nullptr;
-        }
-        return false;
-    }
-};
-
-using Werte = QHash<QString, Wert>;
-
-Wert text(const QString &t)
-{
-    return {Wert::Art::text, t, true, nullptr};
-}
-
-Wert haken(bool ja)
-{
-    return {Wert::Art::haken, QString(), ja, nullptr};
-}
-
-QString datum(const std::optional<Zeitpunkt> &zeit)
-{
-    return zeit ? PruefprotokollPdf::datum(*zeit) : QString();
-}
-
-QString zeileAus(const QStringList &liste, int i)
-{
-    return i < liste.size() ? liste[i] : QString();
-}
-
-QString verbunden(const QStringList &teile, const QString &trennung)
-{
-    QStringList da;
-    for (const QString &t : teile) {
-        if (!t.trimmed().isEmpty())
-            da << t;
-    }
-    return da.join(trennung);
-}
-
-// _sammlePruefnachweise: entries s and s + 1 into the two blocks of page 6.
-void sammlePruefnachweise(Werte &werte, const Pruefbuch &b, std::size_t s)
-{
-    for (std::size_t k = 1; k <= 2; ++k) {
-        if (s + k - 1 >= b.pruefnachweise.size())
-            break;
-        const Pruefnachweis &n = b.pruefnachweise[s + k - 1];
-        const QString p = QStringLiteral("pn%1_").arg(k);
-        for (int m = 0; m < 4; ++m)
-            werte.insert(p + QStringLiteral("m%1").arg(m + 1), text(zeileAus(n.massnahmen, m)));
-        werte.insert(p + QStringLiteral("pruefer"),
-                     text(verbunden({PruefprotokollPdf::datum(n.datum), n.pruefer, n.firmenbezeichnung}, QStringLiteral("   "))));
-        werte.insert(p + QStringLiteral("maengel"), text(datum(n.maengelBeseitigtAm)));
-    }
-}
-
-// _sammleWerte: the value map of the regular form pages.
-Werte sammleWerte(const Pruefbuch &b)
-{
-    Werte w;
-    const Anlagendaten &a = b.anlage;
-    const Fluegel &f = a.fluegel;
-    const Antrieb &an = a.antrieb;
-    const SteuerungUndZubehoer &st = b.steuerung;
-    const Konformitaetsbestaetigung &kf = b.konformitaet;
-
-    w.insert(QStringLiteral("betreiber"), text(b.betreiber));
-    w.insert(QStringLiteral("betriebsort"), text(b.betriebsort));
-    w.insert(QStringLiteral("bezeichnung"), text(a.bezeichnung));
-    w.insert(QStringLiteral("typ"), text(a.typ));
-    w.insert(QStringLiteral("hersteller"), text(a.hersteller));
-    w.insert(QStringLiteral("lieferant"), text(a.lieferant));
-    w.insert(QStringLiteral("auftragsNr"), text(a.auftragsNr));
-    w.insert(QStringLiteral("serienNr"), text(a.serienNr));
-    w.insert(QStringLiteral("abmessung"), text(f.abmessungZeile()));
-    w.insert(QStringLiteral("werkstoff"), text(f.werkstoff));
-    w.insert(QStringLiteral("gewicht"), text(f.gewichtKg));
-    w.insert(QStringLiteral("profilGitter"), text(f.profilGitterFuellungen));
-    w.insert(QStringLiteral("fensterJa"), haken(f.durchsichtsfenster == JaNein::ja));
-    w.insert(QStringLiteral("fensterNein"), haken(f.durchsichtsfenster == JaNein::nein));
-    static const QRegularExpression zeilenbruch(QStringLiteral("\r\n|\r|\n"));
-    const QStringList beschlag = a.beschlagsart.split(zeilenbruch);
-    w.insert(QStringLiteral("beschlagsart1"), text(zeileAus(beschlag, 0)));
-    w.insert(QStringLiteral("beschlagsart2"), text(zeileAus(beschlag, 1)));
-    w.insert(QStringLiteral("federMin"), text(a.torsionsfedern.min));
-    w.insert(QStringLiteral("federMax"), text(a.torsionsfedern.max));
-    for (int i = 0; i < 4; ++i)
-        w.insert(QStringLiteral("feder%1").arg(i + 1), text(zeileAus(a.torsionsfedern.federnVonLinksNachRechts, i)));
-    w.insert(QStringLiteral("absturzNein"), haken(a.absturzsicherung == JaNein::nein));
-    w.insert(QStringLiteral("absturzJa"), haken(a.absturzsicherung == JaNein::ja));
-    w.insert(QStringLiteral("absturzText"), text(a.absturzsicherungText));
-    w.insert(QStringLiteral("antriebHersteller"), text(an.hersteller));
-    w.insert(QStringLiteral("antriebLieferant"), text(an.lieferant));
-    w.insert(QStringLiteral("antriebTyp"), text(an.typ));
-    w.insert(QStringLiteral("antriebLeistung"), text(an.leistungKw));
-    w.insert(QStringLiteral("antriebTempo"), text(an.torlaufgeschwindigkeitCmS));
-    w.insert(QStringLiteral("antriebNetz"), text(an.netzanschlussV));
-    w.insert(QStringLiteral("antriebSteuer"), text(an.steuerspannungV));
-
-    w.insert(QStringLiteral("stTotmann"), haken(st.artDerSteuerung == SteuerungsArt::totmann));
-    w.insert(QStringLiteral("stImpuls"), haken(st.artDerSteuerung == SteuerungsArt::impuls));
-    w.insert(QStringLiteral("zbFern"), haken(st.fernsteuerung));
-    w.insert(QStringLiteral("zbCode"), haken(st.codeTaster));
-    w.insert(QStringLiteral("zbSchluessel"), haken(st.schluesseltaster));
-    w.insert(QStringLiteral("zbInnen"), haken(st.innentaster));
-    w.insert(QStringLiteral("zbNotentriegelung"), haken(st.notentriegelungAntrieb));
-    w.insert(QStringLiteral("zbSonstige"), haken(st.zubehoerSonstige));
-    w.insert(QStringLiteral("zbSonstigeText"), text(st.zubehoerSonstigeText));
-    w.insert(QStringLiteral("skKraft"), haken(st.kraftbegrenzung));
-    w.insert(QStringLiteral("skSchliesskante"), haken(st.schliesskantensicherung));
-    w.insert(QStringLiteral("skLichtschranke"), haken(st.lichtschranke));
-    w.insert(QStringLiteral("skSonstige"), haken(st.sicherungSonstige));
-    w.insert(QStringLiteral("skSonstigeText"), text(st.sicherungSonstigeText));
-    for (int i = 0; i < 4; ++i) {
-        w.insert(QStringLiteral("sonstige%1").arg(i + 1), text(zeileAus(st.sonstigeAngaben, i)));
-        w.insert(QStringLiteral("aenderung%1").arg(i + 1), text(zeileAus(st.aenderungen, i)));
-    }
-
-    w.insert(QStringLiteral("kf_firma"), text(kf.firma));
-    w.insert(QStringLiteral("kf_funktion"), text(kf.funktion));
-    w.insert(QStringLiteral("kf_datum"), text(datum(kf.datum)));
-    w.insert(QStringLiteral("kf_torhersteller"), text(verbunden({kf.fremdtorHersteller, kf.fremdtorTyp}, QStringLiteral(" / "))));
-    w.insert(QStringLiteral("kf_fremdFirma"), text(kf.fremdtorFirma));
-    w.insert(QStringLiteral("kf_fremdFunktion"), text(kf.fremdtorFunktion));
-    w.insert(QStringLiteral("kf_fremdDatum"), text(datum(kf.fremdtorDatum)));
-
-    const Abnahmeprotokoll &ab = b.abnahme;
-    w.insert(QStringLiteral("ab5_nachtrag"), haken(ab.nachtragProbelaufErfolgt));
-    w.insert(QStringLiteral("ab5_nachtragOrtDatum"), text(ab.nachtragOrtDatum));
-    w.insert(QStringLiteral("ab7_auftragsNr"), text(a.auftragsNr));
-    w.insert(QStringLiteral("ab7_torNr"), text(a.torNrProtokoll));
-    for (const QString &p : {QStringLiteral("ab5"), QStringLiteral("ab7")}) {
-        w.insert(p + QStringLiteral("_ziffer1"), haken(ab.probelaufErfolgreich));
-        w.insert(p + QStringLiteral("_endgueltig"), haken(ab.mitEndgueltigerInstallation));
-        w.insert(p + QStringLiteral("_provisorisch"), haken(ab.mitProvisorischerZuleitung));
-        w.insert(p + QStringLiteral("_eingewiesen"), haken(ab.betreiberEingewiesen));
-        w.insert(p + QStringLiteral("_maengelfrei"), haken(ab.maengelfreiUebergeben));
-        w.insert(p + QStringLiteral("_ziffer2"), haken(ab.probelaufNichtMoeglich));
-        w.insert(p + QStringLiteral("_keinStrom"), haken(ab.keinStromVorhanden));
-        w.insert(p + QStringLiteral("_spaeter"), haken(ab.installationSpaeter));
-        w.insert(p + QStringLiteral("_weil"), haken(ab.sonstigerGrund));
-        w.insert(p + QStringLiteral("_weilText"), text(ab.sonstigerGrundText));
-        w.insert(p + QStringLiteral("_wiederholung"), haken(ab.wiederholungMitAufforderung));
-        w.insert(p + QStringLiteral("_ziffer3"), haken(ab.unterlagenUebergeben));
-        w.insert(p + QStringLiteral("_uPruefbuch"), haken(ab.uPruefbuch));
-        w.insert(p + QStringLiteral("_uAnleitung"), haken(ab.uAnleitung));
-        w.insert(p + QStringLiteral("_uHersteller"), haken(ab.uHerstellererklaerung));
-        w.insert(p + QStringLiteral("_uKonformitaet"), haken(ab.uKonformitaetserklaerung));
-        w.insert(p + QStringLiteral("_uSonstiges"), haken(ab.uSonstiges));
-        w.insert(p + QStringLiteral("_uSonstigesText"), text(ab.uSonstigesText));
-        w.insert(p + QStringLiteral("_ortDatum"), text(ab.ortDatum));
-    }
-    sammlePruefnachweise(w, b, 0);
-    return w;
-}
-
 // _messraster: hundredths of the height, twentieths of the width.
 void messraster(Leinwand &l)
 {
@@ -257,28 +89,25 @@ void kalibrierungsRahmen(Leinwand &l, const QString &schluessel, const Pos &pos)
     l.text(r.x + 1, r.y + 0.5 + schrift::grundlinie(4), schluessel, {4, false, farbe::rot});
 }
 
-void zeichneWert(Leinwand &l, const Pos &pos, const Wert &wert)
+void zeichneWert(Leinwand &l, const Pos &pos, const FormularWert &wert)
 {
     const double x = pos.x * W;
     const double y = pos.y * H;
     const double breite = pos.breite * W;
     switch (wert.art) {
-    case Wert::Art::text: {
-        // Only the first line, on one line, cut off at the box's right edge.
-        static const QRegularExpression zeilenbruch(QStringLiteral("[\r\n\u2028\u2029\u0085]"));
-        const QString erste = latin1Sicher(wert.text.section(zeilenbruch, 0, 0));
-        const TextStil stil{pos.groesse, false, farbe::wert};
-        const QString sichtbar = kuerzen(erste, breite, stil);
-        if (!sichtbar.isEmpty())
-            l.text(x, y + schrift::grundlinie(pos.groesse), sichtbar, stil);
+    case FormularWert::Art::text: {
+        // Set smaller when it is too wide, on the baseline of the field's own size.
+        const FeldText feld = feldText(wert.text, breite, pos.groesse);
+        if (!feld.text.isEmpty())
+            l.text(x, y + schrift::grundlinie(pos.groesse), feld.text, {feld.groesse, false, farbe::wert});
         break;
     }
-    case Wert::Art::haken: {
+    case FormularWert::Art::haken: {
         const double groesse = pos.groesse + 1;
         l.text(x, y + schrift::grundlinie(groesse), QStringLiteral("X"), {groesse, true, farbe::wert});
         break;
     }
-    case Wert::Art::bild: {
+    case FormularWert::Art::bild: {
         const double hoehe = pos.groesse * 5;
         const double verhaeltnis = wert.bild->seitenverhaeltnis();
         double b = breite;
@@ -293,7 +122,7 @@ void zeichneWert(Leinwand &l, const Pos &pos, const Wert &wert)
     }
 }
 
-void formularSeite(PdfSchreiber &schreiber, const VorlagenSeite &vorlage, int seite, const Werte &werte,
+void formularSeite(PdfSchreiber &schreiber, const VorlagenSeite &vorlage, int seite, const FormularWerte &werte,
                    const FeldPositionen &positionen, bool kalibrierung)
 {
     Leinwand &l = schreiber.neueSeite(W, H);
@@ -304,8 +133,8 @@ void formularSeite(PdfSchreiber &schreiber, const VorlagenSeite &vorlage, int se
     for (const auto &[schluessel, pos] : positionen.aufSeite(seite)) {
         if (kalibrierung)
             kalibrierungsRahmen(l, schluessel, pos);
-        const auto wert = werte.constFind(schluessel);
-        if (wert != werte.constEnd() && wert->traegtEtwas())
+        const auto wert = werte.felder.constFind(schluessel);
+        if (wert != werte.felder.constEnd() && wert->traegtEtwas())
             zeichneWert(l, pos, *wert);
     }
 }
@@ -394,13 +223,13 @@ QByteArray komponiere(const PruefbuchPdfEingabe &e)
     const QString autor = b.konformitaet.firma.trimmed().isEmpty() ? QStringLiteral("Ostrel") : b.konformitaet.firma;
     schreiber.setzeInfo(QStringLiteral("Prüfbuch ") + b.anlage.bezeichnung, autor);
 
-    Werte werte = sammleWerte(b);
+    FormularWerte werte = sammleWerte(b);
     const auto bildWert = [&werte](const PdfBildPtr &bild, const char *a, const char *c) {
         if (!bild)
             return;
-        const Wert w{Wert::Art::bild, QString(), true, bild};
-        werte.insert(QString::fromLatin1(a), w);
-        werte.insert(QString::fromLatin1(c), w);
+        const FormularWert w{FormularWert::Art::bild, QString(), true, bild, {}};
+        werte.felder.insert(QString::fromLatin1(a), w);
+        werte.felder.insert(QString::fromLatin1(c), w);
     };
     bildWert(bildOderNichts(e.unterschriftMonteur), "ab5_sigMonteur", "ab7_sigMonteur");
     bildWert(bildOderNichts(e.unterschriftBetreiber), "ab5_sigBetreiber", "ab7_sigBetreiber");
@@ -412,11 +241,11 @@ QByteArray komponiere(const PruefbuchPdfEingabe &e)
             continue;
         const VorlagenSeite &seite = vorlage[std::size_t(n - 1)];
         formularSeite(schreiber, seite, n, werte, positionen, e.kalibrierung);
-        if (n != 6)
+        if (n != pruefnachweisSeite)
             continue;
         // Further inspections: a copy of page 6 per pair, holding only those entries.
         for (std::size_t s = 2; s < b.pruefnachweise.size(); s += 2) {
-            Werte weitere;
+            FormularWerte weitere;
             sammlePruefnachweise(weitere, b, s);
             formularSeite(schreiber, seite, n, weitere, positionen, e.kalibrierung);
         }

@@ -60,7 +60,8 @@ TextStil wertStil(double groesse, bool fett = false)
 
 const Innen zellInnen{4, 2.5, 4, 2.5};
 
-// _zelle: a one-line value cell, label in 8 and value in 9 blue, centred in its row.
+// _zelle: a value cell, label in 8 and value in 9 blue, centred in its row. A value too long for
+// the cell is set smaller or wrapped by its text run, and the cell grows with it.
 ElementPtr zelle(const QString &label, const QString &wert, bool rechts = false, bool fett = false)
 {
     std::vector<Kind> kinder;
@@ -106,9 +107,10 @@ ElementPtr abschnittBalken(const QString &titel, bool klein)
                   {.innen = {5, 3, 5, 3}, .rahmen = Rahmen::ringsum(rahmenStrich), .fuellung = farbe::balken});
 }
 
+// A framed box; with a height it keeps that height unless its content needs more.
 ElementPtr gerahmt(ElementPtr inhalt, Innen innen, std::optional<double> hoehe = std::nullopt)
 {
-    return kasten(std::move(inhalt), {.innen = innen, .rahmen = Rahmen::ringsum(rahmenStrich), .hoehe = hoehe,
+    return kasten(std::move(inhalt), {.innen = innen, .rahmen = Rahmen::ringsum(rahmenStrich), .mindestHoehe = hoehe,
                                       .senkrecht = hoehe ? Lage::strecken : Lage::mitte});
 }
 
@@ -138,6 +140,24 @@ ElementPtr betreiberBlock(const Pruefprotokoll &p)
     return kasten(spalte(z), {.innen = {4, 3, 4, 3}});
 }
 
+// The master-data part of the head table's middle row: four lines of a label and two values,
+// as rows of their own, so that a line grown for a long value keeps its label beside it.
+ElementPtr stammdatenRaster(const Pruefprotokoll &p)
+{
+    auto reihe = [](const QString &label, ElementPtr links, ElementPtr rechts) {
+        return TabellenZeile{{zelle(label, QString()), std::move(links), std::move(rechts)}};
+    };
+    const ElementPtr leer = zelle(QString(), QString());
+    std::vector<TabellenZeile> reihen{
+        reihe(QStringLiteral("Produkt-Nr./ Typ:"), zelle(QString(), p.produktNr, true), zelle(QString(), p.typ)),
+        reihe(QStringLiteral("Torgröße:"), zelle(QString(), p.breite, true), zelle(QString(), p.hoehe, true)),
+        reihe(QStringLiteral("Beschlag:"), zelle(QString(), p.beschlag), leer),
+        reihe(QStringLiteral("Flügelgewicht in kg"), leer, zelle(QString(), p.fluegelgewichtKg, true))};
+    return tabelle({2.2, 1.4, 1.4}, std::move(reihen), TabellenLinien{.zwischenSpalten = rahmenStrich});
+}
+
+// Three rows of four columns (4.2 : 2.2 : 1.4 : 1.4). Each row is a table of its own, the middle
+// one with the master data nested over the last three columns; the rows share their lines.
 ElementPtr kopfTabelle(const Pruefprotokoll &p)
 {
     QString auftrag = p.auftragsNr;
@@ -145,22 +165,21 @@ ElementPtr kopfTabelle(const Pruefprotokoll &p)
     if (!tor.isEmpty())
         auftrag += QStringLiteral("    Tor-Nr. ") + tor;
 
+    const std::vector<double> spalten{4.2, 2.2, 1.4, 1.4};
     TabellenZeile erste{{zelle(QStringLiteral("Auftrag-Nr.:"), auftrag), zelle(QStringLiteral("Hersteller der Anlage"), QString()),
                          zellKasten(text(p.hersteller, wertStil(9))), zelle(QStringLiteral("Baujahr:"), p.baujahr, true)}};
-    TabellenZeile zweite{{betreiberBlock(p),
-                          spalte({zelle(QStringLiteral("Produkt-Nr./ Typ:"), QString()), zelle(QStringLiteral("Torgröße:"), QString()),
-                                  zelle(QStringLiteral("Beschlag:"), QString()), zelle(QStringLiteral("Flügelgewicht in kg"), QString())}),
-                          spalte({zelle(QString(), p.produktNr, true), zelle(QString(), p.breite, true), zelle(QString(), p.beschlag),
-                                  zelle(QString(), QString())}),
-                          spalte({zelle(QString(), p.typ), zelle(QString(), p.hoehe, true), zelle(QString(), QString()),
-                                  zelle(QString(), p.fluegelgewichtKg, true)})}};
+    TabellenZeile zweite{{betreiberBlock(p), stammdatenRaster(p)}};
     const ElementPtr pruefArt = zeile({fest(kaestchen(p.wartung)), fest(text(QStringLiteral(" Wartung"), stil(9, true))),
                                        fest(abstand(14)), fest(kaestchen(p.sicherheitspruefung)),
                                        fest(text(QStringLiteral(" Sicherheitsprüfung"), stil(9, true)))},
                                       Lage::mitte);
     TabellenZeile dritte{{zellKasten(pruefArt), zelle(QStringLiteral("Prüfer:"), p.pruefer),
                           zellKasten(text(QStringLiteral("Datum:"), stil(8))), zelle(QString(), datum(p.datum), true)}};
-    return tabelle({4.2, 2.2, 1.4, 1.4}, {erste, zweite, dritte}, TabellenLinien::alle(rahmenStrich));
+    // The rows below the first take its bottom line as their top edge.
+    const TabellenLinien ohneOben{.unten = rahmenStrich, .links = rahmenStrich, .rechts = rahmenStrich, .zwischenSpalten = rahmenStrich};
+    return spalte({tabelle(spalten, {erste}, TabellenLinien::alle(rahmenStrich)),
+                   tabelle({spalten[0], spalten[1] + spalten[2] + spalten[3]}, {zweite}, ohneOben),
+                   tabelle(spalten, {dritte}, ohneOben)});
 }
 
 ElementPtr antriebTabelle(const Pruefprotokoll &p)
@@ -199,7 +218,7 @@ ElementPtr funktionsTabelle(const Pruefprotokoll &p)
 ElementPtr wertZeile(const QString &label, const QString &wert)
 {
     const ElementPtr feld = kasten(text(wert, wertStil(8.5), Lage::ende),
-                                   {.innen = {0, 0, 3, 0}, .rahmen = Rahmen::ringsum(rahmenStrich), .breite = 58, .hoehe = 11,
+                                   {.innen = {0, 0, 3, 0}, .rahmen = Rahmen::ringsum(rahmenStrich), .breite = 58, .mindestHoehe = 11,
                                     .senkrecht = Lage::mitte});
     return gepolstert(zeile({flexibel(text(label, stil(8.5))), fest(feld)}, Lage::mitte));
 }

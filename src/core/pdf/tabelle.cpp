@@ -58,7 +58,8 @@ void Tabelle::zeichne(Leinwand &leinwand, const Rechteck &bereich) const
         }
         y += h;
     }
-    const double unten = y;
+    // A table nested in a taller cell runs its lines down to the cell's bottom, as a form's do.
+    const double unten = std::max(y, bereich.unten());
 
     if (m_linien.zwischenZeilen) {
         for (std::size_t i = 1; i < grenzen.size(); ++i)

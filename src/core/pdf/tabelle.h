@@ -25,7 +25,7 @@ struct TabellenZeile {
 };
 
 // A table whose column widths follow fixed ratios of its width. Every cell is stretched to the
-// height of its row. On flowing pages a table is split between rows; its first `kopfZeilen` rows
+// height of its row, so a cell that grows for a long value takes its whole row with it. On flowing pages a table is split between rows; its first `kopfZeilen` rows
 // are repeated at the top of each continuation.
 class Tabelle : public Element {
 public:

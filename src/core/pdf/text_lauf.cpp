@@ -75,7 +75,37 @@ void umbrechen(QStringView absatz, double breite, const TextStil &stil, QStringL
     abschliessen();
 }
 
+// Greedy wrapping of a text with line breaks.
+QStringList umbrochen(QStringView text, double breite, const TextStil &stil)
+{
+    QStringList zeilen;
+    for (QStringView absatz : text.split(u'\n'))
+        umbrechen(absatz, breite, stil, zeilen);
+    return zeilen;
+}
+
 } // namespace
+
+std::optional<double> einzeiligeGroesse(QStringView text, double breite, const TextStil &stil)
+{
+    const double eigene = schrift::breite(text, stil);
+    if (eigene <= breite + toleranz)
+        return stil.groesse;
+    // Widths grow in proportion to the size; tenths of a point keep the sizes tidy in the file.
+    const double passend = std::floor(stil.groesse * breite / eigene * 10 + 1e-6) / 10;
+    if (passend < kleinsteGroesse)
+        return std::nullopt;
+    return passend;
+}
+
+Einpassung einpassen(const QString &text, double breite, const TextStil &stil)
+{
+    if (const std::optional<double> groesse = einzeiligeGroesse(text, breite, stil))
+        return {*groesse, {text}};
+    TextStil klein = stil;
+    klein.groesse = std::min(stil.groesse, kleinsteGroesse);
+    return {klein.groesse, umbrochen(text, breite, klein)};
+}
 
 QString kuerzen(const QString &text, double breite, const TextStil &stil, bool auslassung)
 {
@@ -106,18 +136,23 @@ TextLauf::TextLauf(const QString &text, TextStil stil, Lage ausrichtung, bool um
 {
 }
 
+const Einpassung &TextLauf::satz(double breite) const
+{
+    if (breite != m_gemesseneBreite) {
+        m_gemessen = m_umbrechen ? Einpassung{m_stil.groesse, umbrochen(m_text, breite, m_stil)} : einpassen(m_text, breite, m_stil);
+        m_gemesseneBreite = breite;
+    }
+    return m_gemessen;
+}
+
 QStringList TextLauf::zeilen(double breite) const
 {
-    if (!m_umbrechen)
-        return {kuerzen(m_text, breite, m_stil)};
-    if (breite == m_gemesseneBreite)
-        return m_gemesseneZeilen;
-    QStringList ergebnis;
-    for (QStringView absatz : QStringView(m_text).split(u'\n'))
-        umbrechen(absatz, breite, m_stil, ergebnis);
-    m_gemesseneBreite = breite;
-    m_gemesseneZeilen = ergebnis;
-    return ergebnis;
+    return satz(breite).zeilen;
+}
+
+double TextLauf::groesse(double breite) const
+{
+    return satz(breite).groesse;
 }
 
 double TextLauf::breite(double verfuegbar) const
@@ -134,25 +169,29 @@ double TextLauf::breite(double verfuegbar) const
 
 double TextLauf::hoehe(double breite) const
 {
-    const qsizetype anzahl = m_umbrechen ? zeilen(breite).size() : 1;
-    return double(anzahl) * schrift::zeilenhoehe(m_stil.groesse);
+    const Einpassung &s = satz(breite);
+    return std::max(schrift::zeilenhoehe(m_stil.groesse), double(s.zeilen.size()) * schrift::zeilenhoehe(s.groesse));
 }
 
 void TextLauf::zeichne(Leinwand &leinwand, const Rechteck &bereich) const
 {
-    QStringList liste = zeilen(bereich.breite);
-    const double zeilenhoehe = schrift::zeilenhoehe(m_stil.groesse);
+    const Einpassung &s = satz(bereich.breite);
+    TextStil stil = m_stil;
+    stil.groesse = s.groesse;
+    QStringList liste = s.zeilen;
+    const double zeilenhoehe = schrift::zeilenhoehe(stil.groesse);
     // At least one line shows, even in an area that is a hair too low.
     const qsizetype passend = std::max<qsizetype>(1, qsizetype(std::floor((bereich.hoehe + 0.5) / zeilenhoehe)));
     if (liste.size() > passend) {
         liste.resize(passend);
-        liste.last() = kuerzen(liste.last() + QStringLiteral(" ..."), bereich.breite, m_stil, true);
+        liste.last() = kuerzen(liste.last() + QStringLiteral(" ..."), bereich.breite, stil, true);
     }
-    double y = bereich.y + schrift::grundlinie(m_stil.groesse);
+    // One line set smaller stands on the baseline of its own size.
+    double y = bereich.y + (liste.size() == 1 ? schrift::grundlinie(m_stil.groesse) : schrift::grundlinie(stil.groesse));
     for (const QString &zeile : liste) {
         if (!zeile.isEmpty()) {
-            const double w = schrift::breite(zeile, m_stil);
-            leinwand.text(bereich.x + versatz(m_ausrichtung, bereich.breite, w), y, zeile, m_stil);
+            const double w = schrift::breite(zeile, stil);
+            leinwand.text(bereich.x + versatz(m_ausrichtung, bereich.breite, w), y, zeile, stil);
         }
         y += zeilenhoehe;
     }
