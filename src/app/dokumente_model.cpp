@@ -2,6 +2,9 @@
 
 #include "data/dokument_liste.h"
 #include "domain/formular.h"
+#include "util/anzahl_text.h"
+#include "util/suchtext.h"
+#include "util/worker.h"
 
 #include <QHash>
 
@@ -11,6 +14,12 @@
 namespace ostrel {
 
 namespace {
+
+// "{m}, {o} offen" or "{m}, vollständig" after what is counted.
+QString mitStand(const QString &anzahl, int offen)
+{
+    return offen > 0 ? QStringLiteral("%1, %2 offen").arg(anzahl).arg(offen) : anzahl + QStringLiteral(", vollständig");
+}
 
 QString status(const DokumentEintrag &e)
 {
@@ -60,8 +69,8 @@ void serieAnhaengen(std::vector<const DokumentEintrag *> serie, std::vector<List
     ListenZeile kopf{
         .art = ListenZeile::Art::serie,
         .titel = QStringLiteral("Serie ") + serie.front()->gruppeName.value_or(QString()),
-        .zeile = offen > 0 ? QStringLiteral("%1 Tore, %2 offen").arg(serie.size()).arg(offen)
-                           : QStringLiteral("%1 Tore, vollständig").arg(serie.size()),
+        .zeile = mitStand(mitAnzahl(qsizetype(serie.size()), QStringLiteral("%1 Tor"), QStringLiteral("%1 Tore")), offen),
+        .vollstaendig = offen == 0,
     };
     for (const DokumentEintrag *e : serie) {
         if (e->formular == Formular::protokoll)
@@ -80,8 +89,8 @@ void gruppeAnhaengen(const QString &betreiber, const std::vector<const DokumentE
     zeilen.push_back(ListenZeile{
         .art = ListenZeile::Art::gruppe,
         .titel = betreiber.isEmpty() ? QStringLiteral("Ohne Betreiber") : betreiber,
-        .zeile = offen > 0 ? QStringLiteral("%1, %2 offen").arg(gruppe.size()).arg(offen)
-                           : QStringLiteral("%1, vollständig").arg(gruppe.size()),
+        .zeile = mitStand(QString::number(gruppe.size()), offen),
+        .vollstaendig = offen == 0,
     });
 
     // Series in the order in which each first appears, then the single entries.
@@ -129,14 +138,32 @@ QString kachelZeile(const DokumentEintrag &e)
     return QStringLiteral("%1, %2, %3").arg(formular::kurzname(e.formular), status(e), e.geaendertAm.datumText());
 }
 
+std::vector<QString> suchtexte(const std::vector<DokumentEintrag> &eintraege)
+{
+    std::vector<QString> texte;
+    texte.reserve(eintraege.size());
+    for (const DokumentEintrag &e : eintraege)
+        texte.push_back(e.suchtext());
+    return texte;
+}
+
 std::vector<ListenZeile> listenZeilen(const std::vector<DokumentEintrag> &eintraege, const QString &suche)
 {
+    return listenZeilen(eintraege, suchtexte(eintraege), suche);
+}
+
+std::vector<ListenZeile> listenZeilen(const std::vector<DokumentEintrag> &eintraege, const std::vector<QString> &suchtexte,
+                                      const QString &suche)
+{
+    Q_ASSERT(suchtexte.size() == eintraege.size());
+    const QString gesucht = suchtext::gefaltet(suche);
     // Groups in the order of their first (newest) entry; the operator is compared exactly.
     QStringList gruppenFolge;
     QHash<QString, std::vector<const DokumentEintrag *>> gruppen;
-    for (const DokumentEintrag &e : eintraege) {
-        if (!e.passt(suche))
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        if (!suchtext::enthaelt(suchtexte[i], gesucht))
             continue;
+        const DokumentEintrag &e = eintraege[i];
         auto &gruppe = gruppen[e.betreiber];
         if (gruppe.empty())
             gruppenFolge << e.betreiber;
@@ -212,8 +239,11 @@ int DokumenteModel::offen() const
 QString DokumenteModel::zusammenfassung() const
 {
     const int o = offen();
-    return o > 0 ? QStringLiteral("%1 Prüfungen, %2 noch offen").arg(anzahl()).arg(o)
-                 : QStringLiteral("%1 Prüfungen, alle vollständig").arg(anzahl());
+    const QString pruefungen = mitAnzahl(anzahl(), QStringLiteral("%1 Prüfung"), QStringLiteral("%1 Prüfungen"));
+    if (o > 0)
+        return QStringLiteral("%1, %2 noch offen").arg(pruefungen).arg(o);
+    // "alle" of a single one reads wrong.
+    return pruefungen + (anzahl() == 1 ? QStringLiteral(", vollständig") : QStringLiteral(", alle vollständig"));
 }
 
 QString DokumenteModel::nichtsGefunden() const
@@ -265,7 +295,7 @@ void DokumenteModel::neuGruppieren()
     // Grouping a thousand entries takes well under a millisecond: it stays on this thread, so
     // that every typed letter shows its result at once.
     beginResetModel();
-    m_zeilen = listenZeilen(m_eintraege, m_suche);
+    m_zeilen = listenZeilen(m_eintraege, m_suchtexte, m_suche);
     endResetModel();
     Q_EMIT zeilenChanged();
 }
@@ -282,10 +312,20 @@ void DokumenteModel::laden()
 
 QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> model)
 {
-    std::vector<DokumentEintrag> eintraege;
+    struct Gelesen {
+        std::vector<DokumentEintrag> eintraege;
+        std::vector<QString> suchtexte;
+    };
+    Gelesen gelesen;
     QString fehler;
     try {
-        eintraege = co_await DokumentListe::eintraege();
+        gelesen.eintraege = co_await DokumentListe::eintraege();
+        // Folded once per reading, beside the disk work and off this thread.
+        auto falten = [g = std::move(gelesen)]() mutable {
+            g.suchtexte = suchtexte(g.eintraege);
+            return std::move(g);
+        };
+        gelesen = co_await aufWorker(std::move(falten));
     } catch (const std::exception &e) {
         fehler = QString::fromUtf8(e.what());
     }
@@ -293,14 +333,21 @@ QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> model)
         co_return;
     model->m_liest = false;
     if (fehler.isEmpty())
-        model->setzeEintraege(std::move(eintraege));
+        model->uebernehmen(std::move(gelesen.eintraege), std::move(gelesen.suchtexte));
     else
         model->scheitern(fehler);
 }
 
 void DokumenteModel::setzeEintraege(std::vector<DokumentEintrag> eintraege)
 {
+    std::vector<QString> texte = suchtexte(eintraege);
+    uebernehmen(std::move(eintraege), std::move(texte));
+}
+
+void DokumenteModel::uebernehmen(std::vector<DokumentEintrag> eintraege, std::vector<QString> suchtexte)
+{
     m_eintraege = std::move(eintraege);
+    m_suchtexte = std::move(suchtexte);
     Q_EMIT eintraegeChanged();
     neuGruppieren();
     if (!m_fehler.isEmpty()) {

@@ -29,7 +29,7 @@ struct ListenZeile {
     QString ort;                     // tiles: the site or "Ort fehlt"
     QString id;                      // tiles: the document id
     Formular formular = Formular::protokoll;
-    bool vollstaendig = false;       // tiles
+    bool vollstaendig = false;       // tiles; groups and series: none of their shown entries open
     int zuPruefen = 0;               // tiles
     QStringList protokollIds;        // series: its reports, oldest first
     bool serienEnde = false;         // the last tile of a series card
@@ -39,6 +39,12 @@ struct ListenZeile {
 // entries grouped by operator (newest group first), within a group its series first, each
 // ordered by creation, then its single entries.
 std::vector<ListenZeile> listenZeilen(const std::vector<DokumentEintrag> &eintraege, const QString &suche);
+// The same with each entry's `suchtext()` made beforehand, one per entry in the same order: a
+// keystroke then folds only the search text.
+std::vector<ListenZeile> listenZeilen(const std::vector<DokumentEintrag> &eintraege, const std::vector<QString> &suchtexte,
+                                      const QString &suche);
+// The `suchtext()` of every entry, in order.
+std::vector<QString> suchtexte(const std::vector<DokumentEintrag> &eintraege);
 
 // The title a tile shows: the entry's title or "Ohne Bezeichnung".
 QString kachelTitel(const DokumentEintrag &eintrag);
@@ -124,11 +130,14 @@ Q_SIGNALS:
 private:
     // Static with a guarded pointer: the model may be gone when the stores answer.
     static QCoro::Task<void> ladeFuer(QPointer<DokumenteModel> model);
+    void uebernehmen(std::vector<DokumentEintrag> eintraege, std::vector<QString> suchtexte);
     void neuGruppieren();
     void scheitern(const QString &meldung);
     void abschliessen();
 
     std::vector<DokumentEintrag> m_eintraege;
+    // The folded text each entry is searched in, one per entry.
+    std::vector<QString> m_suchtexte;
     std::vector<ListenZeile> m_zeilen;
     QString m_suche;
     QString m_fehler;

@@ -5,10 +5,12 @@
 #include "data/dokument_liste.h"
 #include "util/dokument_id.h"
 #include "util/json.h"
+#include "util/suchtext.h"
 
 #include <QCommandLineParser>
 
 #include <variant>
+#include <vector>
 
 namespace ostrel::cli {
 
@@ -33,16 +35,31 @@ Json alsJson(const DokumentEintrag &e)
     return j;
 }
 
+// The entries the home screen's search shows for `suche`, in list order.
+std::vector<DokumentEintrag> gefunden(std::vector<DokumentEintrag> eintraege, const QString &suche)
+{
+    const QString gesucht = suchtext::gefaltet(suche);
+    if (gesucht.isEmpty())
+        return eintraege;
+    std::erase_if(eintraege, [&](const DokumentEintrag &e) { return !suchtext::enthaelt(e.suchtext(), gesucht); });
+    return eintraege;
+}
+
 QCoro::Task<int> liste(QStringList argumente)
 {
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("json"), QString()});
+    parser.addOption({QStringLiteral("suche"), QString(), QStringLiteral("TEXT")});
+    // The parser only knows that some option is wrong; this one is worth naming.
+    if (!argumente.isEmpty() && argumente.last() == QLatin1String("--suche"))
+        co_return falscheBenutzung(QStringLiteral("liste"), QStringLiteral("Nach „--suche“ fehlt der gesuchte Text."));
     if (!parser.parse(QStringList{QStringLiteral("liste")} + argumente))
         co_return falscheBenutzung(QStringLiteral("liste"), parserFehler(parser));
     if (!parser.positionalArguments().isEmpty())
         co_return falscheBenutzung(QStringLiteral("liste"), QStringLiteral("„liste“ erwartet keine weiteren Angaben."));
 
-    const std::vector<DokumentEintrag> eintraege = co_await DokumentListe::eintraege();
+    const std::vector<DokumentEintrag> eintraege =
+        gefunden(co_await DokumentListe::eintraege(), parser.value(QStringLiteral("suche")));
     if (parser.isSet(QStringLiteral("json"))) {
         Json array = Json::array();
         for (const DokumentEintrag &e : eintraege)
@@ -135,12 +152,16 @@ void dokumentBefehle(Befehle &befehle)
 {
     befehle[QStringLiteral("liste")] = {
         QStringLiteral("Alle Dokumente, zuletzt geänderte zuerst"),
-        QStringLiteral("ostrel liste [--json]\n\n"
+        QStringLiteral("ostrel liste [--json] [--suche TEXT]\n\n"
                        "Listet alle Prüfprotokolle und Prüfbücher, zuletzt geänderte zuerst.\n"
                        "Ohne --json eine Zeile je Dokument: Formular, Kennung, Titel, Änderungsdatum,\n"
                        "„vollständig“ oder „{n} offen“ (durch Tabulatoren getrennt).\n"
                        "Mit --json ein JSON-Array mit formular, id, titel, betreiber, betriebsort,\n"
-                       "geaendert_am, offen und zu_pruefen."),
+                       "geaendert_am, offen und zu_pruefen.\n"
+                       "Mit --suche nur die Dokumente, die auch die Suche der Startseite zeigt: TEXT\n"
+                       "kommt in Titel, Betreiber, Ort oder Serienname vor; Groß- und Kleinschreibung,\n"
+                       "Leerzeichen und die Schreibung von Umlauten und ß zählen nicht\n"
+                       "(„goerlitz“ und „Gorlitz“ finden „Görlitz“)."),
         liste};
     befehle[QStringLiteral("neu")] = {
         QStringLiteral("Neues Prüfprotokoll oder Prüfbuch anlegen"),

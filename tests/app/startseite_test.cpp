@@ -13,6 +13,8 @@
 #include "data/pruefbuch_repository.h"
 
 #include <QDir>
+#include <QQmlComponent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,10 +160,44 @@ TEST(StartListe, GruppiertNachBetreiberUndSerie)
          {{.id = "h", .betreiber = "Stadtwerke", .geaendert = 3, .ort = halle},
           {.id = "s", .betreiber = "Spedition", .geaendert = 1, .offen = 1, .ort = "Ostweg 2", .serie = "z", .serienName = "Nordhalle"}},
          QStringLiteral("nordhalle"),
-         {"G Spedition | 1, 1 offen", "S Serie Nordhalle | 1 Tore, 1 offen", "k s Tor | Protokoll, 1 offen, 01.03.2024 ."}},
+         {"G Spedition | 1, 1 offen", "S Serie Nordhalle | 1 Tor, 1 offen", "k s Tor | Protokoll, 1 offen, 01.03.2024 ."}},
+        {"Suche mit ausgeschriebenen Umlauten, ohne Leerzeichen und ß",
+         {{.id = "g", .betreiber = "Stadtwerke Görlitz", .geaendert = 3, .ort = "Hallenstraße 4"},
+          {.id = "z", .betreiber = "Stadtwerke Zittau", .geaendert = 2, .ort = "Görlitzer Straße 9"},
+          {.id = "b", .betreiber = "Bäckerei Krause", .geaendert = 1, .ort = "Markt 1, Bautzen"}},
+         QStringLiteral("goerlitz hallen str"),
+         {"G Stadtwerke Görlitz | 1, vollständig", "K g Tor | Hallenstraße 4 | Protokoll, vollständig, 03.03.2024"}},
     };
     for (const ListenFall &fall : faelle)
         EXPECT_EQ(alsText(listenZeilen(eintraege(fall.eintraege), fall.suche)), fall.erwartet) << fall.name;
+}
+
+TEST(StartListe, ZahlenMitEinzahlUndMehrzahl)
+{
+    struct Fall {
+        const char *name;
+        std::vector<E> eintraege;
+        QString zusammenfassung;
+        QStringList kopfzeilen;   // group and series rows
+    };
+    const std::vector<Fall> faelle{
+        {"eine offene", {{.id = "a", .betreiber = "A", .offen = 1, .serie = "x"}}, "1 Prüfung, 1 noch offen",
+         {"G A | 1, 1 offen", "S Serie  | 1 Tor, 1 offen"}},
+        {"eine vollständige", {{.id = "a", .betreiber = "A", .serie = "x"}}, "1 Prüfung, vollständig",
+         {"G A | 1, vollständig", "S Serie  | 1 Tor, vollständig"}},
+        {"zwei vollständige",
+         {{.id = "a", .betreiber = "A", .geaendert = 2, .serie = "x"}, {.id = "b", .betreiber = "A", .formular = Formular::pruefbuch, .serie = "x"}},
+         "2 Prüfungen, alle vollständig", {"G A | 2, vollständig", "S Serie  | 2 Tore, vollständig"}},
+        {"zwei, eine offen",
+         {{.id = "a", .betreiber = "A", .geaendert = 2, .offen = 3, .serie = "x"}, {.id = "b", .betreiber = "A", .formular = Formular::pruefbuch, .serie = "x"}},
+         "2 Prüfungen, 1 noch offen", {"G A | 2, 1 offen", "S Serie  | 2 Tore, 1 offen"}},
+    };
+    for (const Fall &fall : faelle) {
+        DokumenteModel model;
+        model.setzeEintraege(eintraege(fall.eintraege));
+        EXPECT_EQ(model.zusammenfassung(), fall.zusammenfassung) << fall.name;
+        EXPECT_EQ(alsText(model.zeilen()).filter(QRegularExpression(QStringLiteral("^[GS] "))), fall.kopfzeilen) << fall.name;
+    }
 }
 
 TEST(StartListe, ZusammenfassungZaehltAlleDokumente)
@@ -397,7 +433,7 @@ TEST_F(StartseiteFenster, NeuesProtokollUeberDasBlatt)
     ASSERT_NE(ui.warteAuf(zeile), nullptr) << zeilen(ui.texte());
     const QStringList texte = ui.texte();
     EXPECT_TRUE(texte.contains(QStringLiteral("Ohne Betreiber"))) << zeilen(texte);
-    EXPECT_TRUE(texte.contains(QStringLiteral("1 Prüfungen, 1 noch offen"))) << zeilen(texte);
+    EXPECT_TRUE(texte.contains(QStringLiteral("1 Prüfung, 1 noch offen"))) << zeilen(texte);
 }
 
 TEST_F(StartseiteFenster, SucheFiltertSofortUndZaehltWeiterAlle)
@@ -431,6 +467,99 @@ TEST_F(StartseiteFenster, SucheFiltertSofortUndZaehltWeiterAlle)
     ui.taste(Qt::Key_Escape);
     EXPECT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(QStringLiteral("Prüfung löschen?")) == nullptr; }));
     EXPECT_TRUE(QFile::exists(ordner.pfad(QStringLiteral("protokolle/tor1.json"))));
+}
+
+TEST_F(StartseiteFenster, SucheFindetUmlauteInJederSchreibung)
+{
+    const auto speichereIn = [](const QString &id, const QString &tor, const QString &strasse, const QString &ort, int tag) {
+        Pruefprotokoll p{.id = id, .torNr = tor, .betreiberName = QStringLiteral("Stadtwerke"), .betreiberStrasse = strasse,
+                         .betreiberOrt = ort};
+        p.geaendertAm = Zeitpunkt::lokal(2024, 3, tag, 12);
+        synchron(ProtokollRepository().speichern(p));
+    };
+    speichereIn(QStringLiteral("tor1"), QStringLiteral("1"), QStringLiteral("Am Markt 2"), QStringLiteral("Görlitz"), 5);
+    speichereIn(QStringLiteral("tor2"), QStringLiteral("2"), QStringLiteral("Hallenstraße 4"), QStringLiteral("Zittau"), 4);
+    speichereIn(QStringLiteral("tor3"), QStringLiteral("3"), QStringLiteral("Ostweg 1"), QStringLiteral("Bautzen"), 3);
+    Oberflaeche ui;
+    ASSERT_NE(ui.finde(QStringLiteral("Tor 3")), nullptr) << zeilen(ui.texte());
+    const auto gezeigt = [&] {
+        QStringList tore;
+        for (const char *tor : {"Tor 1", "Tor 2", "Tor 3"}) {
+            if (ui.finde(QString::fromUtf8(tor)))
+                tore << QString::fromUtf8(tor);
+        }
+        return tore;
+    };
+
+    ASSERT_TRUE(ui.tippe(QStringLiteral("Betreiber, Tor oder Ort suchen"), QStringLiteral("goerlitz")));
+    EXPECT_EQ(gezeigt(), QStringList{QStringLiteral("Tor 1")}) << zeilen(ui.texte());
+    EXPECT_TRUE(ui.texte().contains(QStringLiteral("3 Prüfungen, 3 noch offen"))) << zeilen(ui.texte());
+
+    // A blank in the search does not count, and ß is ss.
+    ui.taste(Qt::Key_A, Qt::ControlModifier);
+    ui.schreibe(QStringLiteral("HALLEN STRASSE"));
+    EXPECT_EQ(gezeigt(), QStringList{QStringLiteral("Tor 2")}) << zeilen(ui.texte());
+}
+
+// What the suggestion lists call from QML: the same comparison as the home screen's search.
+TEST_F(StartseiteFenster, SucheAusQmlFiltertVorschlaegeWieDieStartseite)
+{
+    Oberflaeche ui;
+    QQmlComponent komponente(&ui.engine());
+    komponente.setData(R"(import QtQml
+import Ostrel
+QtObject {
+    readonly property var treffer: Suche.gefiltert(["Müller GmbH", "Schmidt", "Bäckerei Mueller", "Görlitz"], " MUEL ")
+    readonly property var alle: Suche.gefiltert(["b", "a"], "")
+    readonly property bool goerlitz: Suche.passt("Stadtwerke Görlitz", "goerlitz")
+    readonly property bool zittau: Suche.passt("Stadtwerke Görlitz", "zittau")
+})", QUrl());
+    std::unique_ptr<QObject> objekt(komponente.create());
+    ASSERT_TRUE(objekt) << komponente.errorString().toStdString();
+    EXPECT_EQ(objekt->property("treffer").toStringList(), (QStringList{QStringLiteral("Müller GmbH"), QStringLiteral("Bäckerei Mueller")}));
+    EXPECT_EQ(objekt->property("alle").toStringList(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_TRUE(objekt->property("goerlitz").toBool());
+    EXPECT_FALSE(objekt->property("zittau").toBool());
+}
+
+TEST_F(StartseiteFenster, EinzahlUndFarbenDerZahlen)
+{
+    const auto speichereInSerie = [](const QString &id, bool vollstaendig, int tag) {
+        Pruefprotokoll p{.id = id, .torNr = id, .betreiberName = QStringLiteral("Stadtwerke"), .gruppeId = QStringLiteral("s1"),
+                         .gruppeName = QStringLiteral("Halle")};
+        if (vollstaendig) {
+            p.hersteller = QStringLiteral("Hörmann");
+            p.typ = QStringLiteral("ISO 45");
+            p.pruefer = QStringLiteral("Jonas Brenner");
+            p.wartung = true;
+            p.funktion = {{QStringLiteral("f1_1"), true}};
+            p.sicherheit = {{QStringLiteral("s1"), true}};
+        }
+        p.geaendertAm = Zeitpunkt::lokal(2024, 3, tag, 12);
+        p.erstelltAm = p.geaendertAm;
+        synchron(ProtokollRepository().speichern(p));
+    };
+    const QColor gruen(QStringLiteral("#2E7D32"));
+    const QColor bernstein(QStringLiteral("#845400"));
+    const auto farbe = [](QQuickItem *item) { return item ? item->property("color").value<QColor>() : QColor(); };
+
+    speichereInSerie(QStringLiteral("1"), true, 5);
+    {
+        Oberflaeche ui;
+        for (const char *text : {"1 Prüfung, vollständig", "1, vollständig", "1 Tor, vollständig", "Protokoll, vollständig, 05.03.2024"}) {
+            QQuickItem *zeile = ui.finde(QString::fromUtf8(text));
+            ASSERT_NE(zeile, nullptr) << text << "\n" << zeilen(ui.texte());
+            EXPECT_EQ(farbe(zeile), gruen) << text;
+        }
+    }
+    speichereInSerie(QStringLiteral("2"), false, 6);
+    Oberflaeche ui;
+    for (const char *text : {"2 Prüfungen, 1 noch offen", "2, 1 offen", "2 Tore, 1 offen", "Protokoll, 5 offen, 06.03.2024"}) {
+        QQuickItem *zeile = ui.finde(QString::fromUtf8(text));
+        ASSERT_NE(zeile, nullptr) << text << "\n" << zeilen(ui.texte());
+        EXPECT_EQ(farbe(zeile), bernstein) << text;
+    }
+    EXPECT_EQ(farbe(ui.finde(QStringLiteral("Protokoll, vollständig, 05.03.2024"))), gruen);
 }
 
 TEST_F(StartseiteFenster, LoeschenUeberMenueUndRueckfrage)

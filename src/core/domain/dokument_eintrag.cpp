@@ -1,5 +1,7 @@
 #include "dokument_eintrag.h"
 
+#include "util/suchtext.h"
+
 namespace ostrel {
 
 namespace {
@@ -57,15 +59,16 @@ DokumentEintrag DokumentEintrag::aus(const Pruefbuch &b)
     };
 }
 
+QString DokumentEintrag::suchtext() const
+{
+    // Joined by blanks as the fields are shown; the fold drops the blanks, so a search may run on
+    // from the operator into the site.
+    return ostrel::suchtext::gefaltet(QStringList{titel, betreiber, betriebsort, gruppeName.value_or(QString())}.join(u' '));
+}
+
 bool DokumentEintrag::passt(const QString &suche) const
 {
-    const QString s = suche.trimmed().toLower();
-    if (s.isEmpty())
-        return true;
-    const QString heuhaufen = QStringList{titel, betreiber, betriebsort, gruppeName.value_or(QString())}
-                                  .join(u' ')
-                                  .toLower();
-    return heuhaufen.contains(s);
+    return ostrel::suchtext::enthaelt(suchtext(), ostrel::suchtext::gefaltet(suche));
 }
 
 } // namespace ostrel

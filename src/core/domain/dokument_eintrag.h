@@ -40,7 +40,11 @@ struct DokumentEintrag {
     static DokumentEintrag aus(const Pruefbuch &pruefbuch);
 
     bool vollstaendig() const { return offen == 0; }
-    // Whether the trimmed, lower-case search text occurs in title, operator, site and series name.
+    // Title, operator, site and series name as a search compares them (`suchtext::gefaltet`).
+    QString suchtext() const;
+    // Whether the search text occurs in title, operator, site and series name, compared as
+    // `suchtext` says (case, umlauts, ß and blanks do not matter). Folds this entry each time: a
+    // list searched keystroke by keystroke keeps `suchtext()` and folds only the search.
     bool passt(const QString &suche) const;
 
     friend bool operator==(const DokumentEintrag &, const DokumentEintrag &) = default;

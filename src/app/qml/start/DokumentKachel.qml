@@ -20,6 +20,8 @@ Item {
     // The width of the content column.
     property real breite: width
     readonly property bool kompakt: art === "kompakt"
+    // The status line says "vollständig" only when no value waits to be confirmed either.
+    readonly property bool erledigt: vollstaendig && zuPruefen === 0
     readonly property bool markiert: ListView.isCurrentItem && ListView.view.activeFocus
     readonly property alias mehrKnopf: mehrKnopf
 
@@ -87,15 +89,14 @@ Item {
                 implicitWidth: rahmen.kompakt ? 32 : 40
                 implicitHeight: implicitWidth
                 radius: implicitWidth / 2
-                color: rahmen.vollstaendig ? Farben.vollstaendig
-                     : rahmen.zuPruefen > 0 ? Farben.tertiaryContainer : Farben.primaryContainer
+                // Complete green, open amber; the symbol tells notes to confirm from open points.
+                color: rahmen.vollstaendig ? Farben.vollstaendig : Farben.primaryContainer
 
                 Symbol {
                     anchors.centerIn: parent
                     groesse: rahmen.kompakt ? 18 : 22
                     name: rahmen.vollstaendig ? "check" : rahmen.zuPruefen > 0 ? "rule" : "edit"
-                    farbe: rahmen.vollstaendig ? Farben.aufVollstaendig
-                         : rahmen.zuPruefen > 0 ? Farben.aufTertiaryContainer : Farben.aufPrimaryContainer
+                    farbe: rahmen.vollstaendig ? Farben.aufVollstaendig : Farben.aufPrimaryContainer
                 }
             }
 
@@ -124,8 +125,7 @@ Item {
                     text: rahmen.zeile
                     elide: Text.ElideRight
                     font.pixelSize: 14
-                    color: rahmen.vollstaendig && rahmen.zuPruefen === 0 ? Farben.aufSurfaceVariant
-                         : rahmen.zuPruefen > 0 ? Farben.tertiary : Farben.primary
+                    color: rahmen.erledigt ? Farben.vollstaendig : Farben.primary
                 }
             }
 

@@ -10,6 +10,7 @@ Item {
     required property int index
     required property string titel
     required property string zeile
+    required property bool vollstaendig
     // The width of the content column.
     property real breite: width
 
@@ -39,7 +40,8 @@ Item {
         Label {
             text: kopf.zeile
             font.pixelSize: 14
-            color: Farben.aufSurfaceVariant
+            // Open amber, complete green, as the badges of the tiles.
+            color: kopf.vollstaendig ? Farben.vollstaendig : Farben.primary
         }
     }
 }

@@ -11,6 +11,7 @@ Item {
     required property int index
     required property string titel
     required property string zeile
+    required property bool vollstaendig
     required property bool sammelPdf
     required property var protokollIds
     property real breite: width
@@ -77,7 +78,7 @@ Item {
                     text: kopf.zeile
                     elide: Text.ElideRight
                     font.pixelSize: 14
-                    color: Farben.aufSurfaceVariant
+                    color: kopf.vollstaendig ? Farben.vollstaendig : Farben.primary
                 }
             }
             RahmenKnopf {

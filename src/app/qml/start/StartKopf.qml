@@ -182,7 +182,7 @@ Item {
             text: kopf.dokumente.zusammenfassung
             wrapMode: Text.WordWrap
             font.pixelSize: 14
-            color: Farben.aufSurfaceVariant
+            color: kopf.dokumente.offen > 0 ? Farben.primary : Farben.vollstaendig
         }
 
         Label {
