@@ -34,6 +34,29 @@ EinstellungenModel::EinstellungenModel(QObject *parent) : QObject(parent)
     ablageortLaden(QPointer<EinstellungenModel>(this));
 }
 
+QString EinstellungenModel::monteur() const
+{
+    return Einstellungen::aktuell().monteur;
+}
+
+QString EinstellungenModel::firma() const
+{
+    return Einstellungen::aktuell().firma;
+}
+
+void EinstellungenModel::angabeSetzen(const QString &name, const QString &text)
+{
+    Einstellungen &einstellungen = Einstellungen::aktuell();
+    QString *feld = name == QLatin1String("monteur") ? &einstellungen.monteur
+                  : name == QLatin1String("firma")   ? &einstellungen.firma
+                                                      : nullptr;
+    if (!feld || *feld == text)
+        return;
+    *feld = text;
+    Q_EMIT anzeigeChanged();
+    speichernFuer(QPointer<EinstellungenModel>(this));
+}
+
 QString EinstellungenModel::modell() const
 {
     return Einstellungen::aktuell().modell;
@@ -146,13 +169,26 @@ void EinstellungenModel::modellWaehlen(const QString &modell)
 
 QCoro::Task<void> EinstellungenModel::speichernFuer(QPointer<EinstellungenModel>)
 {
-    try {
-        EinstellungenRepository einstellungen;
-        co_await einstellungen.speichern();
-    } catch (const std::exception &e) {
-        // The choice holds for this run; the old file stays as it was.
-        melden(QStringLiteral("Die Einstellungen ließen sich nicht speichern: %1").arg(fehlerText(e)));
+    // Typing saves with every key: while one write is under way, the keys after it make one more
+    // write of the settings as they then stand, not one each. One settings file for the process.
+    static bool speichert = false;
+    static bool nochEinmal = false;
+    if (speichert) {
+        nochEinmal = true;
+        co_return;
     }
+    speichert = true;
+    do {
+        nochEinmal = false;
+        try {
+            EinstellungenRepository einstellungen;
+            co_await einstellungen.speichern();
+        } catch (const std::exception &e) {
+            // The change holds for this run; the old file stays as it was.
+            melden(QStringLiteral("Die Einstellungen ließen sich nicht speichern: %1").arg(fehlerText(e)));
+        }
+    } while (nochEinmal);
+    speichert = false;
 }
 
 void EinstellungenModel::zugangOeffnen()

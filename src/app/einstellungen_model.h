@@ -25,6 +25,11 @@ class EinstellungenModel : public QObject {
     // The cost totals and the storage path have arrived (or failed to).
     Q_PROPERTY(bool geladen READ geladen NOTIFY geladenChanged)
 
+    // Who signs what this device makes: every new report and series report, and the first
+    // inspection entry of a new logbook.
+    Q_PROPERTY(QString monteur READ monteur NOTIFY anzeigeChanged)
+    Q_PROPERTY(QString firma READ firma NOTIFY anzeigeChanged)
+
     Q_PROPERTY(QString modell READ modell NOTIFY anzeigeChanged)
     Q_PROPERTY(QString modellName READ modellName NOTIFY anzeigeChanged)
     Q_PROPERTY(QVariantList modelle READ modelle CONSTANT)
@@ -55,6 +60,8 @@ public:
     explicit EinstellungenModel(QObject *parent = nullptr);
 
     bool geladen() const { return m_kostenGeladen && m_ablageortGeladen; }
+    QString monteur() const;
+    QString firma() const;
     QString modell() const;
     QString modellName() const;
     static QVariantList modelle();
@@ -74,6 +81,9 @@ public:
 
     // The chosen model becomes the current setting and is saved; it travels with the next sync.
     Q_INVOKABLE void modellWaehlen(const QString &modell);
+    // "monteur" or "firma" as typed; holds at once for the next new document and is saved with
+    // every keystroke, so that nothing typed waits for the screen to close.
+    Q_INVOKABLE void angabeSetzen(const QString &name, const QString &text);
 
     Q_INVOKABLE void zugangOeffnen();
     Q_INVOKABLE void unterschriftenOeffnen();

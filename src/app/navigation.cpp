@@ -1,5 +1,8 @@
 #include "navigation.h"
 
+#include "dateiwahl.h"
+
+#include <QFileDialog>
 #include <QQmlEngine>
 
 
@@ -90,7 +93,14 @@ QCoro::Task<std::optional<QString>> Navigation::eingabe(Eingabe frage)
 QCoro::Task<QStringList> Navigation::dateidialog(bool mehrere)
 {
     const int anfrage = ++m_naechste;
-    Q_EMIT bildwahlGewuenscht(anfrage, mehrere);
+    // One dialog at a time: a second pick while one is open gets nothing.
+    if (m_dateiwahl)
+        co_return QStringList();
+    m_dateiwahl = Dateiwahl::bilderWaehlen(mehrere, [this, anfrage](const QStringList &pfade) {
+        beantworten(anfrage, pfade);
+    });
+    QObject::connect(m_dateiwahl.data(), &QObject::destroyed, this, &Navigation::dateiwahlOffenChanged);
+    Q_EMIT dateiwahlOffenChanged();
     const QVariant antwort = co_await warteAuf(anfrage);
     co_return antwort.toStringList();
 }
@@ -137,6 +147,8 @@ QCoro::Task<void> Navigation::schliessen()
 
 void Navigation::allesBeantworten()
 {
+    if (m_dateiwahl)
+        m_dateiwahl->reject();
     const QList<int> offen = m_wartend.values();
     for (int anfrage : offen)
         beantworten(anfrage, QVariant());

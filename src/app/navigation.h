@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QFileDialog;
 class QJSEngine;
 class QQmlEngine;
 
@@ -28,6 +29,8 @@ class Navigation : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // A file dialog is open above the window.
+    Q_PROPERTY(bool dateiwahlOffen READ dateiwahlOffen NOTIFY dateiwahlOffenChanged)
 
 public:
     // Picks image files: all paths chosen, empty when the user chose nothing. Replaceable, so that
@@ -59,9 +62,11 @@ public:
     };
     QCoro::Task<std::optional<QString>> eingabe(Eingabe frage);
 
-    // Image files chosen by the user (a file chooser on the desktop).
+    // Image files chosen by the user: the platform's file dialog on the desktop, titled "Bild
+    // wählen" or, for several, "Fotos wählen".
     QCoro::Task<QStringList> bilderWaehlen(bool mehrere);
     void setzeBildwahl(Bildwahl wahl) { m_bildwahl = std::move(wahl); }
+    bool dateiwahlOffen() const { return !m_dateiwahl.isNull(); }
 
     // Work that must finish before the window may close (saving open documents): true when it
     // did. Registered by whoever holds such work, for as long as its object lives.
@@ -88,7 +93,7 @@ public:
 Q_SIGNALS:
     void bildschirmGewuenscht(int anfrage, const QString &bildschirm, const QVariantMap &eigenschaften);
     void frageGewuenscht(int anfrage, const QVariantMap &frage);
-    void bildwahlGewuenscht(int anfrage, bool mehrere);
+    void dateiwahlOffenChanged();
     void meldung(const QString &text, int dauerMs);
     void zurueckGewuenscht();
     void schliessenErlaubt();
@@ -113,6 +118,7 @@ private:
     struct Antwort;
     QHash<int, std::coroutine_handle<>> m_fortsetzungen;
     Bildwahl m_bildwahl;
+    QPointer<QFileDialog> m_dateiwahl;
 };
 
 } // namespace ostrel

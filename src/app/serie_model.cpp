@@ -6,6 +6,8 @@
 
 #include "ai/claude_client.h"
 #include "data/dokument_liste.h"
+#include "data/einstellungen_repository.h"
+#include "data/foto_repository.h"
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
 #include "domain/diktat_ablauf.h"
@@ -99,6 +101,10 @@ struct SerieModel::LaufEnde {
 SerieModel::SerieModel(QObject *parent) : QObject(parent)
 {
     m_vorlage.id = QStringLiteral("vorlage");
+    // Whoever set up this device signs the series' reports, and names the firm of a logbook's
+    // inspection entry.
+    m_vorlage.monteur = Einstellungen::aktuell().monteur;
+    m_vorlage.firma = Einstellungen::aktuell().firma;
     vorlageAktualisieren();
     m_diktat = new DiktatAuswertung([this](QString text) { return diktatAuswerten(std::move(text)); }, this);
     Navigation::instanz().vorDemSchliessen(this, [self = QPointer(this)] { return vorDemSchliessen(self); });
@@ -198,6 +204,8 @@ void SerieModel::vorlageAktualisieren()
 
 void SerieModel::setzen(const QString &schluessel, const QVariant &wert)
 {
+    if (m_laeuft)
+        return;
     for (const TextZeile &z : textZeilen) {
         if (schluessel == QLatin1String(z.schluessel)) {
             m_vorlage.*z.feld = wert.toString();
@@ -218,7 +226,7 @@ void SerieModel::setzen(const QString &schluessel, const QVariant &wert)
 void SerieModel::datumSetzen(const QString &isoDatum)
 {
     const QDate tag = QDate::fromString(isoDatum, Qt::ISODate);
-    if (!tag.isValid())
+    if (m_laeuft || !tag.isValid())
         return;
     m_vorlage.datum = Zeitpunkt(tag, 0);
     vorlageAktualisieren();
@@ -227,6 +235,9 @@ void SerieModel::datumSetzen(const QString &isoDatum)
 // Dictation fills the template, whichever form the doors get: every door is made from it.
 QCoro::Task<bool> SerieModel::diktatAuswerten(QString text)
 {
+    // The details are locked while a run goes.
+    if (m_laeuft)
+        co_return false;
     QPointer<SerieModel> self(this);
     DiktatAblauf ablauf = diktatAblaufFuer(this, client());
     DiktatZiel ziel = DiktatZiel::protokoll(m_vorlage);
@@ -238,7 +249,7 @@ QCoro::Task<bool> SerieModel::diktatAuswerten(QString text)
 
 void SerieModel::setzePraefix(const QString &text)
 {
-    if (text == m_praefix)
+    if (m_laeuft || text == m_praefix)
         return;
     m_praefix = text;
     Q_EMIT namenChanged();
@@ -246,7 +257,7 @@ void SerieModel::setzePraefix(const QString &text)
 
 void SerieModel::setzeStartNr(const QString &text)
 {
-    if (text == m_startNr)
+    if (m_laeuft || text == m_startNr)
         return;
     m_startNr = text;
     Q_EMIT namenChanged();
@@ -262,8 +273,9 @@ QString SerieModel::namensHilfe() const
 
 QStringList SerieModel::fotoNamen() const
 {
-    // The doors already listed keep their numbers; the next run goes on after them.
-    const int erste = SerieTor::startNummer(m_startNr) + int(m_ergebnisse.size());
+    // The doors already listed keep their numbers; the next run goes on after them. During a run
+    // the strip still holds the photos of the doors this run has made.
+    const int erste = SerieTor::startNummer(m_startNr) + (m_laeuft ? m_ergebnisseVorDemLauf : int(m_ergebnisse.size()));
     QStringList namen;
     for (int i = 0; i < m_fotos.size(); ++i)
         namen << SerieTor::name(m_praefix, erste + i);
@@ -355,9 +367,12 @@ void SerieModel::starten()
     m_stopGewuenscht = false;
     m_gesamt = int(m_fotos.size());
     m_aktuell = 0;
+    m_ergebnisseVorDemLauf = int(m_ergebnisse.size());
     m_statusText.clear();
     setzeLauf(true);
-    lauf(QPointer(this), m_fotos);
+    // Every door of the run gets the details as they stand now; the rows are locked meanwhile.
+    Lauf gemeinsam{m_vorlage, m_praefix, SerieTor::startNummer(m_startNr) + m_ergebnisseVorDemLauf};
+    lauf(QPointer(this), m_fotos, std::move(gemeinsam));
 }
 
 void SerieModel::anhalten()
@@ -387,7 +402,7 @@ void SerieModel::ergebnisseGeaendert()
 // Photo after photo, each door finished before the stop request is looked at again. The first
 // photo was read and prepared when it was picked; each next one is read and prepared while the
 // current door waits for the service, so that the run waits only for the service.
-QCoro::Task<void> SerieModel::lauf(QPointer<SerieModel> self, QStringList fotos)
+QCoro::Task<void> SerieModel::lauf(QPointer<SerieModel> self, QStringList fotos, Lauf gemeinsam)
 {
     int verarbeitet = 0;
     QString abbruch;
@@ -403,9 +418,9 @@ QCoro::Task<void> SerieModel::lauf(QPointer<SerieModel> self, QStringList fotos)
             break;
         SerieTor::Auftrag auftrag;
         auftrag.formular = self->m_formular;
-        auftrag.vorlage = self->m_vorlage;
-        auftrag.praefixEingabe = self->m_praefix;
-        auftrag.nummer = SerieTor::startNummer(self->m_startNr) + int(self->m_ergebnisse.size());
+        auftrag.vorlage = gemeinsam.vorlage;
+        auftrag.praefixEingabe = gemeinsam.praefix;
+        auftrag.nummer = gemeinsam.ersteNummer + c;
         auftrag.position = c;
         auftrag.gruppe = *self->m_gruppe;
         self->m_aktuell = c + 1;
@@ -498,20 +513,11 @@ QVariantList SerieModel::ergebnisse() const
 {
     QVariantList liste;
     for (const TorErgebnis &e : m_ergebnisse) {
-        const qsizetype notizen = e.zuPruefen().size();
-        QString zeile;
-        QString zustand;
-        if (e.fehler) {
-            zeile = QStringLiteral("Typenschild nicht ausgewertet: %1").arg(*e.fehler);
-            zustand = QStringLiteral("fehler");
-        } else {
-            zeile = QStringLiteral("%1 Werte vom Typenschild übernommen").arg(e.uebernommen);
-            if (notizen > 0)
-                zeile += QStringLiteral(", %1 zum Kontrollieren").arg(notizen);
-            zustand = notizen > 0 ? QStringLiteral("hinweise") : QStringLiteral("fertig");
-        }
+        const QString zustand = e.nichtAusgewertet()        ? QStringLiteral("fehler")
+                              : !e.zuPruefen().isEmpty()    ? QStringLiteral("hinweise")
+                                                            : QStringLiteral("fertig");
         liste << QVariantMap{{QStringLiteral("bezeichnung"), e.bezeichnung},
-                             {QStringLiteral("zeile"), zeile},
+                             {QStringLiteral("zeile"), e.zeile()},
                              {QStringLiteral("zustand"), zustand}};
     }
     return liste;
@@ -521,7 +527,8 @@ QString SerieModel::ergebnisKopf() const
 {
     const auto mitHinweisen = std::count_if(m_ergebnisse.begin(), m_ergebnisse.end(),
                                             [](const TorErgebnis &e) { return !e.zuPruefen().isEmpty(); });
-    QString kopf = QStringLiteral("%1 Tore angelegt").arg(m_ergebnisse.size());
+    const std::size_t n = m_ergebnisse.size();
+    QString kopf = n == 1 ? QStringLiteral("1 Tor angelegt") : QStringLiteral("%1 Tore angelegt").arg(n);
     if (mitHinweisen > 0)
         kopf += QStringLiteral(", %1 mit Hinweisen zum Kontrollieren").arg(mitHinweisen);
     return kopf;
@@ -548,10 +555,13 @@ QCoro::Task<void> SerieModel::oeffnenFuer(QPointer<SerieModel> self, QString id)
         co_return;
     self->m_oeffnet = false;
     std::optional<std::variant<Pruefprotokoll, Pruefbuch>> gespeichert;
+    std::optional<qsizetype> wartend;
     try {
         gespeichert = co_await DokumentListe::finden(id);
+        FotoRepository fotos;
+        wartend = (co_await fotos.offene(id)).size();
     } catch (const std::exception &) {
-        // The card keeps what the run made.
+        // The card keeps what it knew.
     }
     if (!self || !gespeichert)
         co_return;
@@ -559,6 +569,8 @@ QCoro::Task<void> SerieModel::oeffnenFuer(QPointer<SerieModel> self, QString id)
         if (e.id() != id)
             continue;
         e.dokument = std::move(*gespeichert);
+        if (wartend)
+            e.wartendeFotos = int(*wartend);
         if (const auto *protokoll = std::get_if<Pruefprotokoll>(&e.dokument))
             e.bezeichnung = protokoll->bezeichnung();
         else

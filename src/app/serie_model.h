@@ -145,11 +145,17 @@ Q_SIGNALS:
 
 private:
     struct LaufEnde;
+    // What every door of one run shares, taken when it starts.
+    struct Lauf {
+        Pruefprotokoll vorlage;
+        QString praefix;
+        int ersteNummer = 1;
+    };
 
     static QCoro::Task<void> vorschlaegeLaden(QPointer<SerieModel> self);
     static QCoro::Task<void> waehlen(QPointer<SerieModel> self);
     static QCoro::Task<void> hinzufuegen(QPointer<SerieModel> self, QStringList pfade);
-    static QCoro::Task<void> lauf(QPointer<SerieModel> self, QStringList fotos);
+    static QCoro::Task<void> lauf(QPointer<SerieModel> self, QStringList fotos, Lauf gemeinsam);
     static QCoro::Task<void> oeffnenFuer(QPointer<SerieModel> self, QString id);
     static QCoro::Task<bool> vorDemSchliessen(QPointer<SerieModel> self);
     QCoro::Task<bool> diktatAuswerten(QString text);
@@ -178,6 +184,8 @@ private:
     int m_gesamt = 0;
     QString m_statusText;
     std::vector<TorErgebnis> m_ergebnisse;
+    // Doors listed when the run in hand started: the strip's names count on from them.
+    int m_ergebnisseVorDemLauf = 0;
     std::optional<SerienGruppe> m_gruppe;
     // The first photo of the selection, read and prepared ahead.
     QString m_vorratPfad;

@@ -36,6 +36,24 @@ const QStringList &TorErgebnis::zuPruefen() const
     return std::visit([](const auto &d) -> const QStringList & { return d.zuPruefen; }, dokument);
 }
 
+bool TorErgebnis::nichtAusgewertet() const
+{
+    const QStringList &notizen = zuPruefen();
+    return fehler && (wartendeFotos > 0 || std::any_of(notizen.begin(), notizen.end(), Uebernahme::istNichtAusgewertet));
+}
+
+QString TorErgebnis::zeile() const
+{
+    if (nichtAusgewertet())
+        return QStringLiteral("Typenschild nicht ausgewertet: %1").arg(*fehler);
+    // Read later from the document's screen: how many values that reading brought is its own.
+    QString text = fehler ? QStringLiteral("Typenschild nachträglich ausgewertet")
+                          : QStringLiteral("%1 Werte vom Typenschild übernommen").arg(uebernommen);
+    if (const qsizetype notizen = zuPruefen().size(); notizen > 0)
+        text += QStringLiteral(", %1 zum Kontrollieren").arg(notizen);
+    return text;
+}
+
 namespace SerieTor {
 
 namespace {
@@ -111,6 +129,7 @@ QCoro::Task<TorErgebnis> einlesen(Dokument dokument, QString fotoPfad, SerienFot
     dokument.zuPruefen.append(Uebernahme::nichtAusgewertet(fehler, dokument));
     co_await speichern(dokument);
     TorErgebnis ohneWerte{bezeichnung(dokument), std::move(dokument), 0, fehler};
+    ohneWerte.wartendeFotos = 1;
     co_return ohneWerte;
 }
 

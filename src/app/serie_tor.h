@@ -33,10 +33,18 @@ struct TorErgebnis {
     std::optional<QString> fehler;
     // How long the service took for the reading, from sending to the complete answer.
     std::chrono::milliseconds lesedauer{0};
+    // Nameplate photos of the document that still wait for their reading, as last looked up.
+    int wartendeFotos = 0;
 
     QString id() const;
     Formular formular() const;
     const QStringList &zuPruefen() const;
+    // The run's reading failed and the document says so still: its photo waits, or its note of
+    // the failed reading stands. A later reading from the document's screen ends this.
+    bool nichtAusgewertet() const;
+    // The card's line: what came from the nameplate and what is left to check, or why it was
+    // not read.
+    QString zeile() const;
 };
 
 // What ties the documents of one series screen together on the home screen.

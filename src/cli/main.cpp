@@ -5,12 +5,15 @@
 
 #include "platform/anwendung.h"
 #include "data/datenordner.h"
+#include "data/einstellungen_repository.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
 #include "util/json.h"
 
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace ostrel;
 using namespace ostrel::cli;
@@ -22,8 +25,11 @@ QString programmHilfe(const Befehle &befehle)
     QString text = QStringLiteral("Ostrel Prüfbuch, Befehlszeile\n\n"
                                   "Aufruf: ostrel BEFEHL [OPTIONEN] [ARGUMENTE]\n\n"
                                   "Befehle:\n");
+    qsizetype breite = 0;
     for (const auto &[name, befehl] : befehle)
-        text += QStringLiteral("  %1%2\n").arg(name.leftJustified(12), befehl.zusammenfassung);
+        breite = std::max(breite, name.size());
+    for (const auto &[name, befehl] : befehle)
+        text += QStringLiteral("  %1%2\n").arg(name.leftJustified(breite + 2), befehl.zusammenfassung);
     text += QStringLiteral("\n"
                            "ostrel BEFEHL --help zeigt die Hilfe zu einem Befehl, ostrel --version die Version.\n"
                            "Ordner: OSTREL_DOKUMENTE, OSTREL_APPDATEN und OSTREL_TEMP überschreiben die Ordner des Systems.\n"
@@ -42,8 +48,11 @@ QCoro::Task<int> ausfuehren(const Befehle &befehle, QStringList argumente)
         co_return Ende::erfolg;
     }
     try {
-        // Start-up's order: the data folder first, so stored paths resolve against it.
+        // Start-up's order: the data folder first, so stored paths resolve against it, then the
+        // settings, which every command reads as the application does (model, fitter, firm).
         co_await Datenordner::basisordner();
+        EinstellungenRepository einstellungen;
+        co_await einstellungen.laden();
         co_return co_await befehl->second.ausfuehren(argumente);
     } catch (const UngueltigeIdFehler &fehler) {
         meldung(fehler.meldung());
@@ -84,6 +93,7 @@ int main(int argc, char **argv)
     diktatBefehl(befehle);
     abgleichBefehle(befehle);
     typenschildBefehl(befehle);
+    einstellungenBefehle(befehle);
 
     QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty() || argumente.first() == QLatin1String("--help") || argumente.first() == QLatin1String("-h")) {

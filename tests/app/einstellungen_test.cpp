@@ -316,6 +316,52 @@ TEST_F(EinstellungenTest, ZeigtAlleEintraegeUndNachDerRueckkehrDenNeuenStand)
     EXPECT_EQ(untertitel(ui, u"KI-Modell"_s), u"Claude Opus 5"_s);
 }
 
+// Typed over as a person does: click, everything selected, the new text, Tab out of the field.
+void ueberschreibe(Oberflaeche &ui, const QString &feld, const QString &text)
+{
+    ASSERT_TRUE(ui.tippe(feld, QString()));
+    ui.taste(Qt::Key_A, Qt::ControlModifier);
+    ui.schreibe(text);
+    ui.taste(Qt::Key_Tab);
+}
+
+TEST_F(EinstellungenTest, MeineAngabenZeichnenJedesNeueDokument)
+{
+    Oberflaeche ui;
+    oeffnen(ui);
+    const QStringList texte = ui.texte();
+    EXPECT_LT(texte.indexOf(u"Meine Angaben"_s), texte.indexOf(u"Automatisches Auslesen"_s)) << zeilen(texte);
+    EXPECT_TRUE(texte.contains(u"Jonas Brenner"_s)) << zeilen(texte);
+    EXPECT_TRUE(texte.contains(u"OSTREL Montage Service"_s)) << zeilen(texte);
+
+    ueberschreibe(ui, u"Monteur"_s, u"Anna Schmidt"_s);
+    ueberschreibe(ui, u"Firma"_s, u"Tore Nord GmbH"_s);
+    ASSERT_TRUE(ui.warteBis([&] {
+        const Einstellungen datei = Einstellungen::fromJson(json::parse(ordner.lies(u"einstellungen.json"_s)));
+        return datei.monteur == u"Anna Schmidt"_s && datei.firma == u"Tore Nord GmbH"_s;
+    })) << ordner.lies(u"einstellungen.json"_s).toStdString();
+    schliessen(ui);
+
+    // A new report from the home screen carries both.
+    ASSERT_TRUE(ui.klicke(u"Einzelne Prüfung"_s));
+    ASSERT_NE(ui.warteAuf(u"Welches Formular soll ausgefüllt werden?"_s), nullptr);
+    ASSERT_TRUE(ui.warteBereit());
+    ASSERT_TRUE(ui.klicke(u"Prüfprotokoll"_s));
+    ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
+    ASSERT_TRUE(ui.warteBereit());
+    const QStringList dateien = QDir(ordner.pfad(u"protokolle"_s)).entryList(QDir::Files);
+    ASSERT_EQ(dateien.size(), 1);
+    const Json bericht = json::parse(ordner.lies(u"protokolle/"_s + dateien.first()));
+    EXPECT_EQ(bericht["monteur"], "Anna Schmidt");
+    EXPECT_EQ(bericht["firma"], "Tore Nord GmbH");
+
+    // Opened again, the rows show what is stored.
+    schliessen(ui);
+    oeffnen(ui);
+    EXPECT_TRUE(ui.texte().contains(u"Anna Schmidt"_s)) << zeilen(ui.texte());
+    EXPECT_TRUE(ui.texte().contains(u"Tore Nord GmbH"_s)) << zeilen(ui.texte());
+}
+
 TEST_F(EinstellungenTest, EintraegeFuehrenZuIhrenBildschirmen)
 {
     // Without a window: the requests are seen and answered here, as the window would answer them.

@@ -7,6 +7,7 @@
 #include "navigation.h"
 #include "serie_tor.h"
 
+#include "ai/claude_client.h"
 #include "core/ki_test_hilfe.h"
 #include "fakes/ai_server.h"
 
@@ -20,6 +21,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -417,6 +419,106 @@ TEST_F(SerieTest, SchliessenWaehrendDesLaufsFragtUndEndetNachDemGespeichertenTor
     EXPECT_EQ(tore[1].value(q("tor_nr")).toString(), q("2"));
     EXPECT_EQ(tore[1].value(q("typ")).toString(), q("SPU F42"));
     EXPECT_EQ(server.eingegangen(), 2);
+}
+
+// A person clicks where a row stands and types, also when the row takes no input.
+void klickeUndTippe(Oberflaeche &ui, QQuickItem *item, const QString &text)
+{
+    Oberflaeche::zeigeIn(item);
+    ui.gezeichnet();
+    const QPointF mitte = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(ui.fenster(), Qt::LeftButton, Qt::NoModifier, mitte.toPoint());
+    ui.schreibe(text);
+}
+
+// The text field of a row, found by the row's title.
+QQuickItem *textfeld(Oberflaeche &ui, const QString &titel)
+{
+    for (QQuickItem *item : ui.alle(titel)) {
+        if (Oberflaeche::istTextfeld(item))
+            return item;
+    }
+    ADD_FAILURE() << "no field " << titel.toStdString();
+    return nullptr;
+}
+
+TEST_F(SerieTest, WaehrendDesLaufsStimmenDieNamenUndDieAngabenSindGesperrtDieKarteFolgtDemDokument)
+{
+    Oberflaeche &ui = oeffnen();
+    ASSERT_TRUE(ui.tippe(q("Name / Firma"), q("Stadtwerke")));
+    ASSERT_TRUE(ui.tippe(q("Antrieb Typ"), q("WA 400")));
+
+    // Door 2 is refused by the service three times over; doors 1 and 3 are read.
+    const auto gelesen = [] { return AiServer::nachricht(lesung(AiServer::Json::array({feld("typ", "SPU F42", 0.97)}))); };
+    server.folge(gelesen());
+    for (int i = 0; i < ClaudeNameplateExtractor::maxVersuche; ++i)
+        server.folge(AiServer::fehler(500, "api_error", "intern"));
+    server.folge(gelesen());
+    server.haltenAb(2);
+    bilderVorgeben({fotos(3)});
+    ASSERT_TRUE(klick(q("Fotos wählen")));
+    ASSERT_TRUE(klick(q("3 Tore anlegen und automatisch ausfüllen")));
+    ASSERT_TRUE(ui.warteBis([&] { return server.gehalten() == 1; }, 30000)) << texte();
+    ASSERT_TRUE(ui.warteAuf(q("Tor 1 · SPU F42"))) << texte();
+
+    // Door 1 is listed, door 2 is being read: every photo keeps the name of its own door.
+    for (const QString &t : {q("Tor 1"), q("Tor 2"), q("Tor 3")})
+        EXPECT_TRUE(enthaelt(t)) << t.toStdString() << "\n" << texte();
+    EXPECT_FALSE(enthaelt(q("Tor 4"))) << texte();
+
+    // The shared details are locked and say so; typing into them changes nothing.
+    EXPECT_TRUE(enthaelt(q("Gesperrt, solange die Serie läuft."))) << texte();
+    for (const QString &titel : {q("Antrieb Typ"), q("Name / Firma"), q("Prüfer")}) {
+        SCOPED_TRACE(titel.toStdString());
+        QQuickItem *feld = textfeld(ui, titel);
+        ASSERT_TRUE(feld);
+        EXPECT_FALSE(feld->isEnabled());
+        klickeUndTippe(ui, feld, q("X"));
+        EXPECT_FALSE(feld->hasActiveFocus());
+    }
+    EXPECT_EQ(textfeld(ui, q("Antrieb Typ"))->property("text").toString(), q("WA 400"));
+
+    server.freigeben();
+    ASSERT_TRUE(ui.warteAuf(q("3 Tore angelegt, 1 mit Hinweisen zum Kontrollieren"), 30000)) << texte();
+    ASSERT_TRUE(ui.warteBereit());
+    EXPECT_FALSE(enthaelt(q("Gesperrt, solange die Serie läuft.")));
+    const std::vector<QJsonObject> tore = dokumente(q("protokolle"), "tor_nr");
+    ASSERT_EQ(tore.size(), 3u);
+    for (const QJsonObject &tor : tore) {
+        EXPECT_EQ(tor.value(q("antrieb_typ")).toString(), q("WA 400"));
+        EXPECT_EQ(tor.value(q("betreiber_name")).toString(), q("Stadtwerke"));
+    }
+    const QString fehler = q("Typenschild nicht ausgewertet: Der Auswertungsdienst ist vorübergehend nicht erreichbar (Fehler 500).");
+    ASSERT_TRUE(enthaelt(fehler)) << texte();
+    const QString zweites = tore[1].value(q("id")).toString();
+    ASSERT_EQ(fotosIn(zweites, "offen"), 1);
+
+    // Read later from its report: the card and the report drop the failure.
+    server.folge(gelesen());
+    ASSERT_TRUE(klick(q("Tor 2")));
+    ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 3; }));
+    ASSERT_TRUE(ui.warteAuf(q("Foto 1 auswerten")));
+    ASSERT_TRUE(klick(q("Foto 1 auswerten")));
+    ASSERT_TRUE(ui.warteAuf(q("Werte kontrollieren"), 30000)) << texte();
+    ASSERT_TRUE(klick(q("Ins Prüfbuch")));
+    ASSERT_TRUE(ui.warteAuf(q("Verstanden"))) << texte();
+    ASSERT_TRUE(klick(q("Verstanden")));
+    ASSERT_TRUE(ui.warteBis([&] { return !ui.finde(q("Verstanden")); }));
+    auto *rueckfrage = ui.fenster()->property("rueckfrage").value<QObject *>();
+    ASSERT_TRUE(rueckfrage);
+    ASSERT_TRUE(ui.warteBis([&] { return !rueckfrage->property("visible").toBool(); }));
+    ASSERT_TRUE(klick(q("Zurück")));
+    ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; })) << texte();
+    ASSERT_TRUE(ui.warteAuf(q("Tor 2 · SPU F42"))) << texte();
+    ASSERT_TRUE(ui.warteBereit());
+    EXPECT_FALSE(enthaelt(fehler)) << texte();
+    EXPECT_TRUE(enthaelt(q("Typenschild nachträglich ausgewertet"))) << texte();
+    EXPECT_TRUE(enthaelt(q("3 Tore angelegt"))) << texte();
+    EXPECT_EQ(fotosIn(zweites, "offen"), 0);
+    const QJsonObject bericht = dokumente(q("protokolle"), "tor_nr")[1];
+    EXPECT_EQ(bericht.value(q("typ")).toString(), q("SPU F42"));
+    for (const QJsonValue notiz : bericht.value(q("zu_pruefen")).toArray())
+        EXPECT_FALSE(notiz.toString().startsWith(q("Typenschild noch nicht ausgewertet"))) << notiz.toString().toStdString();
 }
 
 TEST(SerieTor, NamenUndNummernDerTore)

@@ -106,13 +106,55 @@ TEST_F(CliTest, ListeMaskiertTabulatorZeilenendeUndGegenstrich)
     EXPECT_EQ(lauf.zeilen().size(), 5);
 }
 
+TEST_F(CliTest, ListeMitSucheZeigtWasDieStartseiteFindet)
+{
+    Pruefprotokoll goerlitz{.id = QStringLiteral("p2")};
+    goerlitz.torNr = QStringLiteral("2");
+    goerlitz.betreiberName = QStringLiteral("Stadtwerke");
+    goerlitz.betreiberOrt = QStringLiteral("Görlitz");
+    goerlitz.geaendertAm = Zeitpunkt::lokal(2024, 5, 13, 9);
+    synchron(ProtokollRepository().speichern(goerlitz));
+    Pruefbuch zittau{.id = QStringLiteral("b4"), .betreiber = QStringLiteral("Stadtwerke"), .betriebsort = QStringLiteral("Zittau")};
+    zittau.geaendertAm = Zeitpunkt::lokal(2024, 5, 12, 9);
+    synchron(PruefbuchRepository().speichern(zittau));
+
+    for (const QString &suche : {QStringLiteral("goerlitz"), QStringLiteral("GÖRLITZ"), QStringLiteral("gör litz")}) {
+        SCOPED_TRACE(suche.toStdString());
+        const Lauf text = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--suche"), suche});
+        ASSERT_EQ(text.ende, 0) << text.fehler.toStdString();
+        EXPECT_EQ(text.zeilen(), QStringList{QStringLiteral("Protokoll\tp2\tTor 2\t13.05.2024\t5 offen")});
+        const Lauf alsJson = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json"), QStringLiteral("--suche=") + suche});
+        ASSERT_EQ(alsJson.ende, 0) << alsJson.fehler.toStdString();
+        const Json liste = json::parse(alsJson.aus.toUtf8());
+        ASSERT_EQ(liste.size(), 1u) << alsJson.aus.toStdString();
+        EXPECT_EQ(liste[0]["id"], "p2");
+    }
+
+    // Operator and site of several documents, newest first; a blank search lists all of them.
+    const Lauf stadtwerke = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--suche"), QStringLiteral("STADT WERKE")});
+    EXPECT_EQ(stadtwerke.zeilen().size(), 3) << stadtwerke.aus.toStdString();
+    EXPECT_TRUE(stadtwerke.zeilen().value(0).contains(QStringLiteral("\tb1\t"))) << stadtwerke.aus.toStdString();
+    EXPECT_EQ(ostrelLauf({QStringLiteral("liste"), QStringLiteral("--suche"), QStringLiteral(" ")}).zeilen().size(), 6);
+
+    const Lauf nichts = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--suche"), QStringLiteral("Bautzen")});
+    EXPECT_EQ(nichts.ende, 0);
+    EXPECT_TRUE(nichts.aus.isEmpty()) << nichts.aus.toStdString();
+
+    const Lauf ohneWert = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--suche")});
+    EXPECT_EQ(ohneWert.ende, 2);
+    EXPECT_TRUE(ohneWert.aus.isEmpty()) << ohneWert.aus.toStdString();
+    EXPECT_TRUE(ohneWert.fehler.startsWith(QStringLiteral("Nach „--suche“ fehlt der gesuchte Text."))) << ohneWert.fehler.toStdString();
+}
+
 TEST_F(CliTest, NeuLegtAnUndPruefenNenntDieHindernisse)
 {
     struct Fall {
         const char *formular;
         int hindernisse;
     };
-    for (const Fall f : {Fall{"protokoll", 6}, Fall{"pruefbuch", 8}}) {
+    // The logbook's first inspection entry carries the settings' firm: its missing company name is
+    // not among the reasons.
+    for (const Fall f : {Fall{"protokoll", 6}, Fall{"pruefbuch", 7}}) {
         SCOPED_TRACE(f.formular);
         const Lauf neu = ostrelLauf({QStringLiteral("neu"), QString::fromUtf8(f.formular)});
         ASSERT_EQ(neu.ende, 0) << neu.fehler.toStdString();

@@ -5,14 +5,19 @@
 #include "ai/ai_config.h"
 #include "ai/verbrauchs_hook.h"
 #include "data/datenordner.h"
+#include "data/dokument_liste.h"
 #include "data/einstellungen_repository.h"
 #include "data/kostenbuch.h"
 #include "platform/start.h"
 #include "util/atomare_datei.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace ostrel;
+using ostrel::test::Lauf;
+using ostrel::test::ostrelLauf;
 using ostrel::test::synchron;
 
 namespace {
@@ -32,7 +37,9 @@ TEST_F(EinstellungenTest, SpeichernUndLadenBringenDasModellZurueck)
 {
     Einstellungen::aktuell().modell = opus;
     synchron(EinstellungenRepository().speichern());
-    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")), QByteArray("{\n  \"modell\": \"claude-opus-5\"\n}"));
+    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")),
+              QByteArray("{\n  \"modell\": \"claude-opus-5\",\n  \"monteur\": \"Jonas Brenner\",\n"
+                         "  \"firma\": \"OSTREL Montage Service\"\n}"));
     EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("einstellungen.json.tmp"))));
 
     Einstellungen::aktuell() = {};
@@ -92,6 +99,136 @@ TEST_F(EinstellungenTest, DerDatenordnerEntstehtNeuWennErWeg)
     Einstellungen::aktuell().modell = opus;
     synchron(EinstellungenRepository().speichern());
     EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("einstellungen.json"))));
+}
+
+TEST_F(EinstellungenTest, MonteurUndFirmaAusDerDatei)
+{
+    const QString brenner = QStringLiteral("Jonas Brenner");
+    const QString ostrel = QStringLiteral("OSTREL Montage Service");
+    struct Fall {
+        const char *text;
+        QString monteur;
+        QString firma;
+    };
+    const Fall faelle[] = {
+        {R"({"modell":"claude-opus-5"})", brenner, ostrel},   // a file of an older version
+        {R"({"monteur":"Anna Schmidt","firma":"Tore Nord GmbH"})", QStringLiteral("Anna Schmidt"), QStringLiteral("Tore Nord GmbH")},
+        {R"({"monteur":"  Anna  ","firma":""})", QStringLiteral("  Anna  "), QString()},   // as typed
+        {R"({"monteur":7,"firma":null})", brenner, ostrel},
+        {R"({"monteur":["Anna"],"firma":{"name":"x"}})", brenner, ostrel},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        Einstellungen::aktuell().monteur = QStringLiteral("vorher");
+        ordner.lege(QStringLiteral("einstellungen.json"), f.text);
+        synchron(EinstellungenRepository().laden());
+        EXPECT_EQ(Einstellungen::aktuell().monteur, f.monteur);
+        EXPECT_EQ(Einstellungen::aktuell().firma, f.firma);
+    }
+}
+
+TEST_F(EinstellungenTest, SpeichernBehaeltWasEineNeuereVersionSchrieb)
+{
+    ordner.lege(QStringLiteral("einstellungen.json"),
+                R"({"farbe":"blau","modell":"claude-opus-5","monteur":"Anna","liste":[1,{"b":2,"a":1}]})");
+    synchron(EinstellungenRepository().laden());
+    Einstellungen::aktuell().firma = QStringLiteral("Tore Nord GmbH");
+    synchron(EinstellungenRepository().speichern());
+    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")),
+              QByteArray(R"({
+  "modell": "claude-opus-5",
+  "monteur": "Anna",
+  "firma": "Tore Nord GmbH",
+  "farbe": "blau",
+  "liste": [
+    1,
+    {
+      "b": 2,
+      "a": 1
+    }
+  ]
+})"));
+}
+
+// New documents are signed by the settings; a file that lacks the keys still reads with the
+// record's own defaults.
+TEST_F(EinstellungenTest, NeueDokumenteTragenMonteurUndFirma)
+{
+    Einstellungen::aktuell().monteur = QStringLiteral("Anna Schmidt");
+    Einstellungen::aktuell().firma = QStringLiteral("Tore Nord GmbH");
+    synchron(Datenordner::basisordner());
+
+    const auto protokoll = std::get<Pruefprotokoll>(synchron(DokumentListe::anlegen(Formular::protokoll)));
+    EXPECT_EQ(protokoll.monteur, QStringLiteral("Anna Schmidt"));
+    EXPECT_EQ(protokoll.firma, QStringLiteral("Tore Nord GmbH"));
+    EXPECT_EQ(protokoll.pruefer, QString());
+    const auto gespeichert = synchron(DokumentListe::finden(protokoll.id));
+    ASSERT_TRUE(gespeichert);
+    EXPECT_EQ(std::get<Pruefprotokoll>(*gespeichert).monteur, QStringLiteral("Anna Schmidt"));
+
+    const auto buch = std::get<Pruefbuch>(synchron(DokumentListe::anlegen(Formular::pruefbuch)));
+    ASSERT_EQ(buch.pruefnachweise.size(), 1u);
+    EXPECT_EQ(buch.pruefnachweise[0].pruefer, QStringLiteral("Anna Schmidt"));
+    EXPECT_EQ(buch.pruefnachweise[0].firmenbezeichnung, QStringLiteral("Tore Nord GmbH"));
+
+    const Pruefprotokoll nurId = Pruefprotokoll::fromJson(Json::parse(R"({"id":"alt"})"));
+    EXPECT_EQ(nurId.monteur, QStringLiteral("Jonas Brenner"));
+    EXPECT_EQ(nurId.firma, QStringLiteral("OSTREL Montage Service"));
+}
+
+// The command line reads and sets the same file the settings screen writes.
+TEST_F(EinstellungenTest, BefehlZeigtUndSetztMonteurUndFirma)
+{
+    const Lauf vorher = ostrelLauf({QStringLiteral("einstellungen")});
+    ASSERT_EQ(vorher.ende, 0) << vorher.fehler.toStdString();
+    EXPECT_EQ(vorher.zeilen(), (QStringList{QStringLiteral("Monteur: Jonas Brenner"), QStringLiteral("Firma: OSTREL Montage Service"),
+                                            QStringLiteral("KI-Modell: claude-sonnet-5")}));
+
+    ordner.lege(QStringLiteral("einstellungen.json"), R"({"modell":"claude-opus-5","farbe":"blau"})");
+    const Lauf monteur = ostrelLauf({QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("monteur"),
+                                     QStringLiteral("Anna Schmidt")});
+    ASSERT_EQ(monteur.ende, 0) << monteur.fehler.toStdString();
+    EXPECT_EQ(monteur.aus, QStringLiteral("Monteur: Anna Schmidt\n"));
+    const Lauf firma = ostrelLauf({QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("firma"),
+                                   QStringLiteral("Tore Nord GmbH")});
+    ASSERT_EQ(firma.ende, 0) << firma.fehler.toStdString();
+    const Json datei = json::parse(ordner.lies(QStringLiteral("einstellungen.json")));
+    EXPECT_EQ(datei.dump(), R"({"modell":"claude-opus-5","monteur":"Anna Schmidt","firma":"Tore Nord GmbH","farbe":"blau"})");
+    EXPECT_EQ(ostrelLauf({QStringLiteral("einstellungen")}).zeilen(),
+              (QStringList{QStringLiteral("Monteur: Anna Schmidt"), QStringLiteral("Firma: Tore Nord GmbH"),
+                           QStringLiteral("KI-Modell: claude-opus-5")}));
+
+    // "neu" creates the document as the home screen does: signed by the settings.
+    const Lauf neu = ostrelLauf({QStringLiteral("neu"), QStringLiteral("protokoll")});
+    ASSERT_EQ(neu.ende, 0) << neu.fehler.toStdString();
+    const Json bericht = json::parse(ordner.lies(QStringLiteral("protokolle/") + neu.aus.trimmed() + QStringLiteral(".json")));
+    EXPECT_EQ(bericht["monteur"], "Anna Schmidt");
+    EXPECT_EQ(bericht["firma"], "Tore Nord GmbH");
+
+    const QByteArray stand = ordner.lies(QStringLiteral("einstellungen.json"));
+    const QStringList falsch[] = {
+        {QStringLiteral("setzen")},
+        {QStringLiteral("setzen"), QStringLiteral("monteur")},
+        {QStringLiteral("setzen"), QStringLiteral("pruefer"), QStringLiteral("Anna")},
+        {QStringLiteral("setzen"), QStringLiteral("monteur"), QStringLiteral("Anna"), QStringLiteral("Schmidt")},
+        {QStringLiteral("loeschen")},
+    };
+    for (const QStringList &argumente : falsch) {
+        SCOPED_TRACE(argumente.join(u' ').toStdString());
+        const Lauf lauf = ostrelLauf(QStringList{QStringLiteral("einstellungen")} + argumente);
+        EXPECT_EQ(lauf.ende, 2);
+        EXPECT_TRUE(lauf.aus.isEmpty());
+        EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("ostrel einstellungen --help"))) << lauf.fehler.toStdString();
+    }
+    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")), stand);
+
+    // A file that cannot be written: the sentence, exit 1, the old file intact.
+    ASSERT_TRUE(QDir().mkpath(ordner.pfad(QStringLiteral("einstellungen.json.tmp"))));
+    const Lauf gescheitert = ostrelLauf({QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("firma"),
+                                         QStringLiteral("Andere GmbH")});
+    EXPECT_EQ(gescheitert.ende, 1);
+    EXPECT_FALSE(gescheitert.fehler.trimmed().isEmpty());
+    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")), stand);
 }
 
 // The access-key state, driven by the own key in its file (OSTREL_APPDATEN keeps it there).

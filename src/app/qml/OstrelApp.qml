@@ -2,11 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import Ostrel
 
 // The application window: title, look, the stack of screens with the home screen first, and the
-// window's side of Navigation: pushed screens, questions, the image chooser and the message bar.
+// window's side of Navigation: pushed screens, questions and the message bar. The file dialogs are
+// the platform's, opened by Navigation itself.
 ApplicationWindow {
     id: app
 
@@ -14,7 +14,7 @@ ApplicationWindow {
     // screenshot waits for it.
     readonly property bool bereit: stapel.currentItem !== null && !stapel.busy
                                    && (stapel.currentItem.bereit ?? true)
-                                   && !dateiwahl.visible
+                                   && !Navigation.dateiwahlOffen
     property alias stapel: stapel
     property alias rueckfrage: rueckfrage
     property alias meldungsleiste: meldungsleiste
@@ -96,11 +96,6 @@ ApplicationWindow {
         function onFrageGewuenscht(anfrage: int, frage: var) {
             rueckfrage.zeige(anfrage, frage)
         }
-        function onBildwahlGewuenscht(anfrage: int, mehrere: bool) {
-            dateiwahl.anfrage = anfrage
-            dateiwahl.fileMode = mehrere ? FileDialog.OpenFiles : FileDialog.OpenFile
-            dateiwahl.open()
-        }
         function onMeldung(text: string, dauerMs: int) {
             meldungsleiste.zeige(text, dauerMs)
         }
@@ -133,20 +128,6 @@ ApplicationWindow {
 
     Rueckfrage {
         id: rueckfrage
-    }
-
-    FileDialog {
-        id: dateiwahl
-        property int anfrage: 0
-        title: "Bild wählen"
-        nameFilters: ["Bilder (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP)", "Alle Dateien (*)"]
-        onAccepted: {
-            const pfade = []
-            for (const url of dateiwahl.selectedFiles)
-                pfade.push(Dateien.lokalerPfad(url))
-            Navigation.beantworten(anfrage, pfade)
-        }
-        onRejected: Navigation.beantworten(anfrage, [])
     }
 
     Meldungsleiste {

@@ -3,6 +3,7 @@
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
 #include "data/datenordner.h"
+#include "data/einstellungen_repository.h"
 #include "data/listen_index.h"
 #include "platform/installation.h"
 #include "util/dokument_id.h"
@@ -205,13 +206,17 @@ QCoro::Task<std::vector<DokumentEintrag>> eintraege()
 QCoro::Task<Dokument> anlegen(Formular formular)
 {
     const QString id = neueId();
+    // Whoever set up this device signs what it makes; the records' own defaults only fill files
+    // that lack the keys.
+    const Einstellungen &angaben = Einstellungen::aktuell();
     if (formular == Formular::pruefbuch) {
-        Pruefbuch pruefbuch{.id = id, .pruefnachweise = {Pruefnachweis{.datum = Zeitpunkt::jetzt()}}};
+        Pruefnachweis erste{.datum = Zeitpunkt::jetzt(), .pruefer = angaben.monteur, .firmenbezeichnung = angaben.firma};
+        Pruefbuch pruefbuch{.id = id, .pruefnachweise = {std::move(erste)}};
         PruefbuchRepository ablage;
         co_await ablage.speichern(pruefbuch);
         co_return pruefbuch;
     }
-    Pruefprotokoll protokoll{.id = id};
+    Pruefprotokoll protokoll{.id = id, .firma = angaben.firma, .monteur = angaben.monteur};
     ProtokollRepository ablage;
     co_await ablage.speichern(protokoll);
     co_return protokoll;

@@ -21,8 +21,9 @@ QCoro::Task<std::vector<DokumentEintrag>> eintraege();
 // (Datenordner::basisordner() awaited).
 void vorauslesen();
 
-// Creates a document as the home screen does (a logbook gets one inspection entry dated now),
-// saves it at once and yields it.
+// Creates a document as the home screen does, signed by the current settings' fitter and firm (a
+// logbook gets one inspection entry dated now, with them as inspector and company), saves it at
+// once and yields it.
 QCoro::Task<std::variant<Pruefprotokoll, Pruefbuch>> anlegen(Formular formular);
 
 // The document with this id from either store; none when no readable document has it.

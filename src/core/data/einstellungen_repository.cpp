@@ -8,7 +8,10 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace ostrel {
 
@@ -18,14 +21,35 @@ Einstellungen &Einstellungen::aktuell()
     return einstellungen;
 }
 
+namespace {
+
+constexpr std::string_view bekannteSchluessel[] = {"modell", "monteur", "firma"};
+
+// A text member as stored, blanks included; the default when it is missing or holds no text.
+QString textOder(const Json &json, std::string_view schluessel, const QString &vorgabe)
+{
+    const Json *wert = json::feld(json, schluessel);
+    return wert && wert->is_string() ? json::text(*wert) : vorgabe;
+}
+
+} // namespace
+
 Einstellungen Einstellungen::fromJson(const Json &json)
 {
     Einstellungen einstellungen;
-    const Json *modell = json.is_object() ? json::feld(json, "modell") : nullptr;
+    if (!json.is_object())
+        return einstellungen;
+    const Json *modell = json::feld(json, "modell");
     if (modell && modell->is_string()) {
         const QString id = json::text(*modell);
         if (id == QLatin1String(sonnet) || id == QLatin1String(opus))
             einstellungen.modell = id;
+    }
+    einstellungen.monteur = textOder(json, "monteur", einstellungen.monteur);
+    einstellungen.firma = textOder(json, "firma", einstellungen.firma);
+    for (const auto &[schluessel, wert] : json.items()) {
+        if (std::find(std::begin(bekannteSchluessel), std::end(bekannteSchluessel), schluessel) == std::end(bekannteSchluessel))
+            einstellungen.weitere[schluessel] = wert;
     }
     return einstellungen;
 }
@@ -34,6 +58,14 @@ Json Einstellungen::toJson() const
 {
     Json json = Json::object();
     json["modell"] = json::von(modell);
+    json["monteur"] = json::von(monteur);
+    json["firma"] = json::von(firma);
+    if (weitere.is_object()) {
+        for (const auto &[schluessel, wert] : weitere.items()) {
+            if (!json.contains(schluessel))
+                json[schluessel] = wert;
+        }
+    }
     return json;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/pruefprotokoll.h"
 #include "util/json.h"
 
 #include <QString>
@@ -9,18 +10,26 @@
 namespace ostrel {
 
 // The settings that travel with the data folder: the AI model that reads nameplates and
-// dictations.
+// dictations, and who signs the documents made on this team's devices.
 struct Einstellungen {
     static constexpr auto sonnet = "claude-sonnet-5";
     static constexpr auto opus = "claude-opus-5";
 
     QString modell = QString::fromLatin1(sonnet);
+    // The fitter and the firm every new report and series report carries, and the inspector and
+    // company of a new logbook's first inspection entry.
+    QString monteur = Pruefprotokoll::vorgabeMonteur();
+    QString firma = Pruefprotokoll::vorgabeFirma();
+    // Members a newer version wrote: kept in file order and written back, so that saving here
+    // never takes away what the other device set.
+    Json weitere = Json::object();
 
     // The one instance of the run: replaced whole by loading, changed in place by the settings
     // screen, read by every request at the moment it is sent.
     static Einstellungen &aktuell();
 
-    // Any "modell" but the two known identifiers, exactly as written, gives Sonnet.
+    // Any "modell" but the two known identifiers, exactly as written, gives Sonnet; a "monteur" or
+    // "firma" that is missing or no text gives the default.
     static Einstellungen fromJson(const Json &json);
     Json toJson() const;
 };

@@ -187,7 +187,23 @@ void ergaenzeStammdaten(const NameplateExtraction &extraction, TextMap &zusatz)
         setzeEintrag(zusatz, wert.label, wert.wert);
 }
 
+const QString nichtAusgewertetAnfang = QStringLiteral("Typenschild noch nicht ausgewertet (");
+
+// A reading taken over answers one failed reading's note: its photo is the one now evaluated, or
+// one taken in its place. Other failed photos keep their notes.
+void einmalAusgewertet(QStringList &notizen)
+{
+    const auto notiz = std::find_if(notizen.begin(), notizen.end(), [](const QString &n) { return istNichtAusgewertet(n); });
+    if (notiz != notizen.end())
+        notizen.erase(notiz);
+}
+
 } // namespace
+
+bool istNichtAusgewertet(const QString &notiz)
+{
+    return notiz.startsWith(nichtAusgewertetAnfang);
+}
 
 UebernahmeErgebnis inProtokoll(const NameplateExtraction &extraction, Pruefprotokoll &protokoll,
                                UebernahmeOptionen optionen)
@@ -200,6 +216,7 @@ UebernahmeErgebnis inProtokoll(const NameplateExtraction &extraction, Pruefproto
     };
     const Ausgaenge ausgaenge = besucheZeilen(extraction, optionen.nurBestaetigte, ziel);
     ergaenzeStammdaten(extraction, protokoll.stammdatenZusatz);
+    einmalAusgewertet(protokoll.zuPruefen);
     protokoll.geaendertAm = Zeitpunkt::jetzt();
     return ergebnisAus(ausgaenge);
 }
@@ -227,6 +244,7 @@ UebernahmeErgebnis inPruefbuch(const NameplateExtraction &extraction, Pruefbuch 
     Anlagendaten &anlage = pruefbuch.anlage;
     if (anlage.bezeichnung.trimmed().isEmpty() && !anlage.typ.trimmed().isEmpty())
         anlage.bezeichnung = anlage.typ;
+    einmalAusgewertet(pruefbuch.zuPruefen);
     pruefbuch.geaendertAm = Zeitpunkt::jetzt();
     return ergebnisAus(ausgaenge);
 }
@@ -278,7 +296,7 @@ namespace {
 
 QString nichtAusgewertetIn(const QString &fehler, const QString &wo)
 {
-    return QStringLiteral("Typenschild noch nicht ausgewertet (%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.").arg(fehler, wo);
+    return nichtAusgewertetAnfang + QStringLiteral("%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.").arg(fehler, wo);
 }
 
 } // namespace

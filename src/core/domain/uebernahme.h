@@ -25,7 +25,8 @@ struct UebernahmeOptionen {
 
 // Writes the values of a nameplate reading into a document. Never overwrites a filled field,
 // keeps every read value that has no field on the form in the extra master data and reports what
-// went where. The document is changed in memory only; the caller saves it.
+// went where. A take-over also removes one note of a reading that failed earlier, since that
+// nameplate is now read. The document is changed in memory only; the caller saves it.
 namespace Uebernahme {
 
 // Also adds the extra master data and stamps `geaendertAm`.
@@ -52,6 +53,8 @@ UebernahmeErgebnis ohneDurchsicht(const NameplateExtraction &extraction, Pruefbu
 // The note a document keeps when its nameplate could not be read: why, and where the photo waits.
 QString nichtAusgewertet(const QString &fehler, const Pruefprotokoll &protokoll);
 QString nichtAusgewertet(const QString &fehler, const Pruefbuch &pruefbuch);
+// Whether a note of `zuPruefen` is such a note.
+bool istNichtAusgewertet(const QString &notiz);
 
 } // namespace Uebernahme
 

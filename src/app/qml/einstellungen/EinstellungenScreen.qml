@@ -43,6 +43,36 @@ Page {
         anchors.fill: parent
 
         Gruppe {
+            titel: "Meine Angaben"
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.margins: 16
+                spacing: 12
+
+                Label {
+                    Layout.fillWidth: true
+                    text: "Jedes neue Protokoll und jede Serie trägt diese Angaben, ein neues Prüfbuch im ersten Prüfnachweis. Sie wandern beim Geräteabgleich mit."
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 13
+                    color: Farben.aufSurfaceVariant
+                }
+                TextZeile {
+                    Layout.fillWidth: true
+                    titel: "Monteur"
+                    wert: einstellungen.monteur
+                    onGeaendert: t => einstellungen.angabeSetzen("monteur", t)
+                }
+                TextZeile {
+                    Layout.fillWidth: true
+                    titel: "Firma"
+                    wert: einstellungen.firma
+                    onGeaendert: t => einstellungen.angabeSetzen("firma", t)
+                }
+            }
+        }
+
+        Gruppe {
             titel: "Automatisches Auslesen"
 
             Eintrag {

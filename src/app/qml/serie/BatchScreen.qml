@@ -59,6 +59,7 @@ Page {
         SchrittKarte {
             nummer: 2
             titel: "Betreiber"
+            gesperrt: modell.laeuft
 
             VorschlagZeile {
                 titel: "Name / Firma"
@@ -91,6 +92,7 @@ Page {
         SchrittKarte {
             nummer: 3
             titel: "Gemeinsame Angaben für alle Tore"
+            gesperrt: modell.laeuft
 
             Label {
                 Layout.fillWidth: true

@@ -11,6 +11,9 @@ Rectangle {
     property int nummer
     property string titel
     property bool nimmtBilder: false
+    // While a run goes the doors take these rows as they stood at its start: they cannot be
+    // changed meanwhile, and the card says so.
+    property bool gesperrt: false
     default property alias inhalt: spalte.data
     signal bilderAbgelegt(var pfade)
 
@@ -56,12 +59,32 @@ Rectangle {
             }
         }
 
+        RowLayout {
+            Layout.fillWidth: true
+            visible: karte.gesperrt
+            spacing: 8
+            Symbol {
+                name: "lock"
+                groesse: 18
+                farbe: Farben.aufSurfaceVariant
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Gesperrt, solange die Serie läuft."
+                wrapMode: Text.WordWrap
+                font.pixelSize: 14
+                color: Farben.aufSurfaceVariant
+            }
+        }
+
         ColumnLayout {
             id: spalte
             Layout.fillWidth: true
             // Laid out only once the card has its width: rows whose text wraps would otherwise
             // keep the height of a first pass at no width.
             visible: karte.width > 0
+            enabled: !karte.gesperrt
+            opacity: karte.gesperrt ? 0.6 : 1
             spacing: 10
         }
     }
