@@ -2,6 +2,8 @@
 
 #include "data/dokument_liste.h"
 #include "data/pruefbuch_repository.h"
+#include "pdf/feld_positionen.h"
+#include "pdf/formular_passung.h"
 #include "util/worker.h"
 
 #include <array>
@@ -44,7 +46,15 @@ PruefbuchBearbeitung::PruefbuchBearbeitung(Pruefbuch pruefbuch, QObject *parent)
     : DokumentBearbeitungVon(std::move(pruefbuch), parent)
 {
     felderAktualisieren();
+    connect(this, &DokumentBearbeitung::dokumentGeaendert, this, [this] { m_passtNicht.reset(); });
     starten();
+}
+
+QStringList PruefbuchBearbeitung::passtNicht() const
+{
+    if (!m_passtNicht)
+        m_passtNicht = FormularPassung::abgeschnitten(m_dokument, FeldPositionen::aktuell());
+    return *m_passtNicht;
 }
 
 QString PruefbuchBearbeitung::titel() const

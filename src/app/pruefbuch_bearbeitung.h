@@ -6,6 +6,7 @@
 #include "domain/pruefbuch.h"
 
 #include <QStringList>
+#include <optional>
 #include <QVariantList>
 
 namespace ostrel {
@@ -29,6 +30,9 @@ class PruefbuchBearbeitung : public DokumentBearbeitungVon<Pruefbuch, PruefbuchR
     Q_PROPERTY(QStringList betriebsortVorschlaege READ betriebsortVorschlaege NOTIFY vorschlaegeChanged)
     Q_PROPERTY(QStringList herstellerVorschlaege READ herstellerVorschlaege NOTIFY vorschlaegeChanged)
     Q_PROPERTY(QStringList typVorschlaege READ typVorschlaege NOTIFY vorschlaegeChanged)
+    // The rows whose value the printed form cannot show whole, by their JSON path (a line of a
+    // block by the block's path and the line's index): each says so under its field.
+    Q_PROPERTY(QStringList passtNicht READ passtNicht NOTIFY dokumentGeaendert)
 
 public:
     explicit PruefbuchBearbeitung(Pruefbuch pruefbuch, QObject *parent = nullptr);
@@ -43,6 +47,7 @@ public:
     QStringList betriebsortVorschlaege() const { return m_betriebsort; }
     QStringList herstellerVorschlaege() const { return m_hersteller; }
     QStringList typVorschlaege() const { return m_typ; }
+    QStringList passtNicht() const;
 
     // "Prüfnachweis hinzufügen": a new entry dated now; the delete icon of an entry's card.
     Q_INVOKABLE void nachweisHinzufuegen();
@@ -72,6 +77,8 @@ private:
     QStringList m_betriebsort;
     QStringList m_hersteller;
     QStringList m_typ;
+    // Measured once per change, not once per row that asks.
+    mutable std::optional<QStringList> m_passtNicht;
 };
 
 // The parts of the take-over report of a logbook, each {ueberschrift, text}, leaving out empty

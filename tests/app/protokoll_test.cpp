@@ -141,6 +141,28 @@ TEST_F(ProtokollTest, TabGehtVonFeldZuFeld)
     EXPECT_EQ(fokus->property("text").toString(), QStringLiteral("Autohaus Brüggemann"));
 }
 
+// The dynamic time is kept in milliseconds: a value in seconds is kept as typed and the row says
+// what it wants.
+TEST_F(ProtokollTest, DynamischeZeitNenntIhreEinheit)
+{
+    Oberflaeche ui;
+    oeffnen(ui);
+    // The section's heading, not the tick of the same name.
+    QQuickItem *kopf = nullptr;
+    for (QQuickItem *item : ui.alle(QStringLiteral("Sicherheitsprüfung")))
+        kopf = item->inherits("QQuickItemDelegate") ? item : kopf;
+    ASSERT_TRUE(ui.klicke(kopf));
+    const QString hilfe = QStringLiteral("Bitte in Millisekunden als ganze Zahl eintragen: 0,5 s sind 500 ms.");
+    ASSERT_TRUE(ui.tippe(QStringLiteral("Dynamische Zeit (max. 750 ms)"), QStringLiteral("0,5")));
+    EXPECT_TRUE(ui.warteAuf(hilfe, 3000));
+    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("dynamische_zeit_ms")).toString() == QStringLiteral("0,5"); }, 5000));
+
+    ui.taste(Qt::Key_A, Qt::ControlModifier);
+    ui.schreibe(QStringLiteral("500"));
+    EXPECT_TRUE(ui.warteBis([&] { return !ui.finde(hilfe); }, 3000));
+    EXPECT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("dynamische_zeit_ms")).toString() == QStringLiteral("500"); }, 5000));
+}
+
 TEST_F(ProtokollTest, AlleErledigtHaktNurDieseGruppeAb)
 {
     Oberflaeche ui;

@@ -327,6 +327,30 @@ TEST_F(PruefbuchTest, HakenVerschiebtNichtsUnterDemZeiger)
         EXPECT_FALSE(steuerung.value(q(aus)).toBool()) << aus;
 }
 
+// A value too long for its field on the printed form, even at the smallest size, is cut there:
+// the row says so while it is too long, and only that row.
+TEST_F(PruefbuchTest, ZuLangFuersFormularStehtAnDerZeile)
+{
+    Oberflaeche &ui = oeffnen();
+    ASSERT_TRUE(klick(q("Daten der Anlage")));
+    const QString hinweis = q("Passt nicht ganz aufs Formular");
+    EXPECT_FALSE(ui.finde(hinweis));
+
+    ASSERT_TRUE(ui.tippe(q("Werkstoff"), q("Aluminium")));
+    ui.gezeichnet();
+    EXPECT_FALSE(ui.finde(hinweis));
+    // Some 190 characters: more than the field holds at 6 pt.
+    ui.schreibe(q(" mit Sandwichpaneelen aus verzinktem Stahlblech, innen und aussen beschichtet, PU-geschaeumt, "
+                  "mit Fingerklemmschutz, Sicherheitsglas in der dritten Sektion und Aluminiumrahmen ringsum"));
+    ASSERT_TRUE(ui.warteAuf(hinweis, 3000));
+    EXPECT_EQ(ui.alle(hinweis).size(), 1);
+
+    ui.taste(Qt::Key_A, Qt::ControlModifier);
+    ui.schreibe(q("Stahl"));
+    EXPECT_TRUE(ui.warteBis([&] { return !ui.finde(hinweis); }, 3000));
+    ASSERT_TRUE(ui.warteBis([&] { return wert(q("anlage.fluegel.werkstoff")) == q("Stahl"); }, 5000));
+}
+
 TEST_F(PruefbuchTest, AnlageBekommtBeschriftungUndGehtMitIhremBild)
 {
     QImage bild(40, 30, QImage::Format_RGB32);

@@ -260,7 +260,17 @@ Page {
             Nebeneinander {
                 Layout.fillWidth: true
                 TextZeile { titel: "Kraftmessung (max. 400 N)"; einheit: "N"; tastatur: "zahl"; wert: seite.f["kraft_messung_n"] ?? ""; onGeaendert: t => seite.setze("kraft_messung_n", t) }
-                TextZeile { titel: "Dynamische Zeit (max. 0,75 s)"; einheit: "ms"; tastatur: "zahl"; wert: seite.f["dynamische_zeit_ms"] ?? ""; onGeaendert: t => seite.setze("dynamische_zeit_ms", t) }
+                TextZeile {
+                    readonly property bool ganzeZahl: /^\s*\d*\s*$/.test(wert)
+                    titel: "Dynamische Zeit (max. 750 ms)"
+                    hinweis: "in Millisekunden"
+                    einheit: "ms"
+                    tastatur: "zahl"
+                    // Kept as typed, as every measurement; a value in seconds is named, not changed.
+                    hilfe: ganzeZahl ? "" : "Bitte in Millisekunden als ganze Zahl eintragen: 0,5 s sind 500 ms."
+                    wert: seite.f["dynamische_zeit_ms"] ?? ""
+                    onGeaendert: t => seite.setze("dynamische_zeit_ms", t)
+                }
             }
             AnkreuzZeile { titel: "Kennzeichnungsschild vorhanden"; wert: seite.f["kennzeichnungsschild"] ?? false; onGeaendert: w => seite.setze("kennzeichnungsschild", w) }
             AnkreuzZeile { titel: "Tordokumentation vorhanden"; wert: seite.f["tordokumentation"] ?? false; onGeaendert: w => seite.setze("tordokumentation", w) }

@@ -4,9 +4,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ostrel
 
-// Nameplate photos stored but not yet evaluated: a tap evaluates one, the small button discards it.
-// The logbook shows the card with an icon and a line of explanation, larger tiles and a button
-// "Jetzt auswerten" under each (`mitAuswerten`).
+// Nameplate photos stored but not yet evaluated: a tap on one, or its button "Jetzt auswerten",
+// evaluates it; the small button beside discards it. The logbook shows the card with an icon and
+// a line of explanation and larger tiles.
 Rectangle {
     id: karte
 
@@ -18,7 +18,6 @@ Rectangle {
     property color knopfFarbe: Farben.aufSurfaceVariant
     property int kachelBreite: 80
     property int streifenHoehe: 80 + 52
-    property bool mitAuswerten: false
 
     visible: bearbeitung.offeneFotos.length > 0
     Layout.fillWidth: true
@@ -86,17 +85,20 @@ Rectangle {
                 }
                 Row {
                     Layout.alignment: Qt.AlignHCenter
-                    SymbolKnopf {
-                        visible: karte.mitAuswerten
-                        symbol: "play_arrow"
-                        tipp: "Jetzt auswerten"
-                        farbe: karte.knopfFarbe
+                    Button {
+                        flat: true
+                        text: "Jetzt auswerten"
+                        Accessible.name: text
+                        font.pixelSize: 13
+                        font.capitalization: Font.MixedCase
+                        leftPadding: 8
+                        rightPadding: 8
                         enabled: !karte.bearbeitung.beschaeftigt
                         onClicked: karte.bearbeitung.fotoAuswerten(foto.modelData)
                     }
                     SymbolKnopf {
                         symbol: "delete"
-                        tipp: karte.mitAuswerten ? "Verwerfen" : "Foto " + (foto.index + 1) + " verwerfen"
+                        tipp: "Foto " + (foto.index + 1) + " verwerfen"
                         farbe: karte.knopfFarbe
                         onClicked: karte.bearbeitung.fotoVerwerfen(foto.modelData)
                     }

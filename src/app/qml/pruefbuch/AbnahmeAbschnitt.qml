@@ -66,8 +66,9 @@ PruefbuchAbschnitt {
     }
 
     Trenner {}
-    TextZeile { Layout.fillWidth: true; titel: "Ort, Datum"; wert: s.text("abnahme.ort_datum"); onGeaendert: t => s.setze("abnahme.ort_datum", t) }
+    TextZeile { passtNicht: s.zuLang("abnahme.ort_datum"); Layout.fillWidth: true; titel: "Ort, Datum"; wert: s.text("abnahme.ort_datum"); onGeaendert: t => s.setze("abnahme.ort_datum", t) }
     TextZeile {
+        passtNicht: s.zuLang("anlage.tor_nr_protokoll")
         Layout.fillWidth: true
         titel: "Tor-Nr. (für den Monteur-Durchschlag, Seite 7)"
         wert: s.text("anlage.tor_nr_protokoll")

@@ -10,6 +10,7 @@ PruefbuchAbschnitt {
     untertitel: "Seite 1, Deckblatt"
 
     VorschlagZeile {
+        passtNicht: s.zuLang("betreiber")
         titel: "Betreiber"
         wert: s.text("betreiber")
         vorschlaege: s.bearbeitung.betreiberVorschlaege
@@ -17,6 +18,7 @@ PruefbuchAbschnitt {
         onGeaendert: t => s.setze("betreiber", t)
     }
     VorschlagZeile {
+        passtNicht: s.zuLang("betriebsort")
         titel: "Betriebsort"
         wert: s.text("betriebsort")
         vorschlaege: s.bearbeitung.betriebsortVorschlaege

@@ -11,9 +11,9 @@ PruefbuchAbschnitt {
     titel: "Bestätigung der Konformität"
     untertitel: "Seite 11, durch den Montagefachbetrieb"
 
-    TextZeile { Layout.fillWidth: true; titel: "Firma"; wert: s.text("konformitaet.firma"); onGeaendert: t => s.setze("konformitaet.firma", t) }
+    TextZeile { passtNicht: s.zuLang("konformitaet.firma"); Layout.fillWidth: true; titel: "Firma"; wert: s.text("konformitaet.firma"); onGeaendert: t => s.setze("konformitaet.firma", t) }
     DatumZeile { titel: "Datum"; datum: s.tag("konformitaet.datum"); onGeaendert: d => s.bearbeitung.tagSetzen("konformitaet.datum", d) }
-    TextZeile { Layout.fillWidth: true; titel: "Funktion"; wert: s.text("konformitaet.funktion"); onGeaendert: t => s.setze("konformitaet.funktion", t) }
+    TextZeile { passtNicht: s.zuLang("konformitaet.funktion"); Layout.fillWidth: true; titel: "Funktion"; wert: s.text("konformitaet.funktion"); onGeaendert: t => s.setze("konformitaet.funktion", t) }
 
     Trenner {}
     Label {
@@ -23,9 +23,10 @@ PruefbuchAbschnitt {
         font.pixelSize: 13
         color: Farben.aufSurfaceVariant
     }
-    TextZeile { Layout.fillWidth: true; titel: "Torhersteller"; wert: s.text("konformitaet.fremdtor_hersteller"); onGeaendert: t => s.setze("konformitaet.fremdtor_hersteller", t) }
-    TextZeile { Layout.fillWidth: true; titel: "Typ"; wert: s.text("konformitaet.fremdtor_typ"); onGeaendert: t => s.setze("konformitaet.fremdtor_typ", t) }
+    TextZeile { passtNicht: s.zuLang("konformitaet.fremdtor_hersteller"); Layout.fillWidth: true; titel: "Torhersteller"; wert: s.text("konformitaet.fremdtor_hersteller"); onGeaendert: t => s.setze("konformitaet.fremdtor_hersteller", t) }
+    TextZeile { passtNicht: s.zuLang("konformitaet.fremdtor_typ"); Layout.fillWidth: true; titel: "Typ"; wert: s.text("konformitaet.fremdtor_typ"); onGeaendert: t => s.setze("konformitaet.fremdtor_typ", t) }
     TextZeile {
+        passtNicht: s.zuLang("konformitaet.fremdtor_firma")
         Layout.fillWidth: true
         visible: s.bearbeitung.betrifftFremdtor
         titel: "Firma"
@@ -39,6 +40,7 @@ PruefbuchAbschnitt {
         onGeaendert: d => s.bearbeitung.tagSetzen("konformitaet.fremdtor_datum", d)
     }
     TextZeile {
+        passtNicht: s.zuLang("konformitaet.fremdtor_funktion")
         Layout.fillWidth: true
         visible: s.bearbeitung.betrifftFremdtor
         titel: "Funktion"

@@ -93,7 +93,6 @@ Page {
             knopfFarbe: Farben.aufTertiaryContainer
             kachelBreite: 90
             streifenHoehe: 130
-            mitAuswerten: true
         }
 
         DiktatKarte {

@@ -57,17 +57,20 @@ PruefbuchAbschnitt {
                     onGeaendert: d => s.bearbeitung.tagSetzen(karte.pfad + "datum", d)
                 }
                 ZeilenBlock {
+                    passtNicht: s.zuLangeZeilen(karte.pfad + "massnahmen")
                     titel: "Prüfnachweis und erforderliche Maßnahmen"
                     zeilen: karte.daten.massnahmen ?? []
                     onGeaendert: (i, t) => s.setzeZeile(karte.pfad + "massnahmen", i, t)
                 }
                 TextZeile {
+                    passtNicht: s.zuLang(karte.pfad + "pruefer")
                     Layout.fillWidth: true
                     titel: "Prüfer"
                     wert: karte.daten.pruefer ?? ""
                     onGeaendert: t => s.setze(karte.pfad + "pruefer", t)
                 }
                 TextZeile {
+                    passtNicht: s.zuLang(karte.pfad + "firmenbezeichnung")
                     Layout.fillWidth: true
                     titel: "Firmenbezeichnung"
                     hilfe: "Seite 6 verlangt eine deutliche Firmenbezeichnung."

@@ -76,11 +76,13 @@ PruefbuchAbschnitt {
 
     Trenner {}
     ZeilenBlock {
+        passtNicht: s.zuLangeZeilen("steuerung.sonstige_angaben")
         titel: "Sonstige Angaben"
         zeilen: s.zeilen("steuerung.sonstige_angaben")
         onGeaendert: (i, t) => s.setzeZeile("steuerung.sonstige_angaben", i, t)
     }
     ZeilenBlock {
+        passtNicht: s.zuLangeZeilen("steuerung.aenderungen")
         titel: "Änderungen"
         zeilen: s.zeilen("steuerung.aenderungen")
         onGeaendert: (i, t) => s.setzeZeile("steuerung.aenderungen", i, t)

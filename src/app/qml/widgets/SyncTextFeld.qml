@@ -21,6 +21,8 @@ ColumnLayout {
     // More than one: a field that grows up to this many lines.
     property int zeilen: 1
     property bool nurLesen: false
+    // The printed form has too little room for the value: it is cut there, and the row says so.
+    property bool passtNicht: false
     property alias eingabe: loader.item
     signal geaendert(string text)
 
@@ -93,6 +95,11 @@ ColumnLayout {
         elide: Text.ElideRight
         font.pixelSize: 12
         color: Farben.aufSurfaceVariant
+    }
+
+    FormularHinweis {
+        Layout.fillWidth: true
+        visible: zeile.passtNicht
     }
 
     Component {

@@ -12,6 +12,7 @@ ColumnLayout {
     property string wert
     property var vorschlaege: []
     property string hilfe
+    property bool passtNicht: false
     signal geaendert(string text)
 
     property string _vorher: wert
@@ -90,6 +91,11 @@ ColumnLayout {
         elide: Text.ElideRight
         font.pixelSize: 12
         color: Farben.aufSurfaceVariant
+    }
+
+    FormularHinweis {
+        Layout.fillWidth: true
+        visible: zeile.passtNicht
     }
 
     // Under the whole field and as wide as it, so that the list stays inside the window on a

@@ -10,6 +10,8 @@ ColumnLayout {
 
     property string titel
     property var zeilen: []
+    // The indices of the lines that the printed form cannot show whole.
+    property var passtNicht: []
     signal geaendert(int index, string text)
 
     Layout.fillWidth: true
@@ -31,6 +33,7 @@ ColumnLayout {
             wert: block.zeilen[index] ?? ""
             praefix: (index + 1) + "  "
             hinweis: "Zeile " + (index + 1)
+            passtNicht: block.passtNicht.indexOf(index) >= 0
             onGeaendert: text => block.geaendert(index, text)
         }
     }
