@@ -141,6 +141,26 @@ TEST_F(ProtokollTest, TabGehtVonFeldZuFeld)
     EXPECT_EQ(fokus->property("text").toString(), QStringLiteral("Autohaus Brüggemann"));
 }
 
+// The suggestions hold what is typed, searched as the home screen searches.
+TEST_F(ProtokollTest, VorschlaegeFolgenDemGetipptenText)
+{
+    for (const auto &[id, name] : {std::pair{"pk2", "Autohaus Brüggemann"}, std::pair{"pk3", "Stadtwerke Görlitz"}}) {
+        const Pruefprotokoll p{.id = QString::fromLatin1(id), .betreiberName = QString::fromUtf8(name)};
+        ordner.lege(QStringLiteral("protokolle/%1.json").arg(QString::fromLatin1(id)), QByteArray::fromStdString(p.toJson().dump(2)));
+    }
+    Oberflaeche ui;
+    oeffnen(ui);
+    ASSERT_TRUE(ui.warteBis([&] { return ui.finde(QStringLiteral("Bereits verwendet")) != nullptr; }));
+    ASSERT_TRUE(ui.tippe(QStringLiteral("Betreiber (Name / Firma)"), QString()));
+    ui.taste(Qt::Key_A, Qt::ControlModifier);
+    ui.schreibe(QStringLiteral("goerl"));
+    ui.taste(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Stadtwerke Görlitz"), 3000));
+    EXPECT_FALSE(ui.finde(QStringLiteral("Autohaus Brüggemann")));
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Stadtwerke Görlitz")));
+    EXPECT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("betreiber_name")).toString() == QStringLiteral("Stadtwerke Görlitz"); }, 5000));
+}
+
 // The dynamic time is kept in milliseconds: a value in seconds is kept as typed and the row says
 // what it wants.
 TEST_F(ProtokollTest, DynamischeZeitNenntIhreEinheit)

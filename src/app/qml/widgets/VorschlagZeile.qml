@@ -4,7 +4,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ostrel
 
-// A text row that also offers the values used before, most frequent first (the first 15).
+// A text row that also offers the values used before, most frequent first (the first 15): those
+// that hold what is typed, searched as the home screen searches ("goerlitz" finds "Görlitz"), or
+// all of them when none does.
 ColumnLayout {
     id: zeile
 
@@ -16,6 +18,10 @@ ColumnLayout {
     signal geaendert(string text)
 
     property string _vorher: wert
+    readonly property var passende: {
+        const treffer = Suche.gefiltert(zeile.vorschlaege, feld.text)
+        return treffer.length > 0 ? treffer : zeile.vorschlaege
+    }
 
     // The other order than a plain text row: the field's own text wins first.
     onWertChanged: {
@@ -109,7 +115,7 @@ ColumnLayout {
         id: liste
         margins: 8
         Repeater {
-            model: zeile.vorschlaege.slice(0, 15)
+            model: zeile.passende.slice(0, 15)
             delegate: MenuItem {
                 required property string modelData
                 text: modelData
