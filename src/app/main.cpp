@@ -5,6 +5,7 @@
 #include "navigation.h"
 #include "oberflaeche.h"
 #include "rundgang.h"
+#include "speicherpruefung.h"
 
 #include "platform/anwendung.h"
 #include "platform/start.h"
@@ -238,5 +239,7 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     // Started from the event loop, so that a failed start can end it with its exit code.
     QTimer::singleShot(0, &app, [&engine, aufruf] { starten(&engine, aufruf); });
-    return app.exec();
+    const int ergebnis = app.exec();
+    bibliothekenBehalten();
+    return ergebnis;
 }
