@@ -1,5 +1,6 @@
 #include "pdf_ausgabe.h"
 
+#include "platform/betriebssystem.h"
 #include "platform/ordner.h"
 #include "platform/prozesse.h"
 #include "util/atomare_datei.h"
@@ -135,13 +136,15 @@ void druckeSeiten(const QString &pdf, QPrinter &drucker)
 
 Dateiverwaltung hiesigeDateiverwaltung()
 {
-#if defined(Q_OS_WIN)
-    return Dateiverwaltung::explorer;
-#elif defined(Q_OS_MACOS)
-    return Dateiverwaltung::finder;
-#else
+    switch (hiesigesBetriebssystem()) {
+    case Betriebssystem::windows:
+        return Dateiverwaltung::explorer;
+    case Betriebssystem::macos:
+        return Dateiverwaltung::finder;
+    case Betriebssystem::andere:
+        break;
+    }
     return Dateiverwaltung::xdgOpen;
-#endif
 }
 
 Aufruf dateiZeigen(const QString &datei, Dateiverwaltung verwaltung)

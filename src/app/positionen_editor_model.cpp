@@ -4,6 +4,7 @@
 
 #include "data/positionen_repository.h"
 #include "platform/installation.h"
+#include "util/anzahl_text.h"
 #include "util/fehler_text.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ QVariantList PositionenEditorModel::seiten() const
     for (const int s : positionen().bearbeitbareSeiten()) {
         const auto felder = positionen().aufSeite(s);
         liste << QVariantMap{{QStringLiteral("seite"), s},
-                             {QStringLiteral("text"), QStringLiteral("%1  (%2 Felder)").arg(s).arg(felder.size())}};
+                             {QStringLiteral("text"), QStringLiteral("%1  (").arg(s) + mitAnzahl(felder.size(), QStringLiteral("%1 Feld)"), QStringLiteral("%1 Felder)"))}};
     }
     return liste;
 }

@@ -4,6 +4,7 @@
 
 #include "data/dokument_liste.h"
 #include "pdf/pruefbuch_pdf.h"
+#include "util/anzahl_text.h"
 
 #include <exception>
 #include <variant>
@@ -13,6 +14,40 @@ namespace ostrel {
 PruefbuchVorschauModel::PruefbuchVorschauModel(QObject *parent)
     : PdfVorschau(QStringLiteral("pruefbuch_"), parent)
 {
+    // The template is rendered on a worker shared by every caller, which reports nothing by
+    // itself: its count is read a few times a second while a document is on its way.
+    m_beobachter.setInterval(150);
+    connect(&m_beobachter, &QTimer::timeout, this, &PruefbuchVorschauModel::aufbereitungLesen);
+    connect(this, &PdfVorschau::arbeitetChanged, this, &PruefbuchVorschauModel::beobachten);
+    aufbereitungLesen();
+}
+
+void PruefbuchVorschauModel::beobachten()
+{
+    aufbereitungLesen();
+    if (arbeitet())
+        m_beobachter.start();
+    else
+        m_beobachter.stop();
+}
+
+void PruefbuchVorschauModel::aufbereitungLesen()
+{
+    const pdf::PruefbuchVorlage::Aufbereitung stand = pdf::PruefbuchVorlage::aufbereitung();
+    if (stand.fertig == m_vorlageFertig && stand.gesamt == m_vorlageSeiten)
+        return;
+    m_vorlageFertig = stand.fertig;
+    m_vorlageSeiten = stand.gesamt;
+    Q_EMIT aufbereitungChanged();
+}
+
+QString PruefbuchVorschauModel::arbeitetText() const
+{
+    if (m_vorlageSeiten <= 0)
+        return QStringLiteral("Vorlage wird aufbereitet …");
+    if (m_vorlageFertig < m_vorlageSeiten)
+        return QStringLiteral("Seite %1 von %2 wird aufbereitet").arg(m_vorlageFertig + 1).arg(m_vorlageSeiten);
+    return QStringLiteral("PDF wird zusammengestellt …");
 }
 
 void PruefbuchVorschauModel::setPruefbuchId(const QString &id)
@@ -33,7 +68,8 @@ QString PruefbuchVorschauModel::entwurf() const
     const qsizetype fehlt = m_pruefbuch->freigabeHindernisse().size();
     if (fehlt == 0)
         return QString();
-    return QStringLiteral("Entwurf, %1 Pflichtangaben fehlen noch. Das Dokument ist noch nicht freigegeben.").arg(fehlt);
+    return mitAnzahl(fehlt, QStringLiteral("Entwurf, %1 Pflichtangabe fehlt noch. Das Dokument ist noch nicht freigegeben."),
+                     QStringLiteral("Entwurf, %1 Pflichtangaben fehlen noch. Das Dokument ist noch nicht freigegeben."));
 }
 
 QString PruefbuchVorschauModel::unterschriftHinweis() const

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -27,6 +28,12 @@ class PruefbuchVorschauModel : public ostrel::PdfVorschau {
     Q_PROPERTY(QString entwurf READ entwurf NOTIFY geladenChanged)
     // Every field framed and labelled over a measuring grid.
     Q_PROPERTY(bool kalibrierung READ kalibrierung WRITE setKalibrierung NOTIFY kalibrierungChanged)
+    // How far the form template's pages have come, which the first document waits for: pages at
+    // hand of the template's page count (0 of 0 until the template is open), and what the screen
+    // says meanwhile.
+    Q_PROPERTY(int vorlageFertig READ vorlageFertig NOTIFY aufbereitungChanged)
+    Q_PROPERTY(int vorlageSeiten READ vorlageSeiten NOTIFY aufbereitungChanged)
+    Q_PROPERTY(QString arbeitetText READ arbeitetText NOTIFY aufbereitungChanged)
 
 public:
     explicit PruefbuchVorschauModel(QObject *parent = nullptr);
@@ -36,6 +43,9 @@ public:
     QString entwurf() const;
     bool kalibrierung() const { return m_kalibrierung; }
     void setKalibrierung(bool ein);
+    int vorlageFertig() const { return m_vorlageFertig; }
+    int vorlageSeiten() const { return m_vorlageSeiten; }
+    QString arbeitetText() const;
     // One switch puts both signatures in: it works with either of them stored.
     bool unterschriftHinterlegt() const override
     {
@@ -54,6 +64,7 @@ public:
 Q_SIGNALS:
     void pruefbuchIdChanged();
     void kalibrierungChanged();
+    void aufbereitungChanged();
 
 protected:
     void ladeAb(quint64 lauf) override;
@@ -74,11 +85,17 @@ private:
 
     void uebernehmen(Geladen geladen);
     void oeffnen(const QString &bildschirm);
+    // Watches the template's pages while a document is being composed.
+    void beobachten();
+    void aufbereitungLesen();
 
     QString m_id;
     bool m_imMenue = false;
     std::optional<Pruefbuch> m_pruefbuch;
     bool m_kalibrierung = false;
+    int m_vorlageFertig = 0;
+    int m_vorlageSeiten = 0;
+    QTimer m_beobachter;
 };
 
 } // namespace ostrel

@@ -3,6 +3,7 @@
 #include "ai/token_verbrauch.h"
 #include "domain/nameplate_fields.h"
 #include "platform/ordner.h"
+#include "util/anzahl_text.h"
 #include "util/festkomma.h"
 #include "util/worker.h"
 
@@ -160,8 +161,9 @@ QString PruefungModel::zusammenfassung() const
     const int n = anzahl();
     const int zuPruefen = offen();
     if (zuPruefen > 0)
-        return QStringLiteral("%1 Felder erkannt, %2 zur Sichtprüfung.").arg(n).arg(zuPruefen);
-    return QStringLiteral("%1 Felder erkannt, alle geprüft.").arg(n);
+        return mitAnzahl(n, QStringLiteral("%1 Feld erkannt, "), QStringLiteral("%1 Felder erkannt, "))
+               + QStringLiteral("%1 zur Sichtprüfung.").arg(zuPruefen);
+    return mitAnzahl(n, QStringLiteral("%1 Feld erkannt, alle geprüft."), QStringLiteral("%1 Felder erkannt, alle geprüft."));
 }
 
 int PruefungModel::offen() const

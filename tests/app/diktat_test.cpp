@@ -3,6 +3,7 @@
 #include "diktat_auswertung.h"
 #include "diktat_vorschlaege_model.h"
 #include "navigation.h"
+#include "platform/betriebssystem.h"
 
 #include "ai/claude_client.h"
 #include "ai/extraction_exception.h"
@@ -18,6 +19,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QWheelEvent>
 #include <QSignalSpy>
 
 #include <qcoro/qcorosignal.h>
@@ -280,7 +284,7 @@ protected:
         datei.close();
         anzeige = Navigation::instanz().zeigen(QUrl::fromLocalFile(seite).toString(),
                                                 {{q("auswertung"), QVariant::fromValue(auswertung.get())}});
-        ASSERT_TRUE(ui->warteAuf(q("Diktieren: Windows-Taste + H")));
+        ASSERT_TRUE(ui->warteAuf(q("Auswerten")));
         ASSERT_TRUE(ui->warteBereit());
         ASSERT_TRUE(ui->tippe(q("Diktat"), q("Bäckerei Schulz, Hörmann, 380 Newton")));
         ASSERT_TRUE(ui->klicke(q("Auswerten")));
@@ -342,8 +346,20 @@ TEST_F(DiktatOberflaecheTest, AbgewaehlteAngabeBleibtWegUndKarteWirdLeer)
     EXPECT_TRUE(Pruefprotokoll::erledigt(protokoll.funktion, q("f1_1")));
     EXPECT_EQ(protokoll.stammdatenZusatz, (TextMap{{q("Federn"), q("2022 getauscht")}}));
     EXPECT_EQ(meldungen.last().first().toString(), q("3 Angaben übernommen."));
-    ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return ui->finde(q("Diktieren: Windows-Taste + H")) != nullptr; }));
+    ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return ui->finde(q("Auswerten")) != nullptr; }));
     EXPECT_EQ(eingabe(), QString());
+}
+
+TEST_F(DiktatOberflaecheTest, EineAngabeHeisstEinzahl)
+{
+    for (const char *zeile : {"Betreiber", "Kraftmessung", "Federn"})
+        ASSERT_TRUE(ui->klicke(q(zeile))) << zeile;
+    ASSERT_TRUE(ui->warteAuf(q("1 Angabe übernehmen")));
+    EXPECT_FALSE(ui->texte().contains(q("1 Angaben übernehmen")));
+    ASSERT_TRUE(ui->klicke(q("Federn")));
+    EXPECT_TRUE(ui->warteAuf(q("2 Angaben übernehmen")));
+    ASSERT_TRUE(ui->klicke(q("Verwerfen")));
+    ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return !auswertung->laeuft(); }));
 }
 
 TEST_F(DiktatOberflaecheTest, VerwerfenLaesstDokumentUndText)
@@ -352,8 +368,140 @@ TEST_F(DiktatOberflaecheTest, VerwerfenLaesstDokumentUndText)
     ASSERT_TRUE(ui->klicke(q("Verwerfen")));
     ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return !auswertung->laeuft(); }));
     EXPECT_EQ(protokoll, vorher);
-    ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return ui->finde(q("Diktieren: Windows-Taste + H")) != nullptr; }));
+    ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return ui->finde(q("Auswerten")) != nullptr; }));
     EXPECT_EQ(eingabe(), q("Bäckerei Schulz, Hörmann, 380 Newton"));
+}
+
+// Sends one notch of the mouse wheel (downwards) at the item's centre, as a mouse does.
+void rollen(QQuickWindow *fenster, QQuickItem *item)
+{
+    const QPointF punkt = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent rad(punkt, fenster->mapToGlobal(punkt), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(fenster, &rad);
+}
+
+// The card far down a scrolling page, as the report screen holds it.
+class DiktatSeiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString seite = ordner.wurzel() + q("/RollSeite.qml");
+        QFile datei(seite);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("import QtQuick\nimport QtQuick.Controls\nimport Ostrel\n"
+                    "Page {\n"
+                    "    id: seite\n"
+                    "    property DiktatAuswertung auswertung\n"
+                    "    Flickable {\n"
+                    "        objectName: \"blatt\"\n"
+                    "        anchors.fill: parent\n"
+                    "        contentHeight: spalte.height\n"
+                    "        Column {\n"
+                    "            id: spalte\n"
+                    "            width: parent.width\n"
+                    "            Item { width: 1; height: 200 }\n"
+                    "            DiktatKarte { width: parent.width; titel: \"Diktat\"; auswertung: seite.auswertung }\n"
+                    "            Item { width: 1; height: 3000 }\n"
+                    "        }\n"
+                    "    }\n"
+                    "}\n");
+        datei.close();
+        anzeige = Navigation::instanz().zeigen(QUrl::fromLocalFile(seite).toString(),
+                                                {{q("auswertung"), QVariant::fromValue(&auswertung)}});
+        ASSERT_TRUE(ui.warteAuf(q("Auswerten")));
+        ASSERT_TRUE(ui.warteBereit());
+        blatt = ui.oben()->findChild<QQuickItem *>(q("blatt"));
+        ASSERT_NE(blatt, nullptr);
+    }
+    void TearDown() override
+    {
+        Navigation::instanz().zurueck();
+        ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return anzeige->isReady(); }));
+    }
+
+    QQuickItem *feld() const
+    {
+        for (QQuickItem *item : ui.alle(q("Diktat"))) {
+            if (item->inherits("QQuickTextEdit"))
+                return item;
+        }
+        return nullptr;
+    }
+
+    // The visible box around the text, which scrolls a text longer than it shows.
+    static QQuickItem *kasten(QQuickItem *eingabe)
+    {
+        QQuickItem *rolle = eingabe ? eingabe->parentItem() : nullptr;
+        while (rolle && !rolle->inherits("QQuickFlickable"))
+            rolle = rolle->parentItem();
+        return rolle;
+    }
+
+    test::TestOrdner ordner;
+    test::Oberflaeche ui;
+    DiktatAuswertung auswertung{[](QString) -> QCoro::Task<bool> { co_return false; }};
+    std::optional<QCoro::Task<QVariant>> anzeige;
+    QQuickItem *blatt = nullptr;
+};
+
+TEST_F(DiktatSeiteTest, MausradUeberDemTextfeldRolltDieSeite)
+{
+    QQuickItem *eingabe = feld();
+    QQuickItem *box = kasten(eingabe);
+    ASSERT_NE(box, nullptr);
+
+    // A short text: the box has nothing to scroll, the page moves.
+    ASSERT_TRUE(ui.tippe(eingabe, q("Feder links nachgespannt.")));
+    rollen(ui.fenster(), box);
+    EXPECT_TRUE(test::Oberflaeche::warteBis([&] { return blatt->property("contentY").toDouble() > 0; }))
+        << "the wheel over a box that cannot scroll did not reach the page";
+
+    // The same with the box emptied again, as a person scrolling past it meets it.
+    ui.taste(Qt::Key_A, Qt::ControlModifier);
+    ui.taste(Qt::Key_Delete);
+    ASSERT_EQ(eingabe->property("text").toString(), QString());
+    const double vorher = blatt->property("contentY").toDouble();
+    rollen(ui.fenster(), box);
+    EXPECT_TRUE(test::Oberflaeche::warteBis([&] { return blatt->property("contentY").toDouble() > vorher; }));
+}
+
+// Off Windows the card names no Windows key: the system's own dictation, or nothing.
+TEST_F(DiktatSeiteTest, NenntNurDieDiktierwegeDesSystems)
+{
+    const QString erwartet = Bedienhinweis::diktieren();
+    const QStringList texte = ui.texte();
+#if defined(Q_OS_WIN)
+    EXPECT_TRUE(texte.contains(q("Diktieren: Windows-Taste + H")));
+#else
+    EXPECT_TRUE(erwartet.isEmpty());
+    for (const QString &text : texte)
+        EXPECT_FALSE(text.contains(q("Windows"))) << text.toStdString();
+#endif
+    if (!erwartet.isEmpty())
+        EXPECT_TRUE(texte.contains(erwartet));
+}
+
+TEST_F(DiktatSeiteTest, LangerTextRolltErstImFeld)
+{
+    QQuickItem *eingabe = feld();
+    ASSERT_NE(eingabe, nullptr);
+    ASSERT_TRUE(ui.tippe(eingabe, q("Zeile 1")));
+    for (int i = 2; i <= 20; ++i) {
+        ui.taste(Qt::Key_Return);
+        ui.schreibe(q("Zeile %1").arg(i));
+    }
+    ASSERT_TRUE(eingabe->property("text").toString().endsWith(q("Zeile 19\nZeile 20")));
+    // Typing moved the box to its end; back to its top, so that the wheel has room inside it.
+    ui.taste(Qt::Key_Home, Qt::ControlModifier);
+    QQuickItem *rolle = kasten(eingabe);
+    ASSERT_NE(rolle, nullptr);
+    ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return rolle->property("contentY").toDouble() == 0; }));
+    const double seiteVorher = blatt->property("contentY").toDouble();
+
+    rollen(ui.fenster(), rolle);
+    EXPECT_TRUE(test::Oberflaeche::warteBis([&] { return rolle->property("contentY").toDouble() > 0; }))
+        << "a box with more text than it shows scrolls itself first";
+    EXPECT_EQ(blatt->property("contentY").toDouble(), seiteVorher);
 }
 
 } // namespace

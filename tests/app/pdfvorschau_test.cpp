@@ -10,10 +10,18 @@
 
 #include "data/pruefbuch_repository.h"
 #include "pdf/feld_positionen.h"
+#include "pdf/pruefbuch_pdf.h"
+#include "pdf/pruefbuch_vorlage.h"
 #include "util/atomare_datei.h"
 
+#include <QBuffer>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
+
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +171,127 @@ TEST_F(PdfVorschauTest, BilderSchaltenFreiUndDieRueckkehrVomUnterschriftsbildsch
     ASSERT_TRUE(neuesDokument(ui, model, vorher));
     // Only the fitter's is stored: his boxes on pages 5 and 7, the operator's stay empty.
     EXPECT_EQ(bilderMit(model->pdfPfad(), unterschriftGroesse), 2);
+}
+
+// The template's pages rendered afresh, as on the first preview after installing: no pages in
+// the process and none in the disk cache.
+class VorlageFrischTest : public PdfVorschauTest {
+protected:
+    void SetUp() override
+    {
+        PdfVorschauTest::SetUp();
+        qputenv("OSTREL_TEMP", QFile::encodeName(ordner.wurzel() + u"/Temp"_s));
+        pdf::PruefbuchVorlage::ersetzen(std::nullopt);
+    }
+    void TearDown() override
+    {
+        pdf::PruefbuchVorlage::ersetzen(std::nullopt);
+        PdfVorschauTest::TearDown();
+    }
+
+    // Opens the preview without waiting for its pages; every step of the template's progress is
+    // recorded as the model reports it.
+    PruefbuchVorschauModel *oeffnenLaufend(Oberflaeche &ui)
+    {
+        synchron(PruefbuchRepository().speichern(buch));
+        const QVariantMap eigenschaften{{u"pruefbuchId"_s, buch.id}};
+        QCoro::connect(Navigation::instanz().zeigen(u"vorschau/PdfVorschauScreen.qml"_s, eigenschaften), &m_kontext, [](QVariant) {});
+        if (!ui.warteAuf(u"Firmenstempel einsetzen"_s) || !ui.oben())
+            return nullptr;
+        auto *model = ui.oben()->findChild<PruefbuchVorschauModel *>();
+        if (!model)
+            return nullptr;
+        const auto aufzeichnen = [this, model] {
+            stufen.emplace_back(model->vorlageFertig(), model->vorlageSeiten());
+            if (texte.isEmpty() || texte.last() != model->arbeitetText())
+                texte << model->arbeitetText();
+        };
+        aufzeichnen();
+        QObject::connect(model, &PruefbuchVorschauModel::aufbereitungChanged, &m_kontext, aufzeichnen);
+        return model;
+    }
+
+    // Pages at hand and the template's page count, in the order the model reported them.
+    std::vector<std::pair<int, int>> stufen;
+    QStringList texte;
+};
+
+TEST_F(VorlageFrischTest, ZeigtDieSeitenDerVorlageUndEinSchalterFaengtNichtVonVornAn)
+{
+    ordner.lege(u"signaturen/monteur.png"_s, bild(unterschriftGroesse, QColor(20, 30, 60)));
+    const int kompositionenVorher = PruefbuchPdf::kompositionen();
+    Oberflaeche ui(QSize(800, 1280));
+    PruefbuchVorschauModel *model = oeffnenLaufend(ui);
+    ASSERT_NE(model, nullptr);
+
+    // The first page of the form is on its way: its number and the form's count under a spinner.
+    QQuickItem *fortschritt = ui.warteAuf(u"Seite 1 von 12 wird aufbereitet"_s, 60000);
+    ASSERT_NE(fortschritt, nullptr) << texte.join(u" | "_s).toStdString();
+    bool dreht = false;
+    for (QQuickItem *nachbar : fortschritt->parentItem()->childItems()) {
+        const auto *kreis = nachbar->inherits("QQuickBusyIndicator") ? nachbar->property("contentItem").value<QQuickItem *>() : nullptr;
+        dreht = dreht || (kreis && nachbar->property("running").toBool() && nachbar->isVisible() && kreis->opacity() > 0.5);
+    }
+    EXPECT_TRUE(dreht) << "a spinner runs, drawn, above the text";
+
+    // Both switches while the template's pages are still being made, as an impatient person does,
+    // once a few pages are done that must stay done.
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return model->vorlageFertig() >= 2; }, 60000)) << texte.join(u" | "_s).toStdString();
+    ASSERT_TRUE(ui.warteBis([&] { return ui.finde(u"Unterschrift einsetzen"_s)->isEnabled(); }));
+    ASSERT_TRUE(ui.klicke(u"Unterschrift einsetzen"_s));
+    ASSERT_TRUE(ui.klicke(u"Feldpositionen einblenden"_s));
+    const int fertigBeimSchalten = model->vorlageFertig();
+    EXPECT_LT(fertigBeimSchalten, 12) << "the switches came too late to show anything";
+    EXPECT_GE(fertigBeimSchalten, 2);
+
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return !model->pdfPfad().isEmpty(); }, 180000));
+    ASSERT_TRUE(ui.warteBereit(120000));
+
+    // Counted on, page by page, never back to the start.
+    ASSERT_FALSE(stufen.empty());
+    for (std::size_t i = 1; i < stufen.size(); ++i) {
+        EXPECT_GE(stufen[i].first, stufen[i - 1].first) << "step " << i << ": the template's pages started again";
+        if (stufen[i - 1].second > 0)
+            EXPECT_EQ(stufen[i].second, stufen[i - 1].second);
+    }
+    EXPECT_EQ(stufen.back(), std::make_pair(12, 12));
+    EXPECT_EQ(texte.count(u"Seite 1 von 12 wird aufbereitet"_s), 1) << texte.join(u" | "_s).toStdString();
+
+    // Only the composition was made again, for what the switches say now.
+    EXPECT_EQ(PruefbuchPdf::kompositionen() - kompositionenVorher, 2);
+    EXPECT_TRUE(model->unterschriftEinsetzen());
+    EXPECT_TRUE(model->kalibrierung());
+    EXPECT_EQ(bilderMit(model->pdfPfad(), unterschriftGroesse), 2) << "pages 5 and 7";
+    EXPECT_TRUE(test::PdfDatei(leseDatei(model->pdfPfad())).textSeite(1).contains(u"betriebsort"_s));
+}
+
+// The count is the template's own: a form of two pages counts to two.
+TEST_F(VorlageFrischTest, ZaehltDieSeitenDerVorlageDieGiltNichtEineFesteZahl)
+{
+    QByteArray zweiSeiten;
+    {
+        QBuffer puffer(&zweiSeiten);
+        puffer.open(QIODevice::WriteOnly);
+        QPdfWriter schreiber(&puffer);
+        schreiber.setPageSize(QPageSize(QPageSize::A4));
+        QPainter maler(&schreiber);
+        maler.drawText(QPointF(200, 200), u"Formular Seite 1"_s);
+        schreiber.newPage();
+        maler.drawText(QPointF(200, 200), u"Formular Seite 2"_s);
+    }
+    pdf::PruefbuchVorlage::ersetzen(zweiSeiten);
+
+    Oberflaeche ui;
+    PruefbuchVorschauModel *model = oeffnenLaufend(ui);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return !model->pdfPfad().isEmpty(); }, 120000)) << model->fehler().toStdString();
+    EXPECT_EQ(model->vorlageSeiten(), 2);
+    EXPECT_EQ(model->vorlageFertig(), 2);
+    for (const QString &text : texte) {
+        if (text.startsWith(u"Seite "_s))
+            EXPECT_TRUE(text.endsWith(u" von 2 wird aufbereitet"_s)) << text.toStdString();
+    }
+    EXPECT_EQ(test::PdfDatei(leseDatei(model->pdfPfad())).seiten(), 2);
 }
 
 TEST_F(PdfVorschauTest, UnbekanntesPruefbuchNenntDenGrund)

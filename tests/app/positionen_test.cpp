@@ -226,6 +226,38 @@ TEST_F(PositionenTest, ZiehenVerschiebtUndHaeltAmRand)
     EXPECT_TRUE(zeigt(ui, vorgabe("hersteller").text()));
 }
 
+// Down to a phone-sized window every control of the page strip lies inside the window and works.
+TEST_F(PositionenTest, SeitenleistePasstInEinSchmalesFenster)
+{
+    for (const QSize fenster : {QSize(360, 640), QSize(800, 1280), QSize(1280, 800)}) {
+        SCOPED_TRACE(fenster.width());
+        Oberflaeche ui(fenster);
+        oeffnen(ui);
+        const auto innen = [&](const QString &name) {
+            QQuickItem *item = ui.finde(name);
+            if (!item)
+                return ::testing::AssertionFailure() << name.toStdString() << " missing";
+            const QRectF ort = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            if (ort.left() < 0 || ort.right() > fenster.width())
+                return ::testing::AssertionFailure() << name.toStdString() << " runs from " << ort.left() << " to " << ort.right();
+            return ::testing::AssertionSuccess();
+        };
+        const QString waagerecht = QStringLiteral("Waagerechte Hilfslinie, Felder rasten daran ein. Zum Entfernen an den Rand ziehen.");
+        const QString felder = QStringLiteral("%1 Felder").arg(FeldPositionen::aktuell().aufSeite(3).size());
+        for (const QString &name : {QStringLiteral("Seite wählen"), waagerecht, QStringLiteral("Senkrechte Hilfslinie"), felder})
+            EXPECT_TRUE(innen(name));
+
+        ASSERT_TRUE(ui.klicke(waagerecht));
+        ASSERT_TRUE(ui.warteAuf(QStringLiteral("Alle Hilfslinien entfernen")));
+        EXPECT_TRUE(innen(QStringLiteral("Alle Hilfslinien entfernen")));
+        EXPECT_TRUE(innen(felder));
+        ASSERT_TRUE(ui.klicke(QStringLiteral("Alle Hilfslinien entfernen")));
+        EXPECT_TRUE(ui.warteBis([&] { return ui.finde(QStringLiteral("Alle Hilfslinien entfernen")) == nullptr; }));
+        ui.taste(Qt::Key_Escape);
+        ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 1; }));
+    }
+}
+
 TEST_F(PositionenTest, HilfslinieFaengtDenFeldrand)
 {
     Oberflaeche ui;

@@ -3,6 +3,7 @@
 #include "pruefung_model.h"
 
 #include "navigation.h"
+#include "validation/plausibility.h"
 #include "oberflaeche_hilfe.h"
 #include "test_hilfe.h"
 
@@ -172,7 +173,7 @@ TEST(PruefungModel, KorrekturZeigtGelesenesUndLeereKorrekturNimmtZeileWeg)
     ASSERT_EQ(entfernt.size(), 1);
     EXPECT_EQ(entfernt.first().at(1).toInt(), 0);
     EXPECT_EQ(zeilen(m), (std::vector<Zeile>{{q("tor_nr"), q("gruen"), q("99 %")}}));
-    EXPECT_EQ(m.zusammenfassung(), q("1 Felder erkannt, alle geprüft."));
+    EXPECT_EQ(m.zusammenfassung(), q("1 Feld erkannt, alle geprüft."));
     EXPECT_EQ(m.ergebnis()[u"hersteller"].status(), FieldStatus::leer);
 
     // A key that was not read has no row to edit.
@@ -315,7 +316,7 @@ TEST(ReviewScreen, AlleBestaetigenKorrigierenUndInsPruefbuch)
     EXPECT_TRUE(ui.finde(q("Vergrößern"))->isEnabled()) << "the photo did not load";
 
     ASSERT_TRUE(ui.klicke(q("Alle 2 bestätigen")));
-    EXPECT_TRUE(ui.warteAuf(q("Alle 1 bestätigen")));
+    EXPECT_TRUE(ui.warteAuf(q("1 bestätigen")));
     EXPECT_FALSE(ui.finde(q("Ins Prüfbuch"))->isEnabled());
 
     // Escape leaves the dialog, not the screen.
@@ -330,7 +331,7 @@ TEST(ReviewScreen, AlleBestaetigenKorrigierenUndInsPruefbuch)
     ASSERT_TRUE(ui.warteAuf(q("Auf dem Schild beschriftet als: Breite (mm)")));
     ui.taste(Qt::Key_Return);
     ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return ui.finde(q("Ins Prüfbuch"))->isEnabled(); }));
-    EXPECT_EQ(ui.finde(q("Alle 1 bestätigen")), nullptr);
+    EXPECT_EQ(ui.finde(q("1 bestätigen")), nullptr);
     ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return ui.finde(q("Übernehmen")) == nullptr; }));
 
     ASSERT_TRUE(ui.klicke(q("Ins Prüfbuch")));
@@ -339,6 +340,50 @@ TEST(ReviewScreen, AlleBestaetigenKorrigierenUndInsPruefbuch)
     EXPECT_TRUE(m.ergebnis()[u"hersteller"].confirmed);
     EXPECT_EQ(m.ergebnis()[u"breite_mm"].correctedValue, q("3760"));
     EXPECT_EQ(m.ergebnis()[u"breite_mm"].status(), FieldStatus::gruen);
+}
+
+// The reading as the screens get it, through the plausibility rules: the Hörmann order-number
+// note on Hörmann's plates and on plates without a maker, never on another maker's; counts of one
+// in the singular.
+TEST(ReviewScreen, AuftragsnummernHinweisNurBeimHerstellerDesFormats)
+{
+    const QString hinweis = q("Ungewohntes Format. Hörmann-Auftragsnummern haben die Form \"02-13663929\".");
+    struct Fall {
+        const char *hersteller;
+        bool hinweis;
+        const char *zusammenfassung;
+        const char *bestaetigen;
+    };
+    const Fall faelle[] = {
+        {"Novoferm", false, "2 Felder erkannt, alle geprüft.", nullptr},
+        {"Hörmann KG", true, "2 Felder erkannt, 1 zur Sichtprüfung.", "1 bestätigen"},
+        {nullptr, true, "1 Feld erkannt, 1 zur Sichtprüfung.", "1 bestätigen"},
+    };
+    test::TestOrdner ordner;
+    test::Oberflaeche ui;
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.zusammenfassung);
+        FeldMap felder{{q("auftrags_nr_tor"), feld("4711-88", 0.97)}};
+        if (fall.hersteller)
+            felder.emplace_back(q("hersteller"), feld(fall.hersteller, 0.97));
+        PruefungModel m(Plausibility::pruefe(lesung(std::move(felder))), foto(), q("foto.png"));
+        std::optional<QVariant> antwort;
+        const QVariantMap eigenschaften{{q("pruefung"), QVariant::fromValue(&m)}};
+        auto warten = [&]() -> QCoro::Task<void> {
+            antwort = co_await Navigation::instanz().zeigen(q("pruefung/ReviewScreen.qml"), eigenschaften);
+        };
+        auto lauf = warten();
+        ASSERT_TRUE(ui.warteAuf(q(fall.zusammenfassung)));
+        ASSERT_TRUE(ui.warteBereit());
+        EXPECT_EQ(ui.texte().contains(hinweis), fall.hinweis);
+        if (fall.bestaetigen) {
+            ASSERT_TRUE(ui.klicke(q(fall.bestaetigen)));
+            EXPECT_TRUE(ui.warteAuf(q(fall.zusammenfassung).section(u',', 0, 0) + q(", alle geprüft.")));
+        }
+        ui.taste(Qt::Key_Escape);
+        ASSERT_TRUE(test::Oberflaeche::warteBis([&] { return antwort.has_value(); }));
+        ASSERT_TRUE(ui.warteBereit());
+    }
 }
 
 } // namespace

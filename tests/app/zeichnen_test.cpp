@@ -402,5 +402,41 @@ TEST(UnterschriftZeichnenScreen, TippenZaehltNichtZiehenSchon)
     EXPECT_EQ(qAlpha(bild.pixel(700, 200)), 255);
 }
 
+// On a portrait tablet the frame takes the whole width and sits in the middle of the free space
+// between the title bar and the button, instead of at the top above an empty screen.
+TEST(UnterschriftZeichnenScreen, HochkantFuelltDieBreiteUndSitztInDerMitte)
+{
+    TestOrdner ordner;
+    Oberflaeche ui(QSize(800, 1280));
+    QObject kontext;
+    Ergebnis ergebnis;
+    zeige(QStringLiteral("zeichnen/UnterschriftZeichnenScreen.qml"), {{QStringLiteral("rolle"), QStringLiteral("monteur")}},
+          ergebnis, &kontext);
+    ASSERT_TRUE(ui.warteBereit());
+    auto *feld = qobject_cast<UnterschriftFeld *>(ui.finde(QStringLiteral("Unterschriftsfeld")));
+    QQuickItem *knopf = ui.finde(QStringLiteral("Übernehmen"));
+    QQuickItem *hinweis = ui.finde(QStringLiteral("Im Rahmen unterschreiben. Auf dem Tablet geht das mit dem Stift genauer als mit dem Finger."));
+    ASSERT_NE(feld, nullptr);
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_NE(hinweis, nullptr);
+
+    const QRectF rahmen = feld->mapRectToScene(QRectF(0, 0, feld->width(), feld->height()));
+    EXPECT_NEAR(rahmen.width(), 800 - 2 * 16, 1) << "the frame fills the width";
+    EXPECT_NEAR(rahmen.width() / rahmen.height(), 3.5, 0.01) << "the stored picture's shape";
+    auto *kopf = ui.oben()->property("header").value<QQuickItem *>();
+    ASSERT_NE(kopf, nullptr);
+    const double oben = hinweis->mapToScene(QPointF(0, 0)).y() - kopf->mapToScene(QPointF(0, kopf->height())).y();
+    const double unten = knopf->mapToScene(QPointF(0, 0)).y() - rahmen.bottom();
+    EXPECT_NEAR(oben, unten, 24) << "above " << oben << ", below " << unten;
+    EXPECT_LT(unten, 600) << "no blank screen below the frame";
+
+    // It still signs where the pen touches: a stroke across the middle is taken.
+    ui.ziehe(feld, {0.1, 0.5}, {0.9, 0.5});
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Übernehmen")));
+    const QImage bild = warteAufBild(ergebnis);
+    ASSERT_EQ(bild.size(), QSize(1400, 400));
+    EXPECT_EQ(qAlpha(bild.pixel(700, 200)), 255);
+}
+
 } // namespace
 } // namespace ostrel

@@ -19,6 +19,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <atomic>
 #include <cstring>
 #include <exception>
 
@@ -34,10 +35,17 @@ struct Ergebnis {
     std::exception_ptr fehler;
 };
 
+// Written by the rendering worker, read by the user-interface thread.
+struct Stand {
+    std::atomic<int> fertig{0};
+    std::atomic<int> gesamt{0};
+};
+
 // Process-wide, touched on the user-interface thread only.
 struct Zustand {
     VorlagenSeiten fertig;
     std::optional<QFuture<Ergebnis>> laufend;
+    std::shared_ptr<Stand> stand;       // of the rendering `laufend` is
     int lauf = 0;                       // which rendering `laufend` is; bumped by ersetzen() too
     std::optional<QByteArray> ersatz;
 };
@@ -80,7 +88,7 @@ QImage aufWeiss(const QImage &seite)
     return weiss.convertToFormat(QImage::Format_RGB888);
 }
 
-std::vector<VorlagenSeite> ausCache(const QString &ordner)
+std::vector<VorlagenSeite> ausCache(const QString &ordner, const std::function<void(int, int)> &fortschritt)
 {
     std::vector<VorlagenSeite> seiten;
     QFile index(ordner + QStringLiteral("/seiten"));
@@ -96,6 +104,8 @@ std::vector<VorlagenSeite> ausCache(const QString &ordner)
         if (!bild)
             return {};
         seiten.push_back({png, std::move(bild)});
+        if (fortschritt)
+            fortschritt(i, anzahl);
     }
     return seiten;
 }
@@ -170,11 +180,12 @@ PdfBildPtr ausPng(const QByteArray &png)
     return bild;
 }
 
-std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner)
+std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner,
+                                   const std::function<void(int fertig, int gesamt)> &fortschritt)
 {
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(quelle, QCryptographicHash::Sha256).toHex());
     const QString ordner = cacheOrdner.isEmpty() ? QString() : cacheOrdner + QStringLiteral("/pruefbuch_vorlage_") + hash;
-    std::vector<VorlagenSeite> seiten = ausCache(ordner);
+    std::vector<VorlagenSeite> seiten = ausCache(ordner, fortschritt);
     if (!seiten.empty())
         return seiten;
 
@@ -189,6 +200,8 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
     QPdfDocument dokument;
     if (dokument.load(datei.fileName()) != QPdfDocument::Error::None || dokument.pageCount() <= 0)
         throw vorlagenFehler();
+    if (fortschritt)
+        fortschritt(0, dokument.pageCount());
     for (int i = 0; i < dokument.pageCount(); ++i) {
         const QSizeF punkte = dokument.pagePointSize(i);
         const QSize pixel = (punkte * (dpi / 72.0)).toSize();
@@ -200,6 +213,8 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
         if (!pdfBild)
             throw vorlagenFehler();
         seiten.push_back({png, std::move(pdfBild)});
+        if (fortschritt)
+            fortschritt(i + 1, dokument.pageCount());
     }
     inCache(ordner, seiten);
     return seiten;
@@ -221,7 +236,18 @@ void ersetzen(std::optional<QByteArray> vorlage)
     z.ersatz = std::move(vorlage);
     z.fertig.reset();
     z.laufend.reset();
+    z.stand.reset();
     ++z.lauf;
+}
+
+Aufbereitung aufbereitung()
+{
+    const Zustand &z = zustand();
+    if (z.fertig)
+        return {int(z.fertig->size()), int(z.fertig->size())};
+    if (z.stand)
+        return {z.stand->fertig.load(), z.stand->gesamt.load()};
+    return {};
 }
 
 QCoro::Task<VorlagenSeiten> seiten()
@@ -233,10 +259,17 @@ QCoro::Task<VorlagenSeiten> seiten()
         const QByteArray pdf = quelle();
         const QString cache = Ordner::temp();
         ++z.lauf;
-        z.laufend = QtConcurrent::run([pdf, cache] {
+        auto stand = std::make_shared<Stand>();
+        z.stand = stand;
+        z.laufend = QtConcurrent::run([pdf, cache, stand] {
+            // The count before the pages at hand, so that a reader never sees more done than there are.
+            const auto fortschritt = [&stand](int fertig, int gesamt) {
+                stand->gesamt.store(gesamt);
+                stand->fertig.store(fertig);
+            };
             Ergebnis ergebnis;
             try {
-                ergebnis.seiten = std::make_shared<const std::vector<VorlagenSeite>>(rendere(pdf, cache));
+                ergebnis.seiten = std::make_shared<const std::vector<VorlagenSeite>>(rendere(pdf, cache, fortschritt));
             } catch (...) {
                 ergebnis.fehler = std::current_exception();
             }

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,9 +31,20 @@ namespace PruefbuchVorlage {
 // processes the rendering. Call on the user-interface thread. Throws PdfFehler.
 QCoro::Task<VorlagenSeiten> seiten();
 
+// How far the pages of seiten() have come: pages at hand of the template's page count; 0 of 0
+// before the template has been opened. Call on the user-interface thread.
+struct Aufbereitung {
+    int fertig = 0;
+    int gesamt = 0;
+};
+Aufbereitung aufbereitung();
+
 // The rendering itself, synchronous: `quelle` is the template PDF, `cacheOrdner` the folder of
-// the disk cache (empty: none). Throws PdfFehler when the template cannot be read or rendered.
-std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner);
+// the disk cache (empty: none). `fortschritt` hears the pages at hand of the page count after
+// each page read from the cache or rendered (a rendering first reports none of them). Throws
+// PdfFehler when the template cannot be read or rendered.
+std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner,
+                                   const std::function<void(int fertig, int gesamt)> &fortschritt = {});
 
 // The shipped template (":/assets/pruefbuch_vorlage.pdf"), or the replacement set below.
 // Throws DateiFehler when it is missing.

@@ -1,5 +1,6 @@
 #include "plausibility.h"
 
+#include "util/dateiname.h"
 #include "util/geordnete_map.h"
 #include "util/leerraum.h"
 
@@ -101,8 +102,22 @@ const QRegularExpression &dopMuster()
     return muster;
 }
 
+// The order-number format is Hörmann's own: a plate that names another maker numbers its orders
+// its own way. A plate without a maker read is taken for the form's maker. "Hormann" is how a
+// reading without the umlaut spells it.
+bool vonAnderemHersteller(const NameplateExtraction &e)
+{
+    const auto hersteller = wertVon(e, u"hersteller");
+    if (!hersteller || hersteller->trimmed().isEmpty())
+        return false;
+    const QString name = umlauteAusschreiben(*hersteller).toLower();
+    return !name.contains(u"hoermann") && !name.contains(u"hormann");
+}
+
 void auftragsnummern(const NameplateExtraction &e, Hinweise &h)
 {
+    if (vonAnderemHersteller(e))
+        return;
     static const QRegularExpression format = ganz(QStringLiteral("\\d{2}-\\d{6,10}"));
     for (const QString &key : {QStringLiteral("auftrags_nr_tor"), QStringLiteral("auftrags_nr_zarge")}) {
         const auto wert = wertVon(e, key);

@@ -187,7 +187,7 @@ Page {
             Item { Layout.fillWidth: true }
             SymbolFuellKnopf {
                 symbol: "check"
-                text: seite.ausgewaehlt + " Angaben übernehmen"
+                text: seite.ausgewaehlt + (seite.ausgewaehlt === 1 ? " Angabe übernehmen" : " Angaben übernehmen")
                 Accessible.name: text
                 enabled: seite.ausgewaehlt > 0
                 onClicked: seite.fertig(true)

@@ -77,6 +77,9 @@ Pane {
             // A long line wraps inside the card instead of widening it.
             Layout.preferredWidth: 120
             contentWidth: availableWidth
+            // A box that shows its whole text leaves the wheel to the page around it; otherwise a
+            // mouse resting over the card would stop the page dead.
+            wheelEnabled: contentItem.contentHeight > contentItem.height + 0.5
             Layout.topMargin: 4
             Layout.preferredHeight: Math.max(3 * masse.lineSpacing + rand,
                                              Math.min(8 * masse.lineSpacing + rand,
@@ -124,9 +127,10 @@ Pane {
             Layout.fillWidth: true
             spacing: 12
 
+            // The system's own dictation, where it has one to name.
             Label {
                 Layout.fillWidth: true
-                text: "Diktieren: Windows-Taste + H"
+                text: PlattformTexte.diktieren
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
                 color: Farben.aufSurfaceVariant

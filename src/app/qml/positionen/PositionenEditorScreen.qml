@@ -155,9 +155,10 @@ Page {
                 visible: !bild.geladen
                 spacing: 12
 
+                // Running from the start, shown with its column (see the preview's progress circle).
                 BusyIndicator {
                     Layout.alignment: Qt.AlignHCenter
-                    running: parent.visible
+                    running: true
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter

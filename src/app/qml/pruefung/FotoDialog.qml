@@ -99,10 +99,12 @@ Dialog {
             }
         }
 
+        // Always running, shown only while needed: switched on later, the style fades the circle
+        // in with an animator that the software renderer never finishes.
         BusyIndicator {
             anchors.centerIn: parent
-            running: bild.status === Image.Loading
-            visible: running
+            running: true
+            visible: bild.status === Image.Loading
         }
 
         Rectangle {

@@ -373,7 +373,8 @@ Page {
             RahmenKnopf {
                 Layout.fillWidth: leiste.schmal
                 visible: seite.pruefung !== null && seite.pruefung.offen > 0
-                text: "Alle " + (seite.pruefung ? seite.pruefung.offen : 0) + " bestätigen"
+                readonly property int anzahl: seite.pruefung ? seite.pruefung.offen : 0
+                text: anzahl === 1 ? "1 bestätigen" : "Alle " + anzahl + " bestätigen"
                 Accessible.name: text
                 onClicked: seite.pruefung.alleBestaetigen()
             }

@@ -25,9 +25,10 @@ FuellKnopf {
             width: Math.min(implicitWidth, parent.width)
             spacing: 8
 
+            // Always running, shown only while busy (see the preview's progress circle).
             BusyIndicator {
                 visible: knopf.beschaeftigt
-                running: visible
+                running: true
                 padding: 0
                 implicitWidth: 20
                 implicitHeight: 20

@@ -19,10 +19,12 @@ Page {
         id: modell
     }
 
+    // Always running, shown only while busy: switched on later, the style fades the circle in
+    // with an animator that the software renderer never finishes.
     BusyIndicator {
         anchors.centerIn: parent
-        running: modell.beschaeftigt
-        visible: running
+        running: true
+        visible: modell.beschaeftigt
     }
 
     FormularFlaeche {

@@ -119,7 +119,7 @@ Page {
             quelle: modell.pdf
             fehler: modell.fehler
             arbeitet: !modell.geladen || modell.arbeitet
-            arbeitetText: "Vorlage wird aufbereitet …"
+            arbeitetText: modell.arbeitetText
             onErneut: modell.neuAufbauen()
         }
     }

@@ -114,9 +114,11 @@ Item {
         spacing: 12
         visible: ansicht.arbeitet && (!liste.visible || liste.count === 0)
 
+        // Running from the start and shown with its column: switched on later, the style fades
+        // the circle in with an animator that the software renderer never finishes.
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
-            running: parent.visible
+            running: true
         }
         Label {
             Layout.fillWidth: true
@@ -130,8 +132,8 @@ Item {
 
     BusyIndicator {
         anchors.centerIn: parent
-        running: ansicht.arbeitet && liste.visible && liste.count > 0
-        visible: running
+        running: true
+        visible: ansicht.arbeitet && liste.visible && liste.count > 0
     }
 
     ColumnLayout {

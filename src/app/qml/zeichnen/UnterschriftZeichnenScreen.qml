@@ -46,45 +46,58 @@ Page {
         anchors.margins: 16
         spacing: 12
 
-        Label {
-            Layout.fillWidth: true
-            text: "Im Rahmen unterschreiben. Auf dem Tablet geht das mit dem Stift genauer als mit dem Finger."
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            font.pixelSize: 15
-            color: Farben.aufSurfaceVariant
-        }
-
+        // The hint and the frame together in the middle of the free space: a frame kept at 3.5 : 1
+        // (the stored picture's shape, so that a signature is never stretched) fills the width of a
+        // portrait tablet and then sits where the hand rests, not at the top above a blank screen.
         Item {
             id: platz
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Rectangle {
-                id: rahmen
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.max(0, Math.min(900, platz.width, platz.height * 3.5))
-                height: width / 3.5
-                radius: 8
-                color: "white"
-                clip: true
+            ColumnLayout {
+                id: mitte
+                anchors.centerIn: parent
+                width: parent.width
+                spacing: 12
 
-                UnterschriftFeld {
-                    id: feld
-                    anchors.fill: parent
-                    Accessible.role: Accessible.Canvas
-                    Accessible.name: "Unterschriftsfeld"
-                    onExportiert: png => seite.fertig(png)
-                    onFehler: meldung => Navigation.melden(meldung)
+                Label {
+                    id: hinweis
+                    Layout.fillWidth: true
+                    text: "Im Rahmen unterschreiben. Auf dem Tablet geht das mit dem Stift genauer als mit dem Finger."
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 15
+                    color: Farben.aufSurfaceVariant
                 }
 
-                // Above the ink, so that a stroke along the edge does not hide the frame.
                 Rectangle {
-                    anchors.fill: parent
+                    id: rahmen
+                    readonly property real breite: Math.max(0, Math.min(900, platz.width,
+                                                                        (platz.height - hinweis.height - mitte.spacing) * 3.5))
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: breite
+                    Layout.preferredHeight: breite / 3.5
                     radius: 8
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Farben.outline
+                    color: "white"
+                    clip: true
+
+                    UnterschriftFeld {
+                        id: feld
+                        anchors.fill: parent
+                        Accessible.role: Accessible.Canvas
+                        Accessible.name: "Unterschriftsfeld"
+                        onExportiert: png => seite.fertig(png)
+                        onFehler: meldung => Navigation.melden(meldung)
+                    }
+
+                    // Above the ink, so that a stroke along the edge does not hide the frame.
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Farben.outline
+                    }
                 }
             }
         }

@@ -85,10 +85,11 @@ Page {
                 onFehler: meldung => Navigation.melden(meldung)
             }
 
+            // Always running, shown only while needed (see the preview's progress circle).
             BusyIndicator {
                 anchors.centerIn: parent
-                running: !leinwand.bereit || leinwand.exportLaeuft
-                visible: running
+                running: true
+                visible: !leinwand.bereit || leinwand.exportLaeuft
             }
         }
 
