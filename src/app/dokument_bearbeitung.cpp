@@ -428,7 +428,8 @@ QCoro::Task<void> DokumentBearbeitung::auswerten(QString pfad, QByteArray bytes)
     if (bild->qualityHint()) {
         setzeBeschaeftigt({});
         const QStringList knoepfe{QStringLiteral("Später / neu aufnehmen"), QStringLiteral("Trotzdem auswerten")};
-        const int antwort = co_await nav.fragen(QStringLiteral("Foto prüfen"), *bild->qualityHint(), knoepfe);
+        const int antwort = co_await nav.fragen(QStringLiteral("Foto prüfen"), *bild->qualityHint(), knoepfe, false,
+                                                QStringLiteral("photo_camera"));
         if (!self || antwort != 1)
             co_return;
     }

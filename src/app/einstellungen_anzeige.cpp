@@ -1,5 +1,7 @@
 #include "einstellungen_anzeige.h"
 
+#include "util/anzahl_text.h"
+
 #include "ai/ai_config.h"
 #include "data/backup_service.h"
 #include "data/einstellungen_repository.h"
@@ -56,7 +58,7 @@ QString zugangUntertitel(QDate heute)
     teile << (AiConfig::nutztEigenenSchluessel() ? QStringLiteral("Eigener Schlüssel ") + AiConfig::maskiert(AiConfig::apiKey())
                                                  : QStringLiteral("Eingebauter Schlüssel"));
     if (const std::optional<int> tage = AiConfig::schluesselResttage(heute))
-        teile << (*tage < 0 ? QStringLiteral("abgelaufen") : QStringLiteral("noch %1 Tage gültig").arg(*tage));
+        teile << (*tage < 0 ? QStringLiteral("abgelaufen") : mitAnzahl(*tage, QStringLiteral("noch %1 Tag gültig"), QStringLiteral("noch %1 Tage gültig")));
     return teile.join(QStringLiteral(", "));
 }
 
@@ -69,8 +71,8 @@ QString kostenUntertitel(const Kostenstand &stand)
 {
     if (stand.anfragen <= 0)
         return QStringLiteral("Noch keine Auswertung");
-    return QStringLiteral("%1 Auswertungen, %2, ~ %3 $ übrig")
-        .arg(stand.anfragen)
+    return QStringLiteral("%1, %2, ~ %3 $ übrig")
+        .arg(mitAnzahl(stand.anfragen, QStringLiteral("%1 Auswertung"), QStringLiteral("%1 Auswertungen")))
         .arg(Kostenbuch::cent(stand.usd), festkomma(stand.restguthabenUsd(), 2, u','));
 }
 

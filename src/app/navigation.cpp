@@ -64,12 +64,13 @@ QCoro::Task<QVariant> Navigation::zeigen(QString bildschirm, QVariantMap eigensc
     co_return antwort;
 }
 
-QCoro::Task<int> Navigation::fragen(QString titel, QString text, QStringList knoepfe, bool gefahr)
+QCoro::Task<int> Navigation::fragen(QString titel, QString text, QStringList knoepfe, bool gefahr, QString symbol)
 {
     const int anfrage = ++m_naechste;
     Q_EMIT frageGewuenscht(anfrage, {{QStringLiteral("titel"), titel},
                                      {QStringLiteral("text"), text},
                                      {QStringLiteral("gefahr"), gefahr},
+                                     {QStringLiteral("symbol"), symbol},
                                      {QStringLiteral("knoepfe"), knoepfe}});
     const QVariant antwort = co_await warteAuf(anfrage);
     co_return antwort.isValid() ? antwort.toInt() : -1;

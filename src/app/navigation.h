@@ -48,7 +48,7 @@ public:
     // A modal question with a title, a text and buttons from left to right; the last one is the
     // filled one, in the error colour with `gefahr`. Yields the index of the button pressed, or -1
     // when the dialog was dismissed.
-    QCoro::Task<int> fragen(QString titel, QString text, QStringList knoepfe, bool gefahr = false);
+    QCoro::Task<int> fragen(QString titel, QString text, QStringList knoepfe, bool gefahr = false, QString symbol = {});
 
     // A dialog with one text field. Yields the text as typed (not trimmed) when the confirming
     // button or Enter was pressed, none when cancelled.

@@ -1,5 +1,7 @@
 #include "pdf_ausgabe.h"
 
+#include "dateiwahl.h"
+
 #include "platform/betriebssystem.h"
 #include "platform/ordner.h"
 #include "platform/prozesse.h"
@@ -7,7 +9,7 @@
 #include "util/worker.h"
 
 #include <QDir>
-#include <QFileDialog>
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPageRanges>
@@ -169,15 +171,9 @@ QString speicherVorschlag(const QString &dateiname)
 
 std::optional<QString> speicherzielWaehlen(const QString &vorschlag)
 {
-    QFileDialog dialog(nullptr, QStringLiteral("PDF speichern unter"), QFileInfo(vorschlag).absolutePath());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF-Dokumente (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(QFileInfo(vorschlag).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    // The same dialog as for opening photos, with the folder it last saved to.
+    return Dateiwahl::speicherziel({QStringLiteral("PDF speichern unter"), vorschlag, QStringLiteral("PDF-Dokumente (*.pdf)"),
+                                    QStringLiteral("pdf")});
 }
 
 QCoro::Task<QString> speichern(QString quelle, QString ziel, Prozesse &prozesse)

@@ -36,13 +36,13 @@ QString ProtokollVorschauModel::titel() const
 QString ProtokollVorschauModel::unterschriftHinweis() const
 {
     return unterschriftHinterlegt() ? QStringLiteral("Wird unter „Arbeiten durchgeführt von\" gesetzt.")
-                          : QStringLiteral("Keine Monteur-Unterschrift hinterlegt (Menü, Unterschriften und Stempel).");
+                          : QStringLiteral("Keine Monteur-Unterschrift hinterlegt (Einstellungen, Unterschriften und Firmenstempel).");
 }
 
 QString ProtokollVorschauModel::stempelHinweis() const
 {
     return stempelHinterlegt() ? QStringLiteral("Rechts neben der Monteur-Unterschrift.")
-                     : QStringLiteral("Kein Stempel hinterlegt (Menü, Unterschriften und Stempel).");
+                     : QStringLiteral("Kein Stempel hinterlegt (Einstellungen, Unterschriften und Firmenstempel).");
 }
 
 QString ProtokollVorschauModel::dateiname() const

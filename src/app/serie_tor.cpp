@@ -1,5 +1,7 @@
 #include "serie_tor.h"
 
+#include "util/anzahl_text.h"
+
 #include "ai/claude_client.h"
 #include "data/einstellungen_repository.h"
 #include "data/foto_repository.h"
@@ -48,7 +50,8 @@ QString TorErgebnis::zeile() const
         return QStringLiteral("Typenschild nicht ausgewertet: %1").arg(*fehler);
     // Read later from the document's screen: how many values that reading brought is its own.
     QString text = fehler ? QStringLiteral("Typenschild nachträglich ausgewertet")
-                          : QStringLiteral("%1 Werte vom Typenschild übernommen").arg(uebernommen);
+                          : mitAnzahl(uebernommen, QStringLiteral("%1 Wert vom Typenschild übernommen"),
+                                      QStringLiteral("%1 Werte vom Typenschild übernommen"));
     if (const qsizetype notizen = zuPruefen().size(); notizen > 0)
         text += QStringLiteral(", %1 zum Kontrollieren").arg(notizen);
     return text;
@@ -234,13 +237,13 @@ QString diktatZusammenfassung(const Pruefprotokoll &vorlage)
     }
     QStringList teile;
     if (abgehakt > 0)
-        teile << QStringLiteral("%1 Prüfpunkte abgehakt").arg(abgehakt);
+        teile << mitAnzahl(abgehakt, QStringLiteral("%1 Prüfpunkt abgehakt"), QStringLiteral("%1 Prüfpunkte abgehakt"));
     if (!vorlage.kraftMessungN.trimmed().isEmpty())
         teile << QStringLiteral("Kraftmessung %1 N").arg(vorlage.kraftMessungN.trimmed());
     if (!vorlage.festgestellteMaengel.trimmed().isEmpty())
         teile << QStringLiteral("Mängel eingetragen");
     if (!vorlage.stammdatenZusatz.empty())
-        teile << QStringLiteral("%1 Zusatzangaben").arg(vorlage.stammdatenZusatz.size());
+        teile << mitAnzahl(qsizetype(vorlage.stammdatenZusatz.size()), QStringLiteral("%1 Zusatzangabe"), QStringLiteral("%1 Zusatzangaben"));
     if (teile.isEmpty())
         return {};
     return QStringLiteral("Aus dem Diktat: %1.").arg(teile.join(QStringLiteral(", ")));

@@ -358,7 +358,7 @@ TEST_F(AbgleichScreenTest, FreigabeZeigtCodeUndAdressenUndProtokolliertDenAbglei
 
     const test::Lauf lauf = anderes.verbinden(adresse, pin);
     EXPECT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
-    EXPECT_EQ(lauf.zeilen(), QStringList{u"1 Dateien empfangen, 1 gesendet."_s});
+    EXPECT_EQ(lauf.zeilen(), QStringList{u"1 Datei empfangen, 1 gesendet."_s});
     EXPECT_EQ(anderes.lies(u"pruefungen/a.json"_s), R"({"id":"a"})");
     EXPECT_EQ(ordner.lies(u"fotos/b/offen/b.jpg"_s), "jpg");
     ASSERT_TRUE(ui.warteBis([&] { return verlauf(ui).size() == 5; })) << verlauf(ui).join(u'\n').toStdString();
@@ -547,7 +547,7 @@ TEST_F(AbgleichScreenTest, AdresseVonHandNimmtDenAngezeigtenPortUndBehaeltFalsch
     ASSERT_EQ(sitzung->geraete().size(), 1);
     EXPECT_EQ(sitzung->geraete().constFirst().toMap().value(u"ziel"_s).toString(), anderes.adresse());
     koppelnUndAbgleichen(ui, anderes.code);
-    EXPECT_TRUE(ui.texte().contains(u"1 Dateien empfangen, 0 gesendet."_s)) << ui.texte().join(u'\n').toStdString();
+    EXPECT_TRUE(ui.texte().contains(u"1 Datei empfangen, 0 gesendet."_s)) << ui.texte().join(u'\n').toStdString();
     EXPECT_EQ(ordner.lies(u"fotos/b/offen/b.jpg"_s), "jpg");
 }
 

@@ -5,6 +5,8 @@
 #include "core/qt_ausgabe.h"
 #include "core/zip_hilfe.h"
 #include "oberflaeche_hilfe.h"
+
+#include "platform/betriebssystem.h"
 #include "update_server.h"
 
 #include "einstellungen_dienste.h"
@@ -154,6 +156,7 @@ TEST_F(EinstellungenTest, ZugangszeileNachSchluesselZustand)
         {"eigener, gestern abgelaufen", "sk-ant-eingebaut", -1, true, maskiert + u", abgelaufen"_s, true},
         {"eigener, läuft heute ab", "", 0, true, maskiert + u", noch 0 Tage gültig"_s, false},
         {"eigener, noch 20 Tage", "", 20, true, maskiert + u", noch 20 Tage gültig"_s, false},
+        {"eigener, noch ein Tag", "", 1, true, maskiert + u", noch 1 Tag gültig"_s, false},
     };
     Oberflaeche ui;
     for (const ZugangsFall &fall : faelle) {
@@ -444,7 +447,7 @@ TEST_F(EinstellungenTest, SicherungAusDenEinstellungen)
     EXPECT_TRUE(text->property("selectByMouse").toBool());
     EXPECT_TRUE(text->property("readOnly").toBool());
 
-    ASSERT_TRUE(ui.klicke(u"Im Explorer zeigen"_s));
+    ASSERT_TRUE(ui.klicke(Bedienhinweis::ordnerZeigen()));
     EXPECT_EQ(gezeigt, QStringList{zip});
     ASSERT_TRUE(ui.warteBis([&] { return ui.finde(u"Sicherung erstellt"_s) == nullptr; }));
 
@@ -629,6 +632,8 @@ TEST_F(UpdateTest, AngebotWirdGeladenGeprueftUndDemSkriptUebergeben)
         return installiereMit(&prozesse, programm, std::move(info), std::move(f));
     };
     anbieten(digest());
+    // In two parts, so that the progress has a share between none and all to show.
+    server.setze(u"pakete/ostrel_1.5.0.zip"_s, {200, paket, UpdateServer::Verhalten::stueckweise});
 
     Oberflaeche ui;
     oeffnen(ui);

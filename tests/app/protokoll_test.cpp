@@ -19,6 +19,9 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace ostrel::test {
 namespace {
 
@@ -286,6 +289,33 @@ TEST_F(ProtokollTest, TypenschildUeberDieKontrolleOderDasFotoWartet)
     EXPECT_EQ(gespeichert().value(QStringLiteral("typ")).toString(), QStringLiteral("SPU F42"));
     EXPECT_TRUE(QDir(offen).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/ausgewertet"))).entryList(QDir::Files).size(), 1);
+}
+
+// A photo too poor to read well is questioned with the camera before its title.
+TEST_F(ProtokollTest, FotoPruefenZeigtDieKamera)
+{
+    QImage grau(800, 600, QImage::Format_RGB32);
+    grau.fill(qRgb(128, 128, 128));
+    const QString pfad = ordner.wurzel() + QStringLiteral("/grau.jpg");
+    ASSERT_TRUE(grau.save(pfad, "JPEG", 90));
+    Oberflaeche ui;
+    oeffnen(ui);
+    bilderVorgeben({{pfad}});
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Bild wählen")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Foto prüfen")));
+    ASSERT_TRUE(ui.warteBereit());
+
+    const std::function<bool(const QQuickItem *)> kamera = [&](const QQuickItem *item) {
+        if (!item->isVisible())
+            return false;
+        if (item->property("istSymbol").toBool() && item->property("name").toString() == QStringLiteral("photo_camera"))
+            return true;
+        const QList<QQuickItem *> kinder = item->childItems();
+        return std::any_of(kinder.begin(), kinder.end(), kamera);
+    };
+    EXPECT_TRUE(kamera(ui.fenster()->contentItem()));
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Später / neu aufnehmen")));
+    EXPECT_TRUE(ui.warteAuf(QStringLiteral("Noch nicht ausgewertet (1)")));
 }
 
 // While a nameplate is read, back keeps the screen, which the reading will write into, and says

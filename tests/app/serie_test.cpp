@@ -244,7 +244,7 @@ TEST_F(SerieTest, DreiFotosEinesOhneTypenschildHinterlassenDreiDokumenteUndKarte
     ASSERT_TRUE(klick(q("Auswerten")));
     ASSERT_TRUE(ui.warteAuf(q("Erkannte Angaben"))) << texte();
     ASSERT_TRUE(klick(q("5 Angaben übernehmen")));
-    ASSERT_TRUE(ui.warteAuf(q("Aus dem Diktat: 1 Prüfpunkte abgehakt, Kraftmessung 380 N, 1 Zusatzangaben."))) << texte();
+    ASSERT_TRUE(ui.warteAuf(q("Aus dem Diktat: 1 Prüfpunkt abgehakt, Kraftmessung 380 N, 1 Zusatzangabe."))) << texte();
     EXPECT_TRUE(enthaelt(q("Bäckerei Schulz")));
     ASSERT_TRUE(ui.tippe(q("Antrieb Typ"), q("WA 400")));
 

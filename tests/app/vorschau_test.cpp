@@ -140,8 +140,8 @@ TEST_F(ProtokollVorschauTest, NurGespeicherteUndEingeschalteteBilderKommenInsDok
         const char *unterschriftHinweis;
         const char *stempelHinweis;
     };
-    const char *keineUnterschrift = "Keine Monteur-Unterschrift hinterlegt (Menü, Unterschriften und Stempel).";
-    const char *keinStempel = "Kein Stempel hinterlegt (Menü, Unterschriften und Stempel).";
+    const char *keineUnterschrift = "Keine Monteur-Unterschrift hinterlegt (Einstellungen, Unterschriften und Firmenstempel).";
+    const char *keinStempel = "Kein Stempel hinterlegt (Einstellungen, Unterschriften und Firmenstempel).";
     const char *unterschriftDa = "Wird unter „Arbeiten durchgeführt von\" gesetzt.";
     const char *stempelDa = "Rechts neben der Monteur-Unterschrift.";
     const Fall faelle[] = {
@@ -474,7 +474,7 @@ TEST(ProtokollVorschauFenster, StempelSchalterBautDieVorschauNeu)
 
         const QStringList texte = ui.texte();
         for (const char *text : {"Prüfprotokoll", "Unterschrift des Monteurs einsetzen",
-                                 "Keine Monteur-Unterschrift hinterlegt (Menü, Unterschriften und Stempel).",
+                                 "Keine Monteur-Unterschrift hinterlegt (Einstellungen, Unterschriften und Firmenstempel).",
                                  "Firmenstempel einsetzen", "Rechts neben der Monteur-Unterschrift."})
             EXPECT_TRUE(texte.contains(q(text))) << text << "\n" << texte.join(u'\n').toStdString();
         EXPECT_FALSE(ui.finde(q("Unterschrift des Monteurs einsetzen"))->isEnabled());

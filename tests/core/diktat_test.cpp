@@ -497,7 +497,7 @@ TEST(DiktatAblauf, UebernimmtBestaetigteVorschlaege)
     EXPECT_TRUE(synchron(diktatAuswertenUndUebernehmen(buchBildschirm.ablauf(ergebnis), q("Text"),
                                                         DiktatZiel::pruefbuch(pruefbuch))));
     EXPECT_EQ(buchBildschirm.mitHaken, std::vector<bool>{false});
-    EXPECT_EQ(buchBildschirm.meldungen, QStringList{q("1 Angaben übernommen.")});
+    EXPECT_EQ(buchBildschirm.meldungen, QStringList{q("1 Angabe übernommen.")});
     EXPECT_EQ(pruefbuch.anlage.typ, q("SPU F42"));
 }
 

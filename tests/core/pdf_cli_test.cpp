@@ -51,7 +51,7 @@ TEST_F(PdfCliTest, EinProtokollLandetUnterDemNamenDerVorschau)
 {
     const Lauf lauf = ostrel({QStringLiteral("pdf"), QStringLiteral("protokoll"), QStringLiteral("pa")});
     ASSERT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
-    const QString erwartet = QDir(arbeitsordner()).filePath(QStringLiteral("Pruefprotokoll_Tor_3_ST_50_M_ller_Tore.pdf"));
+    const QString erwartet = QDir(arbeitsordner()).filePath(QStringLiteral("Pruefprotokoll_Tor_3_ST_50_Mueller_Tore.pdf"));
     EXPECT_EQ(lauf.aus.trimmed(), erwartet);
     const PdfDatei pdf(lies(erwartet));
     EXPECT_EQ(pdf.seiten(), 1);

@@ -285,7 +285,7 @@ TEST_F(PruefbuchPdfTest, BefehlSchreibtDasPruefbuchUnterDemNamenDerVorschau)
                                                 QStringLiteral("--unterschrift"), QStringLiteral("--kalibrierung")});
     ASSERT_TRUE(prozess.waitForFinished(300'000));
     ASSERT_EQ(prozess.exitCode(), 0) << prozess.readAllStandardError().toStdString();
-    const QString ziel = QDir(arbeit).filePath(QStringLiteral("Pruefbuch_Tor_3_Halle_Nord_Hafenstra_e_7_48155_M_nster_2024-05-17.pdf"));
+    const QString ziel = QDir(arbeit).filePath(QStringLiteral("Pruefbuch_Tor_3_Halle_Nord_Hafenstrasse_7_48155_Muenster_2024-05-17.pdf"));
     EXPECT_EQ(QString::fromUtf8(prozess.readAllStandardOutput()).trimmed(), ziel);
     QFile datei(ziel);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));

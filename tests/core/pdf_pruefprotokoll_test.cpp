@@ -283,7 +283,7 @@ TEST(PruefprotokollPdfNamen, DateinameUndDatumWieInDerVorschau)
 {
     Pruefprotokoll p = schlichtesProtokoll(QStringLiteral("p1"));
     p.torNr = QStringLiteral("3");
-    EXPECT_EQ(PruefprotokollPdf::dateiname({p}), QStringLiteral("Pruefprotokoll_Tor_3_ST_50_Stadtwerke_M_nster.pdf"));
+    EXPECT_EQ(PruefprotokollPdf::dateiname({p}), QStringLiteral("Pruefprotokoll_Tor_3_ST_50_Stadtwerke_Muenster.pdf"));
     p.betreiberName = QStringLiteral("../A&B  GmbH");
     EXPECT_EQ(PruefprotokollPdf::dateiname({p, p}), QStringLiteral("Pruefprotokolle_.._A_B_GmbH_2_Tore.pdf"));
     EXPECT_EQ(PruefprotokollPdf::datum(Zeitpunkt::lokal(2025, 3, 5)), QStringLiteral("05.03.2025"));

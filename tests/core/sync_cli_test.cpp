@@ -52,7 +52,7 @@ TEST(SyncBefehle, FreigebenSuchenVerbinden)
 
     const Lauf lauf = ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), code});
     EXPECT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
-    EXPECT_EQ(lauf.zeilen(), QStringList{QStringLiteral("1 Dateien empfangen, 1 gesendet.")});
+    EXPECT_EQ(lauf.zeilen(), QStringList{QStringLiteral("1 Datei empfangen, 1 gesendet.")});
     EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("Empfange pruefungen/a.json")));
     EXPECT_EQ(b.lies(QStringLiteral("pruefungen/a.json")), "{}");
     EXPECT_EQ(a.lies(QStringLiteral("fotos/b.jpg")), "jpg");

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 namespace ostrel::fake {
@@ -103,6 +104,17 @@ void UpdateServer::senden(QTcpSocket *verbindung, const Antwort &antwort)
         verbindung->flush();
         verbindung->abort();
         break;
+    case Verhalten::stueckweise: {
+        // A download that a client sees arrive in parts, however fast the loopback is.
+        verbindung->write(antwort.koerper.left(antwort.koerper.size() / 2));
+        verbindung->flush();
+        const QByteArray rest = antwort.koerper.mid(antwort.koerper.size() / 2);
+        QTimer::singleShot(50, verbindung, [verbindung, rest] {
+            verbindung->write(rest);
+            verbindung->disconnectFromHost();
+        });
+        break;
+    }
     case Verhalten::stummVorKopf:
         break;
     }

@@ -26,6 +26,7 @@ public:
         stummVorKopf,    // takes the request and never answers
         stummNachKopf,   // header and the first half of the body, then silence
         abbruchNachKopf, // header and the first half of the body, then the connection is cut
+        stueckweise,     // header and the first half of the body, the rest a moment later, close
     };
 
     struct Antwort {

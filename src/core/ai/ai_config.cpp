@@ -1,5 +1,7 @@
 #include "ai_config.h"
 
+#include "util/anzahl_text.h"
+
 #include "data/schluessel_repository.h"
 #include "platform/installation.h"
 
@@ -79,10 +81,9 @@ QString schluesselHinweis(QDate heute)
     if (*tage == 0)
         return QStringLiteral("Die Zugangsberechtigung für das automatische Auslesen läuft heute ab. Bitte rechtzeitig "
                               "um eine neue App-Version kümmern.");
-    return QStringLiteral("Das automatische Auslesen der Typenschilder ist noch %1 Tage freigeschaltet (bis %2). "
+    return QStringLiteral("Das automatische Auslesen der Typenschilder ist noch %1 freigeschaltet (bis %2). "
                           "Danach braucht die App eine neue Version mit frischer Berechtigung.")
-        .arg(*tage)
-        .arg(bis);
+        .arg(mitAnzahl(*tage, QStringLiteral("%1 Tag"), QStringLiteral("%1 Tage")), bis);
 }
 
 std::optional<ZugangsHinweis> startHinweis(QDate heute)

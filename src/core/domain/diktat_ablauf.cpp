@@ -1,5 +1,7 @@
 #include "diktat_ablauf.h"
 
+#include "util/anzahl_text.h"
+
 #include <optional>
 
 namespace ostrel {
@@ -15,7 +17,10 @@ QString nichtsNeues(const QString &hinweis)
     return QStringLiteral("Nichts Neues gefunden. ") + hinweis;
 }
 
-QString uebernommen(int anzahl) { return QStringLiteral("%1 Angaben übernommen.").arg(anzahl); }
+QString uebernommen(int anzahl)
+{
+    return mitAnzahl(anzahl, QStringLiteral("%1 Angabe übernommen."), QStringLiteral("%1 Angaben übernommen."));
+}
 
 } // namespace DiktatMeldungen
 

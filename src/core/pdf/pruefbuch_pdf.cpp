@@ -14,10 +14,11 @@
 #include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
+#include "util/dateiname.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QRegularExpression>
+
 
 #include <algorithm>
 #include <atomic>
@@ -276,8 +277,7 @@ QString dateiname(const Pruefbuch &b)
     if (!b.betriebsort.trimmed().isEmpty())
         teile << b.betriebsort.trimmed();
     teile << b.geaendertAm.datum().toString(QStringLiteral("yyyy-MM-dd"));
-    static const QRegularExpression fremd(QStringLiteral("[^A-Za-z0-9_.-]+"));
-    return teile.join(u'_').replace(fremd, QStringLiteral("_")) + QStringLiteral(".pdf");
+    return dateinamensSicher(teile.join(u'_')) + QStringLiteral(".pdf");
 }
 
 int kompositionen()

@@ -14,10 +14,11 @@
 #include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
+#include "util/dateiname.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+
 
 #include <algorithm>
 #include <stdexcept>
@@ -473,8 +474,7 @@ QString dateiname(const std::vector<Pruefprotokoll> &protokolle)
     const QString roh = protokolle.size() == 1
         ? QStringLiteral("Pruefprotokoll_%1_%2").arg(protokolle.front().bezeichnung(), protokolle.front().betreiberName)
         : QStringLiteral("Pruefprotokolle_%1_%2_Tore").arg(protokolle.front().betreiberName).arg(protokolle.size());
-    static const QRegularExpression fremd(QStringLiteral("[^A-Za-z0-9_.-]+"));
-    return QString(roh).replace(fremd, QStringLiteral("_")) + QStringLiteral(".pdf");
+    return dateinamensSicher(roh) + QStringLiteral(".pdf");
 }
 
 QByteArray komponiere(const PruefprotokollPdfEingabe &e)

@@ -1,5 +1,7 @@
 #include "sync_client.h"
 
+#include "util/anzahl_text.h"
+
 #include "platform/installation.h"
 #include "data/datenordner.h"
 #include "sync/sync_dateien.h"
@@ -213,7 +215,8 @@ QString SyncBericht::zusammenfassung() const
         return *fehler;
     if (gesamt() == 0)
         return QStringLiteral("Beide Geräte waren bereits auf demselben Stand.");
-    return QStringLiteral("%1 Dateien empfangen, %2 gesendet.").arg(empfangen.size()).arg(gesendet.size());
+    return mitAnzahl(empfangen.size(), QStringLiteral("%1 Datei empfangen, "), QStringLiteral("%1 Dateien empfangen, "))
+           + QStringLiteral("%1 gesendet.").arg(gesendet.size());
 }
 
 QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::geraeteSuchen()

@@ -82,7 +82,7 @@ ItemDelegate {
         BusyIndicator {
             Layout.alignment: Qt.AlignVCenter
             visible: zeile.beschaeftigt
-            running: visible
+            running: true
             padding: 0
             implicitWidth: 24
             implicitHeight: 24

@@ -70,7 +70,7 @@ Dialograhmen {
         }
         SymbolRahmenKnopf {
             symbol: "folder_open"
-            text: "Im Explorer zeigen"
+            text: PlattformTexte.ordnerZeigen
             onClicked: {
                 // The file manager opens by itself; the dialog does not wait for it.
                 dialog.close()

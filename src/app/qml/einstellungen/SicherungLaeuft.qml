@@ -15,7 +15,7 @@ Dialograhmen {
         spacing: 20
 
         BusyIndicator {
-            running: dialog.visible
+            running: true
             implicitWidth: 40
             implicitHeight: 40
         }

@@ -117,8 +117,10 @@ Page {
 
     BusyIndicator {
         anchors.centerIn: parent
-        running: startseite.dokumente.laedt
-        visible: running
+        // Running from the start, shown while loading: under the software renderer a circle
+        // started later stays unseen.
+        running: true
+        visible: startseite.dokumente.laedt
     }
 
     // Pulling the list down past its top reads the folder again (what a sync or another program

@@ -32,7 +32,8 @@ Rectangle {
             anchors.fill: parent
             anchors.margins: 24
             spacing: 20
-            BusyIndicator { running: schicht.visible; implicitWidth: 40; implicitHeight: 40 }
+            // Running from the start: under the software renderer a circle started later stays unseen.
+            BusyIndicator { running: true; implicitWidth: 40; implicitHeight: 40 }
             Label {
                 Layout.fillWidth: true
                 text: schicht.text

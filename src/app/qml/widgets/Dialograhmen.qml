@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Ostrel
 
 // A modal dialog in the window's centre, drawn by us: the style's dialog background needs a
@@ -20,13 +21,28 @@ Dialog {
         border.width: 1
         border.color: Farben.outlineVariant
     }
-    header: Label {
+    // An icon before the title, e.g. "photo_camera" for a question about a photo; none when empty.
+    property string symbol
+
+    header: RowLayout {
         visible: dialog.title !== ""
-        text: dialog.title
-        wrapMode: Text.WordWrap
-        padding: 24
-        bottomPadding: 0
-        font.pixelSize: 22
-        color: Farben.aufSurface
+        spacing: 12
+        Symbol {
+            Layout.leftMargin: 24
+            Layout.topMargin: 24
+            visible: dialog.symbol !== ""
+            name: dialog.symbol
+            farbe: Farben.primary
+        }
+        Label {
+            Layout.fillWidth: true
+            text: dialog.title
+            wrapMode: Text.WordWrap
+            padding: 24
+            leftPadding: dialog.symbol !== "" ? 0 : 24
+            bottomPadding: 0
+            font.pixelSize: 22
+            color: Farben.aufSurface
+        }
     }
 }

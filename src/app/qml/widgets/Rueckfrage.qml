@@ -24,6 +24,7 @@ Dialograhmen {
         anfrage = nummer
         beantwortet = false
         title = frage.titel ?? ""
+        symbol = frage.symbol ?? ""
         text.text = frage.text ?? ""
         mitEingabe = frage.eingabe ?? false
         feld.text = frage.wert ?? ""
