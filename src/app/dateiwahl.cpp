@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -95,6 +96,17 @@ void einrichten(QFileDialog &dialog, const QString &titel, const QString &ordner
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname oder Pfad"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     dialog.resize(groesse());
+    // Over the program's window, where the person looks, not in the middle of the screen.
+    if (const QWindow *fenster = QGuiApplication::focusWindow()) {
+        QRect ort(QPoint(), dialog.size());
+        ort.moveCenter(fenster->geometry().center());
+        if (const QScreen *schirm = fenster->screen()) {
+            const QRect frei = schirm->availableGeometry();
+            ort.moveLeft(std::clamp(ort.left(), frei.left(), std::max(frei.left(), frei.right() - ort.width())));
+            ort.moveTop(std::clamp(ort.top(), frei.top(), std::max(frei.top(), frei.bottom() - ort.height())));
+        }
+        dialog.move(ort.topLeft());
+    }
 }
 
 QPointer<QFileDialog> bilderWaehlen(bool mehrere, std::function<void(QStringList)> fertig)

@@ -83,7 +83,7 @@ QVariantList PruefbuchBearbeitung::pruefnachweise() const
 
 void PruefbuchBearbeitung::nachweisHinzufuegen()
 {
-    m_dokument.pruefnachweise.push_back(Pruefnachweis{.datum = Zeitpunkt::jetzt()});
+    m_dokument.pruefnachweise.push_back(DokumentListe::neuerPruefnachweis());
     geaendert();
 }
 

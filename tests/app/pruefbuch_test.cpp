@@ -225,10 +225,13 @@ TEST_F(PruefbuchTest, PruefnachweiseZaehlenNachDemLoeschenNeu)
 
     const QList<QQuickItem *> pruefer = felder(ui, q("Prüfer"));
     ASSERT_EQ(pruefer.size(), 3);
+    // An added entry is signed by whoever set up the device, as a new logbook's first one is.
+    EXPECT_EQ(pruefer[2]->property("text").toString(), q("Jonas Brenner"));
     const QStringList namen{q("Arndt"), q("Berg"), q("Claasen")};
     for (int i = 0; i < 3; ++i) {
         Oberflaeche::zeigeIn(pruefer[i]);
         pruefer[i]->forceActiveFocus();
+        QTest::keyClick(ui.fenster(), Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : namen[i])
             QTest::keyClick(ui.fenster(), c.toLatin1());
     }
@@ -314,6 +317,20 @@ TEST_F(PruefbuchTest, HakenVerschiebtNichtsUnterDemZeiger)
     };
 
     EXPECT_TRUE(enthaelt(ui, q("Noch offen: 8 Angaben")));
+
+    // A closed section above the field being typed in opens below its heading, which stays under
+    // the pointer, and not upwards out of sight.
+    ASSERT_TRUE(ui.tippe(felder(ui, q("Zeile 1")).at(0), q("Funk neu")));
+    QQuickItem *anlage = ui.finde(q("Daten der Anlage"));
+    Oberflaeche::zeigeIn(anlage);
+    ui.gezeichnet();
+    const QPointF kopf = ort(anlage);
+    QTest::mouseClick(ui.fenster(), Qt::LeftButton, Qt::NoModifier, kopf.toPoint());
+    for (int i = 0; i < 3; ++i)
+        ui.gezeichnet();
+    ASSERT_TRUE(ui.finde(q("Werkstoff")));
+    EXPECT_EQ(ort(anlage).y() - kopf.y(), 0.0) << "the heading moved under the pointer";
+
     zieleUndTreffe("Impulssteuerung", "Innentaster");
     zieleUndTreffe("Kraftbegrenzung", "Lichtschranke");
     EXPECT_TRUE(enthaelt(ui, q("Noch offen: 6 Angaben")));

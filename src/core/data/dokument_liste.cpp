@@ -203,6 +203,12 @@ QCoro::Task<std::vector<DokumentEintrag>> eintraege()
     co_return liste;
 }
 
+Pruefnachweis neuerPruefnachweis()
+{
+    const Einstellungen &angaben = Einstellungen::aktuell();
+    return Pruefnachweis{.datum = Zeitpunkt::jetzt(), .pruefer = angaben.monteur, .firmenbezeichnung = angaben.firma};
+}
+
 QCoro::Task<Dokument> anlegen(Formular formular)
 {
     const QString id = neueId();
@@ -210,8 +216,7 @@ QCoro::Task<Dokument> anlegen(Formular formular)
     // that lack the keys.
     const Einstellungen &angaben = Einstellungen::aktuell();
     if (formular == Formular::pruefbuch) {
-        Pruefnachweis erste{.datum = Zeitpunkt::jetzt(), .pruefer = angaben.monteur, .firmenbezeichnung = angaben.firma};
-        Pruefbuch pruefbuch{.id = id, .pruefnachweise = {std::move(erste)}};
+        Pruefbuch pruefbuch{.id = id, .pruefnachweise = {neuerPruefnachweis()}};
         PruefbuchRepository ablage;
         co_await ablage.speichern(pruefbuch);
         co_return pruefbuch;

@@ -21,6 +21,10 @@ QCoro::Task<std::vector<DokumentEintrag>> eintraege();
 // (Datenordner::basisordner() awaited).
 void vorauslesen();
 
+// An inspection entry dated now, with the current settings' fitter and firm as inspector and
+// company: the first of a new logbook and every one added to it.
+Pruefnachweis neuerPruefnachweis();
+
 // Creates a document as the home screen does, signed by the current settings' fitter and firm (a
 // logbook gets one inspection entry dated now, with them as inspector and company), saves it at
 // once and yields it.

@@ -34,6 +34,9 @@ Rectangle {
             topInset: 0
             bottomInset: 0
             padding: 16
+            // A click takes the focus, so that what opens below stays below the pointer; Tab stops
+            // here too, so that the keyboard can open a closed section.
+            focusPolicy: Qt.StrongFocus
             Accessible.name: abschnitt.titel
             Accessible.role: Accessible.Button
             onClicked: abschnitt.aufgeklappt = !abschnitt.aufgeklappt
