@@ -24,6 +24,8 @@ void pruefeNachtraeglich(Dokument dokument, const std::function<void(Dokument &)
     const QString andere = QStringLiteral("Baujahr prüfen: auf dem Schild unleserlich.");
     dokument.zuPruefen = {andere, ersterFehler, zweiterFehler};
     EXPECT_TRUE(Uebernahme::istNichtAusgewertet(ersterFehler));
+    EXPECT_TRUE(zweiterFehler.startsWith(QStringLiteral("Typenschild noch nicht ausgewertet (Keine Verbindung). Das Foto liegt ")))
+        << zweiterFehler.toStdString();
     EXPECT_FALSE(Uebernahme::istNichtAusgewertet(andere));
 
     // Each reading taken over answers one failed reading; the other notes stay.

@@ -165,8 +165,10 @@ TEST_F(TypenschildCliTest, FehlschlagHinterlaesstHinweisUndOffenesFoto)
         EXPECT_EQ(a.fehler.trimmed(), f.text);
         const auto dokument = gespeichert(id);
         const QStringList zuPruefen = std::visit([](const auto &d) { return d.zuPruefen; }, dokument);
+        // The failure's sentence inside the brackets, without its own full stop.
+        const QString grund = f.text.endsWith(u'.') ? f.text.chopped(1) : f.text;
         EXPECT_EQ(zuPruefen, QStringList{QStringLiteral("Typenschild noch nicht ausgewertet (%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.")
-                                             .arg(f.text, f.wo)});
+                                             .arg(grund, f.wo)});
         EXPECT_EQ(offene(id).size(), 1);
         EXPECT_TRUE(ausgewertete(id).isEmpty());
     }

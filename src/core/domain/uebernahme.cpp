@@ -296,7 +296,11 @@ namespace {
 
 QString nichtAusgewertetIn(const QString &fehler, const QString &wo)
 {
-    return nichtAusgewertetAnfang + QStringLiteral("%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.").arg(fehler, wo);
+    // The failure is a sentence of its own; inside the brackets its full stop would stand twice.
+    QString grund = fehler.trimmed();
+    if (grund.endsWith(u'.'))
+        grund.chop(1);
+    return nichtAusgewertetAnfang + QStringLiteral("%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.").arg(grund, wo);
 }
 
 } // namespace

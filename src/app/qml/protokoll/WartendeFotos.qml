@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ostrel
 
@@ -90,7 +91,9 @@ Rectangle {
                         text: "Jetzt auswerten"
                         Accessible.name: text
                         font.pixelSize: 13
+                        font.weight: Font.DemiBold
                         font.capitalization: Font.MixedCase
+                        Material.foreground: Farben.primary
                         leftPadding: 8
                         rightPadding: 8
                         enabled: !karte.bearbeitung.beschaeftigt

@@ -88,9 +88,9 @@ Page {
             bearbeitung: seite.bearbeitung
             symbol: "cloud_off"
             beschreibung: "Diese Fotos sind auf dem Gerät gespeichert. Sobald wieder Netz da ist, hier antippen und auswerten lassen."
-            hintergrund: Farben.tertiaryContainer
-            vordergrund: Farben.aufTertiaryContainer
-            knopfFarbe: Farben.aufTertiaryContainer
+            hintergrund: Farben.secondaryContainer
+            vordergrund: Farben.aufSecondaryContainer
+            knopfFarbe: Farben.aufSecondaryContainer
             kachelBreite: 90
             streifenHoehe: 130
         }

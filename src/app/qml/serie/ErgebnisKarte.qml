@@ -36,13 +36,13 @@ AbstractButton {
             implicitHeight: 40
             radius: 20
             color: karte.zustand === "fehler" ? Farben.errorContainer
-                 : karte.zustand === "fertig" ? Farben.vollstaendig : Farben.tertiaryContainer
+                 : karte.zustand === "fertig" ? Farben.vollstaendig : Farben.offenContainer
             Symbol {
                 anchors.centerIn: parent
                 name: karte.zustand === "fehler" ? "error" : karte.zustand === "fertig" ? "check" : "checklist"
                 groesse: 22
                 farbe: karte.zustand === "fehler" ? Farben.error
-                     : karte.zustand === "fertig" ? Farben.aufVollstaendig : Farben.tertiary
+                     : karte.zustand === "fertig" ? Farben.aufVollstaendig : Farben.aufOffenContainer
             }
         }
 

@@ -16,7 +16,8 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: visible ? spalte.implicitHeight + 32 : 0
     radius: 12
-    color: Farben.tertiaryContainer
+    // Still to be looked at: open work, in amber like every open thing.
+    color: Farben.secondaryContainer
 
     ColumnLayout {
         id: spalte
@@ -27,14 +28,14 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            Symbol { Layout.alignment: Qt.AlignTop; name: "checklist"; groesse: 20; farbe: Farben.aufTertiaryContainer }
+            Symbol { Layout.alignment: Qt.AlignTop; name: "checklist"; groesse: 20; farbe: Farben.aufSecondaryContainer }
             Label {
                 Layout.fillWidth: true
                 text: "Automatisch eingelesen, bitte kontrollieren"
                 wrapMode: Text.WordWrap
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
-                color: Farben.aufTertiaryContainer
+                color: Farben.aufSecondaryContainer
             }
         }
 
@@ -46,7 +47,7 @@ Rectangle {
                 text: "· " + modelData
                 wrapMode: Text.WordWrap
                 font.pixelSize: 14
-                color: Farben.aufTertiaryContainer
+                color: Farben.aufSecondaryContainer
             }
         }
 
@@ -58,8 +59,8 @@ Rectangle {
             font.pixelSize: 15
             highlighted: false
             flat: false
-            Material.background: Farben.secondaryContainer
-            Material.foreground: Farben.aufSecondaryContainer
+            Material.background: Farben.primaryContainer
+            Material.foreground: Farben.aufPrimaryContainer
             onClicked: karte.kontrolliert()
         }
     }
