@@ -144,6 +144,27 @@ TEST_F(ProtokollTest, TabGehtVonFeldZuFeld)
     EXPECT_EQ(fokus->property("text").toString(), QStringLiteral("Autohaus Brüggemann"));
 }
 
+// At the top of the page too: the first key in the operator's field shortens the "Noch offen"
+// card above it, and the field stays where the person clicked.
+TEST_F(ProtokollTest, ObenAmAnfangBleibtDasFeldStehen)
+{
+    protokoll.betreiberName.clear();
+    ordner.lege(QStringLiteral("protokolle/pk1.json"), QByteArray::fromStdString(protokoll.toJson().dump(2)));
+    Oberflaeche ui(QSize(800, 1280));
+    oeffnen(ui);
+    QQuickItem *feld = nullptr;
+    for (QQuickItem *item : ui.alle(QStringLiteral("Betreiber (Name / Firma)")))
+        feld = Oberflaeche::istTextfeld(item) ? item : feld;
+    ASSERT_TRUE(feld);
+    ui.gezeichnet();
+    const qreal vorher = feld->mapToScene(QPointF()).y();
+    ASSERT_TRUE(ui.tippe(feld, QStringLiteral("B")));
+    for (int i = 0; i < 3; ++i)
+        ui.gezeichnet();
+    EXPECT_FALSE(ui.texte().join(u'\n').contains(QStringLiteral("Der Betreiber ist nicht eingetragen.")));
+    EXPECT_EQ(feld->mapToScene(QPointF()).y() - vorher, 0.0) << "the field moved under the pointer";
+}
+
 // The suggestions hold what is typed, searched as the home screen searches.
 TEST_F(ProtokollTest, VorschlaegeFolgenDemGetipptenText)
 {

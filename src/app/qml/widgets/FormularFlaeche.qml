@@ -51,7 +51,11 @@ Flickable {
         // A person scrolling moves the page, not the content: nothing to hold then.
         if (verschoben === 0 || flaeche.dragging || flaeche.flicking)
             return
-        flaeche.contentY = Math.max(flaeche.originY, flaeche.contentY + verschoben)
+        // At the top of the page there is no room to scroll into: a little room above the content
+        // takes the place of what went, for as long as the content needs it to stay put.
+        const neu = flaeche.contentY + verschoben
+        flaeche.topMargin = Math.max(0, -neu)
+        flaeche.contentY = neu
         if (!isNaN(flaeche._gemerkt))
             flaeche._gemerkt += verschoben
         Qt.callLater(flaeche.returnToBounds)
@@ -73,6 +77,8 @@ Flickable {
         _letzteHoehe = height
     }
     onMovementStarted: _gemerkt = NaN
+    // Scrolled on past the room above, the page needs it no more.
+    onMovementEnded: topMargin = Math.max(0, -contentY)
 
     clip: true
     contentWidth: width
