@@ -344,6 +344,28 @@ TEST_F(PruefbuchTest, HakenVerschiebtNichtsUnterDemZeiger)
         EXPECT_FALSE(steuerung.value(q(aus)).toBool()) << aus;
 }
 
+// Every date row brings its calendar, and opening the screen, a calendar and picking a day says
+// nothing on the console: a warning repeated per day of every calendar buried all else.
+TEST_F(PruefbuchTest, KalenderOhneWarnungen)
+{
+    static QStringList warnungen;
+    warnungen.clear();
+    const QtMessageHandler vorher = qInstallMessageHandler([](QtMsgType art, const QMessageLogContext &, const QString &text) {
+        if (art != QtDebugMsg && art != QtInfoMsg)
+            warnungen << text;
+    });
+    Oberflaeche &ui = oeffnen();
+    ASSERT_TRUE(klick(q("Prüfnachweise (1)")));
+    ASSERT_TRUE(klick(q("Prüfdatum wählen")));
+    ASSERT_TRUE(ui.warteAuf(q("Datum wählen")));
+    ASSERT_TRUE(ui.warteBereit());
+    ASSERT_TRUE(klick(q("Voriger Monat")));
+    ASSERT_TRUE(ui.warteBereit());
+    qInstallMessageHandler(vorher);
+    const QStringList kontext = warnungen.filter(q("QQmlContext"));
+    EXPECT_TRUE(kontext.isEmpty()) << kontext.size() << " times: " << kontext.value(0).toStdString();
+}
+
 // A value too long for its field on the printed form, even at the smallest size, is cut there:
 // the row says so while it is too long, and only that row.
 TEST_F(PruefbuchTest, ZuLangFuersFormularStehtAnDerZeile)
