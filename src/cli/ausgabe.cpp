@@ -32,12 +32,31 @@ QString tsv(const QStringList &felder)
             case u'\t': m += QStringLiteral("\\t"); break;
             case u'\n': m += QStringLiteral("\\n"); break;
             case u'\r': m += QStringLiteral("\\r"); break;
-            default: m += c;
+            default:
+                if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
+                    m += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+                else
+                    m += c;
             }
         }
         maskiert << m;
     }
     return maskiert.join(u'\t');
+}
+
+void Zeilenblock::anfuegen(QString text)
+{
+    m_zeilen << std::move(text);
+    if (m_zeilen.size() == zeilenJeBlock)
+        schreiben();
+}
+
+void Zeilenblock::schreiben()
+{
+    if (m_zeilen.isEmpty())
+        return;
+    zeile(m_zeilen.join(u'\n'));
+    m_zeilen.clear();
 }
 
 } // namespace ostrel::cli

@@ -9,8 +9,27 @@ namespace ostrel::cli {
 void zeile(const QString &text);
 void meldung(const QString &text);
 
-// One tab-separated line, each field escaped (\\, \t, \n, \r).
+// One tab-separated line, each field escaped: \\, \t, \n, \r, and every other control character
+// (C0, DEL, C1) as \xNN, so that a title from outside cannot steer the terminal.
 QString tsv(const QStringList &felder);
+
+// Lines for stdout, written a thousand at a time: a flushed write per line costs more than a long
+// listing itself, and the whole text at once would double the memory the listing needs. What is
+// left is written when the block goes.
+class Zeilenblock {
+public:
+    Zeilenblock() = default;
+    Zeilenblock(const Zeilenblock &) = delete;
+    Zeilenblock &operator=(const Zeilenblock &) = delete;
+    ~Zeilenblock() { schreiben(); }
+
+    void anfuegen(QString text);
+    void schreiben();
+
+private:
+    static constexpr qsizetype zeilenJeBlock = 1000;
+    QStringList m_zeilen;
+};
 
 enum Ende : int {
     erfolg = 0,

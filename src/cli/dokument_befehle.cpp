@@ -35,6 +35,27 @@ Json alsJson(const DokumentEintrag &e)
     return j;
 }
 
+// The array as the documents' file form prints it, one element at a time: the whole array as one
+// value would take twice the memory of the listing.
+void alsJsonArray(const std::vector<DokumentEintrag> &eintraege)
+{
+    if (eintraege.empty()) {
+        zeile(QString::fromUtf8(json::dokumentText(Json::array())));
+        return;
+    }
+    Zeilenblock block;
+    block.anfuegen(QStringLiteral("["));
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        // One level deeper than on its own; a JSON text has no raw line break inside a string.
+        QString element = QStringLiteral("  ") + QString::fromUtf8(json::dokumentText(alsJson(eintraege[i])));
+        element.replace(u'\n', QStringLiteral("\n  "));
+        if (i + 1 < eintraege.size())
+            element += u',';
+        block.anfuegen(std::move(element));
+    }
+    block.anfuegen(QStringLiteral("]"));
+}
+
 // The entries the home screen's search shows for `suche`, in list order.
 std::vector<DokumentEintrag> gefunden(std::vector<DokumentEintrag> eintraege, const QString &suche)
 {
@@ -61,26 +82,14 @@ QCoro::Task<int> liste(QStringList argumente)
     const std::vector<DokumentEintrag> eintraege =
         gefunden(co_await DokumentListe::eintraege(), parser.value(QStringLiteral("suche")));
     if (parser.isSet(QStringLiteral("json"))) {
-        Json array = Json::array();
-        for (const DokumentEintrag &e : eintraege)
-            array.push_back(alsJson(e));
-        zeile(QString::fromUtf8(json::dokumentText(array)));
+        alsJsonArray(eintraege);
         co_return Ende::erfolg;
     }
-    // Written in blocks of lines: a flushed write per line costs more than the listing itself, and
-    // the whole text at once would double the memory the list needs.
-    constexpr qsizetype zeilenJeBlock = 1000;
-    QStringList block;
+    Zeilenblock block;
     for (const DokumentEintrag &e : eintraege) {
         const QString stand = e.vollstaendig() ? QStringLiteral("vollständig") : QStringLiteral("%1 offen").arg(e.offen);
-        block << tsv({formular::kurzname(e.formular), e.id, e.titel, e.geaendertAm.datumText(), stand});
-        if (block.size() == zeilenJeBlock) {
-            zeile(block.join(u'\n'));
-            block.clear();
-        }
+        block.anfuegen(tsv({formular::kurzname(e.formular), e.id, e.titel, e.geaendertAm.datumText(), stand}));
     }
-    if (!block.isEmpty())
-        zeile(block.join(u'\n'));
     co_return Ende::erfolg;
 }
 

@@ -5,6 +5,7 @@
 #include "data/pruefbuch_repository.h"
 #include "util/json.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -77,6 +78,38 @@ TEST_F(CliTest, ListeAlsJsonMitFestenSchluesseln)
     ])");
     // ordered_json compares key order too.
     EXPECT_EQ(liste.dump(2), erwartet.dump(2));
+    // Written piece by piece, yet exactly the documents' file form of the whole array.
+    EXPECT_EQ(lauf.aus.toUtf8(), json::dokumentText(erwartet) + '\n');
+}
+
+TEST_F(CliTest, ListeAlsJsonUeberBlockgrenzenUndLeer)
+{
+    // More entries than one written block holds; the first one saved as the app does, the others
+    // as files beside it (quicker than a thousand saves).
+    QString ordnerDerBuecher;
+    for (int i = 0; i < 1001; ++i) {
+        Pruefbuch buch{.id = QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0'))};
+        buch.anlage.bezeichnung = QStringLiteral("Tor \"%1\"\n{[").arg(i);
+        buch.geaendertAm = Zeitpunkt::lokal(2020, 1, 1, 20 - i / 60, 59 - i % 60);
+        if (i == 0) {
+            synchron(PruefbuchRepository().speichern(buch));
+            QDirIterator suche(ordner.daten(), {QStringLiteral("m0000.json")}, QDir::Files, QDirIterator::Subdirectories);
+            ASSERT_TRUE(suche.hasNext());
+            ordnerDerBuecher = QFileInfo(suche.next()).path().mid(ordner.daten().size() + 1);
+            continue;
+        }
+        ordner.lege(ordnerDerBuecher + u'/' + buch.id + QStringLiteral(".json"), json::dokumentText(buch.toJson()));
+    }
+    const Lauf viele = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json")});
+    ASSERT_EQ(viele.ende, 0) << viele.fehler.toStdString();
+    const Json liste = json::parse(viele.aus.toUtf8());
+    ASSERT_EQ(liste.size(), 1005u);
+    EXPECT_EQ(liste[4]["titel"], "Tor \"0\"\n{[");
+    EXPECT_EQ(viele.aus.toUtf8(), json::dokumentText(liste) + '\n');
+
+    const Lauf nichts = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json"), QStringLiteral("--suche"), QStringLiteral("Bautzen")});
+    EXPECT_EQ(nichts.ende, 0);
+    EXPECT_EQ(nichts.aus, QStringLiteral("[]\n"));
 }
 
 TEST_F(CliTest, ListeAlsTextEineZeileJeDokument)
@@ -233,6 +266,23 @@ TEST_F(CliTest, FalscheBenutzungUndUngueltigeIdsEndenMitZwei)
     EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/bleibt.png"))));
 }
 
+// A title from a peer carries terminal commands: clear the screen, set the window title, the
+// one-byte command start of C1, a lone DEL.
+TEST_F(CliTest, ListeMaskiertSteuerzeichen)
+{
+    Pruefprotokoll bericht{.id = QStringLiteral("p9")};
+    bericht.torNr = QStringLiteral("\x1b[2J\x1b]0;x\x07") + QChar(0x9b) + QStringLiteral("31m\x7f\x01");
+    bericht.typ = QStringLiteral("ä€");
+    bericht.geaendertAm = Zeitpunkt::lokal(2030, 1, 1);
+    synchron(ProtokollRepository().speichern(bericht));
+
+    const Lauf lauf = ostrelLauf({QStringLiteral("liste")});
+    ASSERT_EQ(lauf.ende, 0);
+    EXPECT_EQ(lauf.aus.split(u'\n').first(),
+              QStringLiteral("Protokoll\tp9\t\\x1b[2J\\x1b]0;x\\x07\\x9b31m\\x7f\\x01 · ä€\t01.01.2030\t5 offen"));
+    EXPECT_FALSE(lauf.aus.contains(QChar(0x1b)));
+}
+
 TEST_F(CliTest, VersionUndHilfe)
 {
     const Lauf version = ostrelLauf({QStringLiteral("--version")});
@@ -243,6 +293,12 @@ TEST_F(CliTest, VersionUndHilfe)
     EXPECT_EQ(hilfe.ende, 0);
     for (const char *teil : {"Aufruf: ostrel BEFEHL", "Befehle:", "liste", "neu", "pruefen", "loeschen", "Exit-Codes"})
         EXPECT_TRUE(hilfe.aus.contains(QString::fromUtf8(teil))) << teil;
+    // Every command stands apart from its summary, the longest name too.
+    const QString befehle = hilfe.aus.section(QStringLiteral("Befehle:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    const QStringList zeilen = befehle.split(u'\n');
+    EXPECT_GE(zeilen.size(), 10) << befehle.toStdString();
+    for (const QString &zeile : zeilen)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^  [a-z]+  +\\S")).match(zeile).hasMatch()) << zeile.toStdString();
 
     const Lauf befehlsHilfe = ostrelLauf({QStringLiteral("pruefen"), QStringLiteral("--help")});
     EXPECT_EQ(befehlsHilfe.ende, 0);

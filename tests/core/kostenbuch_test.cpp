@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -268,6 +269,24 @@ TEST_F(KostenbuchDateiTest, KostenBefehlZeigtDieSummeAllerGeraete)
     const test::Lauf falsch = test::ostrelLauf({QStringLiteral("kosten"), QStringLiteral("--json")});
     EXPECT_EQ(falsch.ende, 2);
     EXPECT_TRUE(falsch.aus.isEmpty());
+}
+
+// Two peers' ledgers, each with the largest amount a number holds, add up beyond any number.
+TEST_F(KostenbuchDateiTest, UnmoeglicheSummeWirdNichtAlsZahlGezeigt)
+{
+    ordner.lege(QStringLiteral("kosten_Tablet_ffff0000.json"), R"({"anfragen":1,"usd":1.7e308})");
+    ordner.lege(QStringLiteral("kosten_Buero_1234abcd.json"), R"({"anfragen":1,"usd":1.7e308})");
+    const test::Lauf lauf = test::ostrelLauf({QStringLiteral("kosten")});
+    EXPECT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
+    const QString unbestimmt = QStringLiteral("nicht bestimmbar (ein Kostenbuch enthält einen unmöglichen Betrag)");
+    EXPECT_EQ(lauf.zeilen(), (QStringList{
+                                 QStringLiteral("Auswertungen: 2"),
+                                 QStringLiteral("Zusammen: ") + unbestimmt,
+                                 QStringLiteral("Im Schnitt je Auswertung: ") + unbestimmt,
+                                 QStringLiteral("Guthaben am 08.09.2026: 8,59 $"),
+                                 QStringLiteral("Geschätzt noch übrig: ") + unbestimmt,
+                             }));
+    EXPECT_EQ(Kostenbuch::cent(std::numeric_limits<double>::quiet_NaN()), unbestimmt);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "qt_ausgabe.h"
 #include "test_hilfe.h"
 
+#include "sync_netz_hilfe.h"
+
 #include "data/datenordner.h"
+#include "sync/sync_client.h"
 #include "sync/sync_dateien.h"
 #include "util/json.h"
 
@@ -62,6 +65,15 @@ TEST(SyncKatalog, VerzeichnisAusJson)
         {R"({"dateien":[{"pfad":"ä/b","groesse":0,"geaendert":-2.5}]})", {{QStringLiteral("ä/b"), 0, -2}}},
         {R"({"dateien":[{"pfad":"a","groesse":1,"geaendert":9223372036854775807}]})",
          {{QStringLiteral("a"), 1, std::numeric_limits<qint64>::max()}}},
+        // One file under several spellings is one entry, the first one listed; what still names
+        // a place outside the folder, or the folder itself, is no entry at all.
+        {R"({"dateien":[{"pfad":"./a","groesse":1,"geaendert":1},{"pfad":"a","groesse":2,"geaendert":2},)"
+         R"({"pfad":".//x/./b","groesse":3,"geaendert":3},{"pfad":"x//b","groesse":4,"geaendert":4},)"
+         R"({"pfad":"x\\b","groesse":5,"geaendert":5},{"pfad":"x/y/../c/","groesse":6,"geaendert":6},)"
+         R"({"pfad":"../a","groesse":7,"geaendert":7},{"pfad":"x/../../a","groesse":8,"geaendert":8},)"
+         R"({"pfad":"/etc/passwd","groesse":9,"geaendert":9},{"pfad":"x/..","groesse":10,"geaendert":10},)"
+         R"({"pfad":"","groesse":11,"geaendert":11}]})",
+         {{QStringLiteral("a"), 1, 1}, {QStringLiteral("x/b"), 3, 3}, {QStringLiteral("x/c"), 6, 6}}},
         {R"([])", {}, true},
         {R"("x")", {}, true},
         {R"({"dateien":[)", {}, true},
@@ -82,6 +94,33 @@ TEST(SyncKatalog, VerzeichnisAusJson)
             EXPECT_EQ(SyncDateien::verzeichnisAusJson(QByteArray(fall.text)), fall.erwartet);
         }
     }
+}
+
+// A peer lists one file under aliases: each file is fetched once and the run goes on.
+TEST(SyncKatalog, DoppelteSchreibweisenBrechenDenAbgleichNichtAb)
+{
+    TestOrdner ordner;
+    synchron(Datenordner::basisordner());
+    const auto eintrag = [](const QByteArray &pfad) {
+        return R"({"pfad":")" + pfad + R"(","groesse":3,"geaendert":1600000000000})";
+    };
+    const QByteArrayList eintraege{eintrag("./a.json"), eintrag("a.json"), eintrag(".//a.json"),
+                                   eintrag("fotos//b.json"), eintrag("fotos/./b.json"), eintrag("fotos/b.json"),
+                                   eintrag("../draussen.json"), eintrag("fotos/../../draussen.json")};
+    FesteAntworten fake({{"/koppeln", FesteAntworten::antwort(200, R"({"token":"0123456789abcdef0123456789abcdef","geraet":"X","schema":3})")},
+                         {"/verzeichnis", FesteAntworten::antwort(200, R"({"dateien":[)" + eintraege.join(',') + "]}")},
+                         {"/datei", FesteAntworten::antwort(200, "neu")}});
+    SyncClient client;
+    ASSERT_EQ(synchron(client.koppeln(fake.geraet(), QStringLiteral("1"))), std::nullopt);
+    const SyncBericht bericht = synchron(client.abgleichen({}));
+
+    EXPECT_EQ(bericht.fehler, std::nullopt);
+    EXPECT_EQ(bericht.empfangen, (QStringList{QStringLiteral("a.json"), QStringLiteral("fotos/b.json")}));
+    EXPECT_EQ(ordner.lies(QStringLiteral("a.json")), "neu");
+    EXPECT_EQ(ordner.lies(QStringLiteral("fotos/b.json")), "neu");
+    EXPECT_FALSE(QFileInfo::exists(ordner.dokumente() + QStringLiteral("/draussen.json")));
+    const QStringList dateien = alleDateien(ordner.wurzel());
+    EXPECT_TRUE(dateien.filter(QStringLiteral(".tmp")).isEmpty()) << dateien.join(u' ').toStdString();
 }
 
 TEST(SyncKatalog, LokaleDateiBleibtImDatenordner)

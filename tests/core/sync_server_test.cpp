@@ -104,6 +104,36 @@ TEST_F(SyncServerTest, KoppelnAntwortetWieVereinbart)
     EXPECT_TRUE(server.laeuft());
 }
 
+// A peer that sends or announces more than a pairing may bring is refused as too large, before
+// the body is read, and the sharing goes on; a body at the limit is still read.
+TEST_F(SyncServerTest, KoppelnUeberDerGrenzeIst413)
+{
+    constexpr qsizetype grenze = 64 * 1024;
+    QByteArray amRand = R"({"pin":")" + server.pin().toUtf8() + R"(","schema":3,"x":")";
+    amRand += QByteArray(grenze - amRand.size() - 2, 'a') + "\"}";
+    ASSERT_EQ(amRand.size(), grenze);
+    EXPECT_EQ(frage("POST", "/koppeln", {}, amRand).status, 200);
+
+    QByteArray gestueckelt;
+    for (qsizetype gesendet = 0; gesendet <= grenze; gesendet += 4096)
+        gestueckelt += "1000\r\n" + QByteArray(4096, ' ') + "\r\n";
+    gestueckelt += "0\r\n\r\n";
+    const QByteArray kopf = "POST /koppeln HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    const QByteArray faelle[] = {
+        kopf + "Content-Length: " + QByteArray::number(grenze + 1) + "\r\n\r\n",
+        kopf + "Content-Length: 99999999999\r\n\r\n{",
+        anfrage("POST", "/koppeln", {}, amRand + ' '),
+        kopf + "Transfer-Encoding: chunked\r\n\r\n" + gestueckelt,
+    };
+    for (const QByteArray &bytes : faelle) {
+        SCOPED_TRACE(bytes.left(120).toStdString());
+        EXPECT_EQ(roh(port, bytes).status, 413);
+    }
+    EXPECT_TRUE(ereignis(QStringLiteral("Abgelehnt: /koppeln: Die Anfrage ist größer als 64 KB.")));
+    EXPECT_TRUE(server.laeuft());
+    koppeln();
+}
+
 TEST_F(SyncServerTest, FuenfFalscheCodesBeendenDieFreigabeNachDer403)
 {
     bool beendet = false;

@@ -122,6 +122,8 @@ QString dollar(double usd)
     return festkomma(usd, 2, u',');
 }
 
+const QString nichtBestimmbar = QStringLiteral("nicht bestimmbar (ein Kostenbuch enthält einen unmöglichen Betrag)");
+
 } // namespace
 
 Kostenstand Kostenstand::fromJson(const Json &json)
@@ -200,6 +202,9 @@ QCoro::Task<Kostenstand> gesamt()
 
 QString cent(double usd)
 {
+    // Ledgers a peer brought along can add up beyond any number; that is no amount to show.
+    if (!std::isfinite(usd))
+        return nichtBestimmbar;
     const double cents = usd * 100;
     // The form follows the rounded amount, so that 9.96 cents read "10 Cent" and 99.6 cents
     // "1,00 $", not "10,0 Cent" and "100 Cent".
@@ -220,7 +225,8 @@ std::vector<std::pair<QString, QString>> uebersicht(const Kostenstand &stand)
         {QStringLiteral("Im Schnitt je Auswertung"),
          stand.anfragen > 0 ? cent(stand.usd / double(stand.anfragen)) : QStringLiteral("noch keine")},
         {QStringLiteral("Guthaben am %1").arg(datum), dollar(AiConfig::guthabenUsd) + QStringLiteral(" $")},
-        {QStringLiteral("Geschätzt noch übrig"), QStringLiteral("~ %1 $").arg(dollar(stand.restguthabenUsd()))},
+        {QStringLiteral("Geschätzt noch übrig"),
+         std::isfinite(stand.usd) ? QStringLiteral("~ %1 $").arg(dollar(stand.restguthabenUsd())) : nichtBestimmbar},
     };
 }
 

@@ -46,7 +46,8 @@ QCoro::Task<Kostenstand> gesamt();
 // This device's file name, with the host name reduced to A–Z, a–z, 0–9, "_" and "-".
 QString dateiName(const QString &host, const QString &geraet);
 
-// An amount for people: "3,4 Cent", "46 Cent" or "1,23 $".
+// An amount for people: "3,4 Cent", "46 Cent" or "1,23 $"; a sum beyond any number says that it
+// cannot be told.
 QString cent(double usd);
 
 // The rows of the costs overview, label and value: evaluations, total, average, the known

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 // ---- catalogue -------------------------------------------------------------------------------
 
@@ -176,9 +177,19 @@ std::vector<SyncEintrag> verzeichnisAusJson(QByteArrayView text)
         return eintraege;
     if (!dateien->is_array())
         throw LeseFehler("\"dateien\" ist keine Liste");
+    // Deciding on "./a" and "a" as two files would fetch one file twice at once, into the same
+    // temporary file; so every path is taken in its plain spelling and listed once.
+    QSet<QString> gesehen;
     for (const Json &element : *dateien) {
-        if (element.is_object())
-            eintraege.push_back(SyncEintrag::fromJson(element));
+        if (!element.is_object())
+            continue;
+        SyncEintrag eintrag = SyncEintrag::fromJson(element);
+        std::optional<QString> pfad = SyncRegeln::normalerPfad(eintrag.pfad);
+        if (!pfad || gesehen.contains(*pfad))
+            continue;
+        gesehen.insert(*pfad);
+        eintrag.pfad = std::move(*pfad);
+        eintraege.push_back(std::move(eintrag));
     }
     return eintraege;
 }

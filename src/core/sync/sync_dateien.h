@@ -49,7 +49,9 @@ std::vector<SyncEintrag> verzeichnisVon(const QString &ordner);
 QByteArray verzeichnisAlsJson(const std::vector<SyncEintrag> &eintraege);
 // Reads a catalogue JSON text. A missing or null list is empty, elements that are not objects are
 // dropped; throws LeseFehler when the text is not a JSON object or an entry is ill-typed. Numbers
-// lose their fractional part.
+// lose their fractional part. Paths come in their plain spelling (SyncRegeln::normalerPfad): one
+// that names no place inside the data folder is dropped, and of several spellings of one file
+// only the first entry is kept.
 std::vector<SyncEintrag> verzeichnisAusJson(QByteArrayView text);
 
 // A path that arrived over the network, as a file of this device: the data folder joined with

@@ -1,6 +1,8 @@
 #include "sync_regeln.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +34,28 @@ std::optional<QString> pfadMangel(const QString &pfad)
     if (tiefe > maxTiefe)
         return QStringLiteral("Der Pfad liegt tiefer als %1 Ordner.").arg(maxTiefe);
     return std::nullopt;
+}
+
+std::optional<QString> normalerPfad(const QString &pfad)
+{
+    QString relativ = pfad;
+    relativ.replace(u'\\', u'/');
+    if (relativ.startsWith(u'/') || QDir::isAbsolutePath(relativ))
+        return std::nullopt;
+    QStringList namen;
+    for (const QString &name : relativ.split(u'/', Qt::SkipEmptyParts)) {
+        if (name == u".")
+            continue;
+        if (name != u"..")
+            namen << name;
+        else if (namen.isEmpty())
+            return std::nullopt;
+        else
+            namen.removeLast();
+    }
+    if (namen.isEmpty())
+        return std::nullopt;
+    return namen.join(u'/');
 }
 
 std::optional<QString> zeitMangel(qint64 geaendertMs, qint64 jetztMs)

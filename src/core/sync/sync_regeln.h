@@ -24,6 +24,10 @@ inline constexpr qint64 maxVorlaufMs = 24LL * 60 * 60 * 1000;
 
 // A control character, a name deeper than maxTiefe or a path longer than maxPfadLaenge.
 std::optional<QString> pfadMangel(const QString &pfad);
+// A catalogue path from outside in its one plain spelling: "\\" as "/", empty names and "." gone,
+// ".." taken back. None when that leaves nothing or still names a place outside the data folder
+// (a leading "/" or "..", an absolute path); purely textual, like QDir::cleanPath.
+std::optional<QString> normalerPfad(const QString &pfad);
 // A time more than maxVorlaufMs ahead of `jetztMs`.
 std::optional<QString> zeitMangel(qint64 geaendertMs, qint64 jetztMs);
 // Whether a file of `groesse` bytes may be written where `frei` bytes are free and `vergeben`

@@ -358,11 +358,20 @@ struct SyncBedienung {
         return antworte(verbindung, MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
 
-    // A request refused for what it asks (400), with the reason in the event list.
-    static MHD_Result ablehnen(SyncServer &server, MHD_Connection *verbindung, const QString &pfad, const QString &grund)
+    // A request refused for what it asks (400, or 413 for a body beyond its limit), with the
+    // reason in the event list.
+    static MHD_Result ablehnen(SyncServer &server, MHD_Connection *verbindung, const QString &pfad, const QString &grund,
+                               unsigned status = MHD_HTTP_BAD_REQUEST)
     {
         server.melden(QStringLiteral("Abgelehnt: %1: %2").arg(pfad, grund));
-        return antworte(verbindung, MHD_HTTP_BAD_REQUEST);
+        return antworte(verbindung, status);
+    }
+
+    static MHD_Result zuGross(SyncServer &server, MHD_Connection *verbindung, const Anfrage &anfrage)
+    {
+        return ablehnen(server, verbindung, anfrage.pfad,
+                        QStringLiteral("Die Anfrage ist größer als %1 KB.").arg(maxKoppelKoerper / 1024),
+                        MHD_HTTP_CONTENT_TOO_LARGE);
     }
 
     // The length the client announced, none without a (readable) one.
@@ -383,7 +392,7 @@ struct SyncBedienung {
         const QByteArray &art = anfrage.methodeUndPfad;
         if (art == "POST /koppeln") {
             if (angekuendigt(verbindung).value_or(0) > qint64(maxKoppelKoerper))
-                return fehler(server, verbindung, anfrage, QStringLiteral("Die Anfrage ist zu groß."));
+                return zuGross(server, verbindung, anfrage);
             anfrage.art = Art::koppeln;
             return MHD_YES;
         }
@@ -532,7 +541,7 @@ struct SyncBedienung {
     static MHD_Result koppeln(SyncServer &server, MHD_Connection *verbindung, Anfrage &anfrage)
     {
         if (anfrage.zuGross)
-            return fehler(server, verbindung, anfrage, QStringLiteral("Die Anfrage ist zu groß."));
+            return zuGross(server, verbindung, anfrage);
         Json koerper;
         try {
             koerper = json::parse(anfrage.koerper);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace ostrel::json {
 
@@ -41,6 +42,96 @@ bool tiefeInOrdnung(QByteArrayView bytes)
     }
     return true;
 }
+
+// Far beyond any record of ours (the largest have a few hundred keys); an object this large is
+// taken as a malformed document rather than read.
+constexpr std::size_t maximaleSchluessel = 10000;
+
+// Builds the value from the parser's events. The library's own builder inserts every key with a
+// linear search of the ordered map, so one object with many keys costs quadratic time; here each
+// open object keeps a hash of its keys. A repeated key keeps its first place and its last value,
+// as before.
+class Aufbau {
+public:
+    explicit Aufbau(Json &wurzel) : wurzel_(wurzel) {}
+
+    bool null() { return setze(nullptr); }
+    bool boolean(bool wert) { return setze(wert); }
+    bool number_integer(Json::number_integer_t wert) { return setze(wert); }
+    bool number_unsigned(Json::number_unsigned_t wert) { return setze(wert); }
+    bool number_float(Json::number_float_t wert, const Json::string_t &) { return setze(wert); }
+    bool string(Json::string_t &wert) { return setze(std::move(wert)); }
+    bool binary(Json::binary_t &wert) { return setze(Json::binary(std::move(wert))); }
+
+    bool start_object(std::size_t) { return oeffne(Json::object()); }
+    bool start_array(std::size_t) { return oeffne(Json::array()); }
+    bool end_object() { return schliesse(); }
+    bool end_array() { return schliesse(); }
+
+    bool key(Json::string_t &schluessel)
+    {
+        Offen &objekt = offen_.back();
+        auto &eintraege = *objekt.wert->get_ptr<Json::object_t *>();
+        const auto [stelle, neu] = objekt.stellen.try_emplace(schluessel, eintraege.size());
+        if (neu) {
+            if (eintraege.size() >= maximaleSchluessel)
+                throw LeseFehler("ein Objekt hat mehr als " + std::to_string(maximaleSchluessel)
+                                 + " Schlüssel");
+            static_cast<Json::object_t::Container &>(eintraege).emplace_back(std::move(schluessel), nullptr);
+        }
+        ziel_ = &(eintraege.begin() + std::ptrdiff_t(stelle->second))->second;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &fehler)
+    {
+        throw LeseFehler(fehler.what());
+    }
+
+private:
+    struct Offen {
+        Json *wert;
+        std::unordered_map<std::string, std::size_t> stellen; // key -> place, objects only
+    };
+
+    // Puts a finished value where the document is at and returns where it now lives.
+    Json *lege(Json wert)
+    {
+        if (offen_.empty()) {
+            wurzel_ = std::move(wert);
+            return &wurzel_;
+        }
+        Json &behaelter = *offen_.back().wert;
+        if (behaelter.is_array()) {
+            behaelter.get_ptr<Json::array_t *>()->push_back(std::move(wert));
+            return &behaelter.back();
+        }
+        *ziel_ = std::move(wert);
+        return ziel_;
+    }
+
+    bool setze(Json wert)
+    {
+        lege(std::move(wert));
+        return true;
+    }
+
+    bool oeffne(Json behaelter)
+    {
+        offen_.push_back({lege(std::move(behaelter)), {}});
+        return true;
+    }
+
+    bool schliesse()
+    {
+        offen_.pop_back();
+        return true;
+    }
+
+    Json &wurzel_;
+    std::vector<Offen> offen_;
+    Json *ziel_ = nullptr; // the value of the key just read
+};
 
 QString kommazahlAlsText(double wert)
 {
@@ -277,11 +368,14 @@ Json parse(QByteArrayView bytes)
 {
     if (!tiefeInOrdnung(bytes))
         throw LeseFehler("zu tief verschachtelt");
+    Json wurzel;
+    Aufbau aufbau(wurzel);
     try {
-        return Json::parse(bytes.begin(), bytes.end());
+        Json::sax_parse(bytes.begin(), bytes.end(), &aufbau);
     } catch (const Json::exception &fehler) {
         throw LeseFehler(fehler.what());
     }
+    return wurzel;
 }
 
 } // namespace ostrel::json

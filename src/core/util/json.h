@@ -94,7 +94,8 @@ Json alsArray(const std::vector<T> &liste)
 
 // The documents' file form: two-space indentation, non-ASCII as is.
 QByteArray dokumentText(const Json &wert);
-// Parses UTF-8 bytes; throws LeseFehler on malformed input or when nesting is absurdly deep.
+// Parses UTF-8 bytes in linear time, keeping the file's key order; throws LeseFehler on malformed
+// input, when nesting is absurdly deep or when one object has more than 10,000 keys.
 Json parse(QByteArrayView bytes);
 
 } // namespace json
