@@ -3,7 +3,7 @@
 #include "navigation.h"
 #include "pdf_ausgabe.h"
 
-#include "platform/ordner.h"
+#include "platform/privater_ordner.h"
 #include "platform/prozesse.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
@@ -40,9 +40,11 @@ const QDateTime &ersterStart()
     return start;
 }
 
+const auto vorschauOrdnerName = QStringLiteral("ostrel_vorschau");
+
 QString neueDatei(const QString &praefix)
 {
-    const QString ordner = QDir(Ordner::temp()).filePath(QStringLiteral("ostrel_vorschau"));
+    const QString ordner = PrivaterOrdner::pfad(PrivaterOrdner::Art::kurzlebig, vorschauOrdnerName);
     const QString pfad = QDir(ordner).filePath(praefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".pdf"));
     halter().insert(pfad, 1);
     return pfad;
@@ -66,11 +68,11 @@ void loslassen(const QString &pfad)
 void schreibeVorschau(const QString &pfad, const QByteArray &bytes, const QString &praefix, const QSet<QString> &gehalten,
                       const QDateTime &start)
 {
-    QDir ordner(QFileInfo(pfad).absolutePath());
-    if (!ordner.mkpath(QStringLiteral(".")))
-        throw DateiFehler(QStringLiteral("Der temporäre Ordner %1 lässt sich nicht anlegen.").arg(QDir::toNativeSeparators(ordner.path())));
+    // Customers' names and addresses, and a file that is printed as it is: only in a folder no
+    // one else can enter, under a fresh name that nothing can stand on beforehand.
+    QDir ordner(PrivaterOrdner::anlegen(PrivaterOrdner::Art::kurzlebig, vorschauOrdnerName));
     QFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw DateiFehler(QStringLiteral("Die Vorschau lässt sich nicht im temporären Ordner ablegen: %1").arg(datei.errorString()));
     schreibeGanz(datei, bytes);
     datei.close();

@@ -2,6 +2,7 @@
 // exactly what reading every file gives, and unchanged files are not read again.
 
 #include "qt_ausgabe.h"
+#include "fremder_benutzer.h"
 #include "beispiel_dokumente.h"
 #include "test_hilfe.h"
 #include "listen_vergleich.h"
@@ -19,10 +20,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 using namespace ostrel;
 using ostrel::test::synchron;
@@ -268,6 +272,10 @@ TEST_F(ListenIndexTest, IndexLiegtAusserhalbDesDatenordnersJeAblageEigen)
     EXPECT_TRUE(QFile::exists(bIndex));
     EXPECT_FALSE(pIndex.startsWith(ordner.dokumente()));
     EXPECT_EQ(QFile::permissions(pIndex) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    // Nor can anyone else enter the folder that holds it.
+    EXPECT_EQ(QFile::permissions(QFileInfo(pIndex).absolutePath())
+                  & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::WriteGroup | QFile::ExeOther | QFile::ExeGroup),
+              QFile::Permissions());
     QStringList imDatenordner;
     for (QDirIterator it(ordner.daten(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
         imDatenordner << QDir(ordner.daten()).relativeFilePath(it.next());
@@ -323,6 +331,172 @@ TEST_F(ListenIndexTest, FindenFindetAuchUnterFremdemDateinamen)
         EXPECT_EQ(std::get<Pruefbuch>(*dokument).betreiber, QStringLiteral("Weitweg"));
     }
     EXPECT_FALSE(synchron(DokumentListe::finden(QStringLiteral("b8"))));
+}
+
+// What another local user can put where the index lives, before the victim lists.
+class ListenIndexAngriff : public ListenIndexTest {
+protected:
+    QString indexOrdner() const { return QFileInfo(indexVon(protokolle())).absolutePath(); }
+
+    // The index folder as the program makes it, before anyone plants a name in it.
+    void privaterIndexOrdner() const
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(indexOrdner()).absolutePath()));
+        ASSERT_EQ(::mkdir(QFile::encodeName(indexOrdner()).constData(), 0700), 0) << qPrintable(indexOrdner());
+    }
+
+    // A listing that answers within a generous limit. Should it hang on a planted name, the
+    // name is opened for writing once, which frees a reader stuck on a FIFO, and the test fails
+    // instead of blocking the run.
+    std::vector<DokumentEintrag> listeMitFrist(const QString &fifo = QString()) const
+    {
+        auto liste = std::async(std::launch::async, [] { return synchron(DokumentListe::eintraege()); });
+        if (liste.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "Die Liste antwortet nicht.";
+            if (!fifo.isEmpty()) {
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+        return liste.get();
+    }
+
+    // An index that knows every report as it stands now, with invented operators, trusted for an
+    // hour: a listing that reads it shows the invention.
+    QByteArray gefaelschterIndex() const
+    {
+        ListenIndex::Inhalt inhalt{.ordner = protokolle(), .gesehenNs = 0, .plaetze = {}, .eintraege = {}};
+        qint64 neuestes = 0;
+        for (const auto &[name, stand] : ListenIndex::dokumentDateien(protokolle())) {
+            DokumentEintrag e = DokumentEintrag::aus(bericht(QFileInfo(name).baseName(), 10, QStringLiteral("Erfunden AG")));
+            e.datei = name;
+            inhalt.plaetze.push_back({.name = name, .stand = stand, .eintrag = inhalt.eintraege.size()});
+            inhalt.eintraege.push_back(std::move(e));
+            neuestes = std::max({neuestes, stand.geaendertNs, stand.statusNs});
+        }
+        inhalt.gesehenNs = neuestes + 3600LL * 1'000'000'000;
+        return ListenIndex::kodieren(inhalt);
+    }
+
+    static void lege(const QString &pfad, const QByteArray &inhalt)
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(pfad);
+        ASSERT_EQ(f.write(inhalt), inhalt.size());
+    }
+
+    static QByteArray lies(const QString &pfad)
+    {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QStringList betreiber(const std::vector<DokumentEintrag> &liste)
+    {
+        QStringList namen;
+        for (const DokumentEintrag &e : liste)
+            namen << e.betreiber;
+        return namen;
+    }
+};
+
+TEST_F(ListenIndexAngriff, GepflanzteVerknuepfungenWerdenErsetztNichtBeschrieben)
+{
+    // The victim's own file, which the links point at: a listing that writes through a link
+    // would overwrite it with the index.
+    const QString opfer = ordner.wurzel() + QStringLiteral("/notiz.txt");
+    lege(opfer, "Meine Notiz\n");
+    privaterIndexOrdner();
+    const QString index = indexVon(protokolle());
+    for (const QString &name : {index, index + QStringLiteral(".tmp")})
+        ASSERT_EQ(::symlink(QFile::encodeName(opfer).constData(), QFile::encodeName(name).constData()), 0);
+
+    EXPECT_EQ(listeMitFrist(), test::jedeDateiGelesen());
+    EXPECT_EQ(lies(opfer), "Meine Notiz\n");
+    // The index now stands in place of the link, a file of its own.
+    EXPECT_FALSE(QFileInfo(index).isSymLink());
+    EXPECT_TRUE(ListenIndex::dekodieren(lies(index), protokolle()));
+}
+
+TEST_F(ListenIndexAngriff, FifoAlsIndexBlockiertDieListeNicht)
+{
+    warmerIndex();
+    const QString index = indexVon(protokolle());
+    ASSERT_TRUE(QFile::remove(index));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(index).constData(), 0600), 0);
+
+    EXPECT_EQ(listeMitFrist(index), test::jedeDateiGelesen());
+    EXPECT_EQ(listeMitFrist(index), test::jedeDateiGelesen());
+}
+
+TEST_F(ListenIndexAngriff, IndexInOffenemOrdnerWirdWederGelesenNochGeschrieben)
+{
+    const QByteArray falsch = gefaelschterIndex();
+    // The forgery works where the folder is private: the listing trusts a cache it keeps itself.
+    privaterIndexOrdner();
+    lege(indexVon(protokolle()), falsch);
+    ASSERT_TRUE(betreiber(synchron(DokumentListe::eintraege())).contains(QStringLiteral("Erfunden AG")));
+    ASSERT_TRUE(QFile::remove(indexVon(pruefungen())));
+
+    // In a folder others may write into, the same bytes are not believed, and the listing leaves
+    // them alone rather than putting customers' names into that folder.
+    for (const mode_t modus : {mode_t(0777), mode_t(0770), mode_t(0733)}) {
+        SCOPED_TRACE(modus);
+        ASSERT_EQ(::chmod(QFile::encodeName(indexOrdner()).constData(), modus), 0);
+        lege(indexVon(protokolle()), falsch);
+        const std::vector<DokumentEintrag> liste = listeMitFrist();
+        EXPECT_EQ(liste, test::jedeDateiGelesen());
+        EXPECT_FALSE(betreiber(liste).contains(QStringLiteral("Erfunden AG")));
+        EXPECT_EQ(lies(indexVon(protokolle())), falsch);
+        EXPECT_FALSE(QFile::exists(indexVon(pruefungen())));
+    }
+}
+
+TEST_F(ListenIndexAngriff, IndexOrdnerAlsVerknuepfungWirdNichtBenutzt)
+{
+    // A link where the folder should be, to a folder of the victim's that looks private.
+    const QString ziel = ordner.wurzel() + QStringLiteral("/anderswo");
+    ASSERT_EQ(::mkdir(QFile::encodeName(ziel).constData(), 0700), 0);
+    QDir().mkpath(QFileInfo(indexOrdner()).absolutePath());
+    ASSERT_EQ(::symlink(QFile::encodeName(ziel).constData(), QFile::encodeName(indexOrdner()).constData()), 0);
+    lege(ziel + u'/' + QFileInfo(indexVon(protokolle())).fileName(), gefaelschterIndex());
+
+    const std::vector<DokumentEintrag> liste = listeMitFrist();
+    EXPECT_EQ(liste, test::jedeDateiGelesen());
+    EXPECT_FALSE(betreiber(liste).contains(QStringLiteral("Erfunden AG")));
+    EXPECT_EQ(QDir(ziel).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(ListenIndexAngriff, ZweiBenutzerDerAndereLegtDenIndexOrdnerAn)
+{
+    QString grund;
+    const std::optional<test::FremderBenutzer> fremder = test::fremderBenutzer(grund);
+    if (!fremder)
+        GTEST_SKIP() << qPrintable(grund);
+    // The temporary folder shared like /tmp; the other user makes the index folder first, with a
+    // forged index in it, private to themselves as a careful program would.
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner.wurzel()).constData(), 0711), 0);
+    const QString temp = QFileInfo(indexOrdner()).absolutePath();
+    QDir().mkpath(temp);
+    ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 01777), 0);
+    const QByteArray ordnerName = QFile::encodeName(indexOrdner());
+    const QByteArray indexName = QFile::encodeName(indexVon(protokolle()));
+    const QByteArray falsch = gefaelschterIndex();
+    ASSERT_TRUE(test::alsFremder(*fremder, [&] {
+        if (::mkdir(ordnerName.constData(), 0700) != 0)
+            return false;
+        const int fd = ::open(indexName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const bool geschrieben = fd >= 0 && ::write(fd, falsch.constData(), size_t(falsch.size())) == falsch.size();
+        return ::close(fd) == 0 && geschrieben;
+    }));
+
+    // Root may read anything: only the owner tells that the folder is not the victim's.
+    const std::vector<DokumentEintrag> liste = listeMitFrist();
+    EXPECT_EQ(liste, test::jedeDateiGelesen());
+    EXPECT_FALSE(betreiber(liste).contains(QStringLiteral("Erfunden AG")));
+    EXPECT_EQ(lies(indexVon(protokolle())), falsch);
+    EXPECT_FALSE(QFile::exists(indexVon(pruefungen())));
 }
 
 } // namespace

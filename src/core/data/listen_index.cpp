@@ -1,7 +1,7 @@
 #include "listen_index.h"
 
 #include "data/dokument_ablage.h"
-#include "platform/ordner.h"
+#include "platform/privater_ordner.h"
 #include "util/atomare_datei.h"
 
 #include <QCryptographicHash>
@@ -11,13 +11,15 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 namespace ostrel::ListenIndex {
@@ -39,16 +41,68 @@ bool istDokumentName(const QString &name)
     return name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
 }
 
+const QString indexOrdnerName = QStringLiteral("ostrel-listen");
+
+#ifdef Q_OS_UNIX
+// Opened without following a link and without waiting for a writer: a FIFO or device planted at
+// the name would otherwise block every listing. Only a plain file of our own counts.
+bool oeffneEigeneDatei(QFile &f)
+{
+    const int fd = ::open(QFile::encodeName(f.fileName()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+#else
+bool oeffneEigeneDatei(QFile &f)
+{
+    const QFileInfo info(f.fileName());
+    return info.isFile() && !info.isSymLink() && f.open(QIODevice::ReadOnly);
+}
+#endif
+
 std::optional<Inhalt> ladeIndex(const QString &datei, const QString &ordner)
 {
     QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!oeffneEigeneDatei(f))
         return std::nullopt;
     // Mapped rather than copied: the page cache already holds it, and a copy of several megabytes
     // costs a page fault for every page it touches.
     if (const uchar *bytes = f.map(0, f.size()))
         return dekodieren(QByteArrayView(bytes, f.size()), ordner);
     return dekodieren(f.readAll(), ordner);
+}
+
+// The ".tmp" beside the index, created afresh and exclusively, owner-only before the first byte:
+// a name already there, left by a killed listing or planted as a link, is removed as a name and
+// never written through.
+bool oeffneNeu(QFile &f, const QString &name)
+{
+    for (int versuch = 0; versuch < 2; ++versuch) {
+#ifdef Q_OS_UNIX
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            if (f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+                return true;
+            ::close(fd);
+            return false;
+        }
+        if (errno != EEXIST)
+            return false;
+#else
+        f.setFileName(name);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return true;
+#endif
+        QFile::remove(name);
+    }
+    return false;
 }
 
 // Two listings in this process may finish at once, and both would write the same ".tmp". Between
@@ -59,17 +113,38 @@ std::mutex &schreibSperre()
     return sperre;
 }
 
+// Operators, sites and inspectors of customers: in the private folder and the owner's alone. Not
+// flushed to the disk: a power cut may leave it torn, which its checksum tells.
 void speichereIndex(const QString &datei, const Inhalt &inhalt)
 {
     const QByteArray bytes = kodieren(inhalt);
+    const std::lock_guard sperre(schreibSperre());
+    const QString temporaer = datei + QStringLiteral(".tmp");
+    QFile neu;
     try {
-        QDir().mkpath(QFileInfo(datei).absolutePath());
-        const std::lock_guard sperre(schreibSperre());
-        // Operators, sites and inspectors of customers: not for other users of a shared /tmp. Not
-        // flushed to the disk: a power cut may leave it torn, which its checksum tells.
-        schreibeAtomar(datei, bytes, Lesbarkeit::nurBesitzer, Haltbarkeit::zwischenspeicher);
+        if (!oeffneNeu(neu, temporaer))
+            return;
+        schreibeGanz(neu, bytes);
+        neu.close();
+        // The rename replaces whatever stands at the index's name, a link included.
+        benenneUm(temporaer, datei);
     } catch (const std::exception &) {
         // Without a written index the next listing reads the files again; this one is complete.
+        neu.close();
+        QFile::remove(temporaer);
+    }
+}
+
+// A folder of the index that someone else made, or made open to others, may hold anything they
+// put there: it is neither read nor written, and every listing reads the files.
+bool privaterIndexOrdner()
+{
+    try {
+        PrivaterOrdner::anlegen(PrivaterOrdner::Art::zwischenspeicher, indexOrdnerName);
+        return true;
+    } catch (const DateiFehler &fehler) {
+        qWarning("%s", qPrintable(fehler.meldung()));
+        return false;
     }
 }
 
@@ -136,15 +211,17 @@ std::vector<std::pair<QString, DateiStand>> dokumentDateien(const QString &ordne
 QString dateiFuer(const QString &ordner)
 {
     const QByteArray schluessel = QCryptographicHash::hash(QDir::cleanPath(ordner).toUtf8(), QCryptographicHash::Sha256);
-    return QDir(Ordner::temp()).filePath(QStringLiteral("ostrel-listen/%1.index").arg(QString::fromLatin1(schluessel.toHex().left(32))));
+    return PrivaterOrdner::pfad(PrivaterOrdner::Art::zwischenspeicher, indexOrdnerName)
+           + QStringLiteral("/%1.index").arg(QString::fromLatin1(schluessel.toHex().left(32)));
 }
 
 std::vector<DokumentEintrag> eintraege(const QString &ordner, EintragLeser lesen)
 {
     const QString indexDatei = dateiFuer(ordner);
+    const bool indexOrdnerPrivat = privaterIndexOrdner();
     const qint64 gesehenNs = jetztNs();
     const std::vector<std::pair<QString, DateiStand>> dateien = dokumentDateien(ordner);
-    Inhalt alt = ladeIndex(indexDatei, ordner).value_or(Inhalt{});
+    Inhalt alt = indexOrdnerPrivat ? ladeIndex(indexDatei, ordner).value_or(Inhalt{}) : Inhalt{};
 
     // Both lists are ordered by name: one walk pairs each file with the index's place for it, if
     // the index knows it as it stands now.
@@ -200,7 +277,8 @@ std::vector<DokumentEintrag> eintraege(const QString &ordner, EintragLeser lesen
     }
     alt = Inhalt{};
 
-    speichereIndex(indexDatei, neu);
+    if (indexOrdnerPrivat)
+        speichereIndex(indexDatei, neu);
     return std::move(neu.eintraege);
 }
 

@@ -11,9 +11,10 @@
 
 // The listing index of one store folder: the list entry of every document file, keyed by how the
 // file stood when it was read, so that a listing reads only the files that changed since. It is a
-// cache of the program's own, kept in the temporary folder: sync and backup never carry it, and
-// whatever is wrong with it (missing, damaged, written by another version or for another folder)
-// only costs one full reading.
+// cache of the program's own, kept in a private folder of the user's cache (PrivaterOrdner): sync
+// and backup never carry it, and whatever is wrong with it (missing, damaged, written by another
+// version or for another folder, lying in a folder that is not private) only costs one full
+// reading.
 namespace ostrel::ListenIndex {
 
 // How a file stood: its identity, size, modification and status-change time. A file rewritten in
@@ -56,7 +57,8 @@ struct Inhalt {
 // case) with their stands, by name.
 std::vector<std::pair<QString, DateiStand>> dokumentDateien(const QString &ordner);
 
-// The index file of `ordner`, named after the folder's path in the temporary folder.
+// The index file of `ordner`, named after the folder's path, in the private folder "ostrel-listen"
+// of the cache. No disk access.
 QString dateiFuer(const QString &ordner);
 
 QByteArray kodieren(const Inhalt &inhalt);

@@ -1,15 +1,15 @@
 #include "pruefbuch_vorlage.h"
 
 #include "pdf/pdf_schreiber.h"
-#include "platform/ordner.h"
+#include "platform/privater_ordner.h"
 #include "util/atomare_datei.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QFuture>
 #include <QImageWriter>
@@ -88,11 +88,27 @@ QImage aufWeiss(const QImage &seite)
     return weiss.convertToFormat(QImage::Format_RGB888);
 }
 
+// Whether `ordner` is a private folder of this user: a cache anyone else could have put there or
+// written into is not read, since its pages would end up in the logbook PDF.
+bool privat(const QString &ordner)
+{
+    if (ordner.isEmpty())
+        return false;
+    try {
+        PrivaterOrdner::pruefen(ordner);
+        return true;
+    } catch (const DateiFehler &) {
+        return false;
+    }
+}
+
 std::vector<VorlagenSeite> ausCache(const QString &ordner, const std::function<void(int, int)> &fortschritt)
 {
     std::vector<VorlagenSeite> seiten;
+    if (!QFileInfo::exists(ordner) || !privat(ordner))
+        return seiten;
     QFile index(ordner + QStringLiteral("/seiten"));
-    if (ordner.isEmpty() || !index.open(QIODevice::ReadOnly))
+    if (!index.open(QIODevice::ReadOnly))
         return seiten;
     const int anzahl = QString::fromLatin1(index.readAll()).trimmed().toInt();
     for (int i = 1; i <= anzahl && anzahl <= 1000; ++i) {
@@ -114,21 +130,21 @@ void inCache(const QString &ordner, const std::vector<VorlagenSeite> &seiten)
 {
     if (ordner.isEmpty() || QFileInfo::exists(ordner))
         return;
-    // The pages go into a folder of their own that is renamed into place whole, so that two
-    // processes rendering at once never mix their files. The cache only saves time: a folder that
-    // cannot be written leaves it out.
-    const QString neu = ordner + QStringLiteral(".neu-%1").arg(QCoreApplication::applicationPid());
+    // The pages go into a folder of their own, of a fresh name created exclusively with mode
+    // 0700, that is renamed into place whole, so that two processes rendering at once never mix
+    // their files. The cache only saves time: a folder that cannot be written leaves it out.
+    QTemporaryDir arbeit(ordner + QStringLiteral(".neu-XXXXXX"));
+    if (!arbeit.isValid())
+        return;
+    const QString neu = arbeit.path();
     try {
-        if (!QDir().mkpath(neu))
-            return;
         for (std::size_t i = 0; i < seiten.size(); ++i)
             schreibeAtomar(neu + QStringLiteral("/seite_%1.png").arg(i + 1), seiten[i].png);
         schreibeAtomar(neu + QStringLiteral("/seiten"), QByteArray::number(qsizetype(seiten.size())));
         if (QDir().rename(neu, ordner))
-            return;
+            arbeit.setAutoRemove(false);
     } catch (const DateiFehler &) {
     }
-    QDir(neu).removeRecursively();
 }
 
 PdfFehler vorlagenFehler()
@@ -184,7 +200,8 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
                                    const std::function<void(int fertig, int gesamt)> &fortschritt)
 {
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(quelle, QCryptographicHash::Sha256).toHex());
-    const QString ordner = cacheOrdner.isEmpty() ? QString() : cacheOrdner + QStringLiteral("/pruefbuch_vorlage_") + hash;
+    const QString cache = privat(cacheOrdner) ? cacheOrdner : QString();
+    const QString ordner = cache.isEmpty() ? QString() : cache + QStringLiteral("/pruefbuch_vorlage_") + hash;
     std::vector<VorlagenSeite> seiten = ausCache(ordner, fortschritt);
     if (!seiten.empty())
         return seiten;
@@ -193,8 +210,8 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
     if (!quelle.startsWith("%PDF-"))
         throw vorlagenFehler();
     // Loading from a file is synchronous and reports its error; a device may load later.
-    QTemporaryFile datei((cacheOrdner.isEmpty() ? QDir::tempPath() : cacheOrdner) + QStringLiteral("/pruefbuch_vorlage_XXXXXX.pdf"));
-    QDir().mkpath(QFileInfo(datei.fileTemplate()).absolutePath());
+    // A fresh name created exclusively and readable by the owner only, wherever it lies.
+    QTemporaryFile datei((cache.isEmpty() ? QDir::tempPath() : cache) + QStringLiteral("/pruefbuch_vorlage_XXXXXX.pdf"));
     if (!datei.open() || datei.write(quelle) != quelle.size() || !datei.flush())
         throw vorlagenFehler();
     QPdfDocument dokument;
@@ -257,11 +274,18 @@ QCoro::Task<VorlagenSeiten> seiten()
         co_return VorlagenSeiten(z.fertig);
     if (!z.laufend) {
         const QByteArray pdf = quelle();
-        const QString cache = Ordner::temp();
         ++z.lauf;
         auto stand = std::make_shared<Stand>();
         z.stand = stand;
-        z.laufend = QtConcurrent::run([pdf, cache, stand] {
+        z.laufend = QtConcurrent::run([pdf, stand] {
+            QString cache;
+            try {
+                cache = PrivaterOrdner::anlegen(PrivaterOrdner::Art::zwischenspeicher, QStringLiteral("ostrel-vorlage"));
+            } catch (const DateiFehler &fehler) {
+                // Without the cache the pages are rendered afresh; nothing is read from a folder
+                // that is not private.
+                qWarning("%s", qPrintable(fehler.meldung()));
+            }
             // The count before the pages at hand, so that a reader never sees more done than there are.
             const auto fortschritt = [&stand](int fertig, int gesamt) {
                 stand->gesamt.store(gesamt);

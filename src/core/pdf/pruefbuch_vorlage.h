@@ -27,8 +27,8 @@ namespace PruefbuchVorlage {
 
 // The template's pages, rendered once per process on a worker. Callers that arrive while the
 // rendering runs wait for the same result; a failure reaches all of them and the next call starts
-// afresh. A disk cache in the temporary folder, keyed by the template's SHA-256, spares later
-// processes the rendering. Call on the user-interface thread. Throws PdfFehler.
+// afresh. A disk cache in the private folder "ostrel-vorlage" of the user's cache, keyed by the
+// template's SHA-256, spares later processes the rendering. Call on the user-interface thread. Throws PdfFehler.
 QCoro::Task<VorlagenSeiten> seiten();
 
 // How far the pages of seiten() have come: pages at hand of the template's page count; 0 of 0
@@ -40,7 +40,7 @@ struct Aufbereitung {
 Aufbereitung aufbereitung();
 
 // The rendering itself, synchronous: `quelle` is the template PDF, `cacheOrdner` the folder of
-// the disk cache (empty: none). `fortschritt` hears the pages at hand of the page count after
+// the disk cache (empty: none), used only when it is a private folder of this user. `fortschritt` hears the pages at hand of the page count after
 // each page read from the cache or rendered (a rendering first reports none of them). Throws
 // PdfFehler when the template cannot be read or rendered.
 std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner,

@@ -3,7 +3,7 @@
 #include "net/anfrage.h"
 #include "platform/anwendung.h"
 #include "platform/installation.h"
-#include "platform/ordner.h"
+#include "platform/privater_ordner.h"
 #include "platform/prozesse.h"
 #include "update_skript.h"
 #include "util/atomare_datei.h"
@@ -143,16 +143,18 @@ bool entfernen(const QString &pfad)
     return !alt.exists();
 }
 
-// Empties the work folder, writes the verified update file into it and makes room to unpack.
-Arbeitsplatz vorbereiten(const QString &temp, const QByteArray &bytes)
+// Empties the work folder, writes the verified update file into it and makes room to unpack. The
+// program copied over the installed one comes from here: a folder no one else can enter or have
+// prepared, made afresh for every update.
+Arbeitsplatz vorbereiten(const QByteArray &bytes)
 {
-    if (!QDir().mkpath(temp))
-        throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(nativ(temp)));
+    const QString temp = PrivaterOrdner::basisAnlegen(PrivaterOrdner::Art::kurzlebig);
     Arbeitsplatz platz{temp + u'/' + arbeitsOrdnerName, QString(), QString()};
     platz.zip = platz.arbeit + QStringLiteral("/update.zip");
     platz.neu = platz.arbeit + QStringLiteral("/neu");
-    if (!entfernen(platz.arbeit) || !QDir().mkpath(platz.arbeit))
+    if (!entfernen(platz.arbeit))
         throw DateiFehler(QStringLiteral("Der Arbeitsordner %1 lässt sich nicht neu anlegen.").arg(nativ(platz.arbeit)));
+    PrivaterOrdner::sichern(platz.arbeit);
     schreibeAtomar(platz.zip, bytes);
     if (!QDir().mkpath(platz.neu))
         throw DateiFehler(QStringLiteral("Der Ordner %1 lässt sich nicht anlegen.").arg(nativ(platz.neu)));
@@ -195,9 +197,9 @@ QCoro::Task<void> installierenAblauf(Prozesse *prozesse, QString programmPfad, U
     const QFileInfo programm(programmPfad);
     const QString programmDatei = programm.fileName();
     const QString programmOrdner = programm.absolutePath();
-    const QString temp = Ordner::temp();
+    const QString temp = PrivaterOrdner::basis(PrivaterOrdner::Art::kurzlebig);
 
-    auto einrichten = [temp, bytes] { return vorbereiten(temp, bytes); };
+    auto einrichten = [bytes] { return vorbereiten(bytes); };
     Arbeitsplatz platz;
     try {
         platz = co_await aufWorker(std::move(einrichten));
