@@ -588,7 +588,7 @@ QCoro::Task<void> DokumentBearbeitung::anlageLoeschen(QString id)
     const QString pfad = it->pfad;
     try {
         FotoRepository fotoAblage;
-        co_await fotoAblage.anlageLoeschen(pfad);
+        co_await fotoAblage.anlageLoeschen(m_id, pfad);
     } catch (const std::exception &e) {
         Navigation::instanz().melden(QStringLiteral("Die Anlage ließ sich nicht löschen: %1").arg(fehlerText(e)));
         co_return;

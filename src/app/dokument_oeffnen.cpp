@@ -5,6 +5,7 @@
 #include "pruefbuch_bearbeitung.h"
 
 #include "data/dokument_liste.h"
+#include "domain/dokument_grenzen.h"
 
 #include <QQmlEngine>
 
@@ -30,6 +31,9 @@ QCoro::Task<std::optional<std::variant<Pruefprotokoll, Pruefbuch>>> gesuchtes(QS
         if (!dokument)
             Navigation::instanz().melden(QStringLiteral("Dokument „%1“ wurde nicht gefunden.").arg(id));
         co_return dokument;
+    } catch (const dokument_grenzen::ZuGross &e) {
+        // The sentence says itself that the document cannot be opened, and why.
+        Navigation::instanz().melden(e.meldung());
     } catch (const std::exception &e) {
         Navigation::instanz().melden(QStringLiteral("Das Dokument lässt sich nicht lesen: %1").arg(QString::fromUtf8(e.what())));
     }

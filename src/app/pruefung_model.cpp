@@ -1,5 +1,7 @@
 #include "pruefung_model.h"
 
+#include "platform/privater_ordner.h"
+
 #include "ai/token_verbrauch.h"
 #include "domain/nameplate_fields.h"
 #include "platform/ordner.h"
@@ -75,7 +77,10 @@ PruefungModel::~PruefungModel()
 
 QCoro::Task<void> PruefungModel::fotoSchreiben(QPointer<PruefungModel> model, QByteArray bild)
 {
-    auto schreiben = [ordner = Ordner::temp(), bild = std::move(bild)] { return schreibeFoto(ordner, bild); };
+    // The photo of a customer's door: only this user's private folder holds it, never the shared one.
+    auto schreiben = [bild = std::move(bild)] {
+        return schreibeFoto(PrivaterOrdner::anlegen(PrivaterOrdner::Art::kurzlebig, QStringLiteral("ostrel_pruefung")), bild);
+    };
     QString pfad;
     try {
         pfad = co_await aufWorker(std::move(schreiben));

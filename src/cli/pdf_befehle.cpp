@@ -31,6 +31,16 @@ QCoro::Task<std::optional<QByteArray>> gespeichertesBild(bool gewuenscht, Unters
     co_return co_await ablage.laden(rolle);
 }
 
+// The file named by -o, or the preview's name in the current folder. Refused before anything is
+// composed when it names something that is not a plain file.
+QString ausgabeZiel(const QCommandLineParser &parser, const QString &vorgabeName)
+{
+    const QString gewaehlt = parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o")) : QDir::current().filePath(vorgabeName);
+    const QString ziel = QFileInfo(gewaehlt).absoluteFilePath();
+    pruefeSchreibziel(ziel);
+    return ziel;
+}
+
 QCoro::Task<int> protokoll(QStringList argumente)
 {
     QCommandLineParser parser;
@@ -61,14 +71,12 @@ QCoro::Task<int> protokoll(QStringList argumente)
         protokolle.push_back(std::get<Pruefprotokoll>(*dokument));
     }
 
+    const QString ziel = ausgabeZiel(parser, PruefprotokollPdf::dateiname(protokolle));
     std::optional<QByteArray> unterschrift =
         co_await gespeichertesBild(parser.isSet(QStringLiteral("unterschrift")), UnterschriftRolle::monteur);
     std::optional<QByteArray> stempel = co_await gespeichertesBild(parser.isSet(QStringLiteral("stempel")), UnterschriftRolle::stempel);
     const QByteArray pdf = co_await PruefprotokollPdf::erzeugeSammlung(protokolle, std::move(stempel), std::move(unterschrift));
 
-    const QString ziel = QFileInfo(parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o"))
-                                                                      : QDir::current().filePath(PruefprotokollPdf::dateiname(protokolle)))
-                             .absoluteFilePath();
     schreibeAtomar(ziel, pdf);
     zeile(QDir::toNativeSeparators(ziel));
     co_return Ende::erfolg;
@@ -100,6 +108,7 @@ QCoro::Task<int> pruefbuch(QStringList argumente)
         co_return falscheBenutzung(befehlName, QStringLiteral("„%1“ ist ein Prüfprotokoll, kein Prüfbuch.").arg(id));
     const Pruefbuch buch = std::get<Pruefbuch>(*dokument);
 
+    const QString ziel = ausgabeZiel(parser, PruefbuchPdf::dateiname(buch));
     // The preview's switches: the signature switch brings both stored signatures.
     const bool unterschriften = parser.isSet(QStringLiteral("unterschrift"));
     std::optional<QByteArray> stempel = co_await gespeichertesBild(parser.isSet(QStringLiteral("stempel")), UnterschriftRolle::stempel);
@@ -111,9 +120,6 @@ QCoro::Task<int> pruefbuch(QStringList argumente)
     const QByteArray pdf = co_await PruefbuchPdf::erzeuge(buch, parser.isSet(QStringLiteral("kalibrierung")), std::move(stempel),
                                                           std::move(betreiber), std::move(monteur));
 
-    const QString ziel = QFileInfo(parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o"))
-                                                                      : QDir::current().filePath(PruefbuchPdf::dateiname(buch)))
-                             .absoluteFilePath();
     schreibeAtomar(ziel, pdf);
     zeile(QDir::toNativeSeparators(ziel));
     co_return Ende::erfolg;

@@ -86,10 +86,10 @@ TEST_F(FotoRepositoryTest, AnlageSpeichernGibtDenGespeichertenPfadZurueck)
     EXPECT_EQ(synchron(fotos.anlageSpeichern(QStringLiteral("p1"), QStringLiteral("unterschrift_kunde"), "u")),
               QStringLiteral("fotos/p1/anlagen/unterschrift_kunde.png"));
 
-    synchron(fotos.anlageLoeschen(gespeichert));
+    synchron(fotos.anlageLoeschen(QStringLiteral("p1"), gespeichert));
     EXPECT_FALSE(da(gespeichert));
     EXPECT_TRUE(da(QStringLiteral("fotos/p1/anlagen/unterschrift_kunde.png")));
-    EXPECT_NO_THROW(synchron(fotos.anlageLoeschen(gespeichert)));
+    EXPECT_NO_THROW(synchron(fotos.anlageLoeschen(QStringLiteral("p1"), gespeichert)));
 }
 
 TEST_F(FotoRepositoryTest, AnlageLoeschenBleibtImDatenordner)
@@ -101,11 +101,11 @@ TEST_F(FotoRepositoryTest, AnlageLoeschenBleibtImDatenordner)
     datei.close();
 
     for (const QString &pfad : {QStringLiteral("../draussen.png"), QStringLiteral("fotos/../../draussen.png"), draussen})
-        EXPECT_NO_THROW(synchron(fotos.anlageLoeschen(pfad))) << pfad.toStdString();
+        EXPECT_NO_THROW(synchron(fotos.anlageLoeschen(QStringLiteral("p1"), pfad))) << pfad.toStdString();
     EXPECT_TRUE(QFileInfo::exists(draussen));
 
     // Written on another device: lands on the same file here.
-    synchron(fotos.anlageLoeschen(QStringLiteral("C:\\Users\\x\\Documents\\OstrelPruefbuch\\fotos\\p1\\anlagen\\a1.png")));
+    synchron(fotos.anlageLoeschen(QStringLiteral("p1"), QStringLiteral("C:\\Users\\x\\Documents\\OstrelPruefbuch\\fotos\\p1\\anlagen\\a1.png")));
     EXPECT_FALSE(da(QStringLiteral("fotos/p1/anlagen/a1.png")));
 }
 

@@ -65,6 +65,29 @@ bool istAbsolut(const QString &pfad)
     return pfad.startsWith(u'/') || pfad.startsWith(u'\\') || laufwerk.match(pfad).hasMatch();
 }
 
+// Stored paths come from other devices, and a link inside the data folder (planted by a peer or
+// copied in) could lead anywhere: no step below the data folder may be one. What exists at the end
+// must be a plain file, so that a pipe or a device never blocks or feeds a reader.
+bool ohneVerknuepfung(const QString &pfad)
+{
+    const QString &basis = gehaltenerOrdner();
+    const QStringList teile = pfad.mid(basis.size() + 1).split(u'/');
+    QString stufe = basis;
+    for (qsizetype i = 0; i < teile.size(); ++i) {
+        stufe += u'/' + teile[i];
+        const QFileInfo info(stufe);
+        if (info.isSymLink())
+            return false;
+        if (!info.exists())
+            return true;
+        if (i + 1 == teile.size())
+            return info.isFile();
+        if (!info.isDir())
+            return true;   // nothing can lie below a file: callers find the path missing
+    }
+    return true;
+}
+
 // Joins names below the data folder; empty when the result would leave it.
 QString unterDatenordner(const QStringList &namen)
 {
@@ -76,7 +99,7 @@ QString unterDatenordner(const QStringList &namen)
     if (teile.isEmpty())
         return QString();
     const QString pfad = QDir::cleanPath(gehaltenerOrdner() + u'/' + teile.join(u'/'));
-    return imDatenordner(pfad) ? pfad : QString();
+    return imDatenordner(pfad) && ohneVerknuepfung(pfad) ? pfad : QString();
 }
 
 } // namespace
@@ -127,8 +150,10 @@ QString aufloesen(const QString &gespeicherterPfad)
     if (!istAbsolut(gespeicherterPfad))
         return unterDatenordner(gespeicherterPfad.split(u'/'));
 
-    if (imDatenordner(gespeicherterPfad) && QFileInfo::exists(gespeicherterPfad))
-        return QDir::cleanPath(gespeicherterPfad);
+    if (imDatenordner(gespeicherterPfad) && QFileInfo::exists(gespeicherterPfad)) {
+        const QString sauber = QDir::cleanPath(gespeicherterPfad);
+        return ohneVerknuepfung(sauber) ? sauber : QString();
+    }
     // Written on another device: re-root what follows its last "OstrelPruefbuch" here.
     static const QRegularExpression trenner(QStringLiteral("[\\\\/]"));
     const QStringList teile = gespeicherterPfad.split(trenner);

@@ -21,6 +21,8 @@ QCoro::Task<QString> geraeteId();
 // Turns a stored path into a file of this device's data folder. Stored paths come from other
 // devices, so the result never lies outside the data folder: a path that would (or that cannot be
 // re-rooted below "OstrelPruefbuch") yields an empty path, which callers treat as a missing file.
+// So does a path that passes through a link below the data folder, or that names something other
+// than a plain file: no stored path leads a reader or a deletion through a link.
 QString aufloesen(const QString &gespeicherterPfad);
 
 // Whether `pfad`, cleaned of "." and "..", lies inside the kept data folder.

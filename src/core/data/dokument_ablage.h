@@ -32,14 +32,23 @@ QThreadPool &lesePool();
 // The files that count as documents: plain files whose name ends in ".json", any case.
 QStringList dokumentDateien(const QString &ordner);
 
-// Reads one document's bytes as JSON object; none when the file is not readable as one.
+// Reads one file's bytes as JSON object; none when the file is not readable as one or is larger
+// than a document may be.
 std::optional<Json> leseObjekt(const QString &datei);
 
+// Reads one document file as JSON object; none when it is not a plain file readable as one.
+// Throws dokument_grenzen::ZuGross for a file larger than a document may be; the records check
+// the other limits when they are read from the JSON.
+std::optional<Json> leseDokument(const QString &datei);
+
+// Throws UngueltigeIdFehler, DateiFehler, or dokument_grenzen::ZuGross for a document beyond
+// the limits, which is then not written.
 QCoro::Task<void> speichere(QString ordner, QString id, Json json);
 QCoro::Task<void> loesche(QString ordner, QString id);
 
 // Reads every document of the folder on the worker pool, both cores, newest change first.
-// Files that do not hold a readable document, or whose id may not name a file, are skipped.
+// Files that do not hold a readable document, are beyond the document limits, or whose id may not
+// name a file, are skipped.
 template <typename T>
 std::vector<T> leseAlle(const QString &ordner)
 {
@@ -55,10 +64,10 @@ std::vector<T> leseAlle(const QString &ordner)
     for (const QString &datei : dateien)
         gelesen.push_back({datei, std::nullopt});
     QtConcurrent::blockingMap(&lesePool(), gelesen, [](Platz &platz) {
-        const std::optional<Json> json = leseObjekt(platz.datei);
-        if (!json)
-            return;
         try {
+            const std::optional<Json> json = leseDokument(platz.datei);
+            if (!json)
+                return;
             T dokument = T::fromJson(*json);
             if (istGueltigeId(dokument.id))
                 platz.dokument = std::move(dokument);
@@ -101,8 +110,8 @@ public:
         co_return co_await aufWorker(std::move(lesen));
     }
 
-    // Completes when the file is in place. Throws DateiFehler, or UngueltigeIdFehler for an id
-    // that may not name a file.
+    // Completes when the file is in place. Throws DateiFehler (also dokument_grenzen::ZuGross for
+    // a document beyond the limits), or UngueltigeIdFehler for an id that may not name a file.
     QCoro::Task<void> speichern(T dokument)
     {
         const QString pfad = co_await ordner();

@@ -5,9 +5,11 @@
 #include "data/datenordner.h"
 #include "data/einstellungen_repository.h"
 #include "data/listen_index.h"
+#include "domain/dokument_grenzen.h"
 #include "platform/installation.h"
 #include "util/dokument_id.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
 #include <utility>
 
 namespace ostrel::DokumentListe {
@@ -27,19 +30,45 @@ namespace {
 
 using Dokument = std::variant<Pruefprotokoll, Pruefbuch>;
 
+// The document of this file when it carries this id. Throws dokument_grenzen::ZuGross for a file
+// beyond the document limits: it is named by that id, and opening or printing it says why not.
 template <typename T>
 std::optional<T> direktLesen(const QString &ordner, const QString &datei, const QString &id)
 {
-    const std::optional<Json> json = dokument_ablage::leseObjekt(QDir(ordner).filePath(datei));
+    const std::optional<Json> json = dokument_ablage::leseDokument(QDir(ordner).filePath(datei));
     if (!json)
         return std::nullopt;
     try {
         T dokument = T::fromJson(*json);
         if (dokument.id == id)
             return dokument;
+    } catch (const dokument_grenzen::ZuGross &) {
+        throw;
     } catch (const std::exception &) {
     }
     return std::nullopt;
+}
+
+// A document beyond the limits stays in the list rather than vanishing unnoticed: under its file's
+// name as id, with the sentence that says what is too large as its title, never complete. Nothing
+// of its content is trusted, so the file's own time orders it.
+template <typename T>
+std::optional<DokumentEintrag> zuGrossesDokument(const QString &datei, const QString &grund)
+{
+    const QFileInfo info(datei);
+    const QString id = info.completeBaseName();
+    if (!istGueltigeId(id))
+        return std::nullopt;
+    const QDateTime geaendert = info.lastModified();
+    DokumentEintrag eintrag;
+    eintrag.formular = std::is_same_v<T, Pruefbuch> ? Formular::pruefbuch : Formular::protokoll;
+    eintrag.id = id;
+    eintrag.titel = grund;
+    eintrag.geaendertAm = Zeitpunkt(geaendert.date(), qint64(geaendert.time().msecsSinceStartOfDay()) * 1000);
+    eintrag.erstelltAm = eintrag.geaendertAm;
+    eintrag.offen = 1;
+    eintrag.datei = info.fileName();
+    return eintrag;
 }
 
 // The list entry of one document file; none when the file does not hold a listable document, as
@@ -47,16 +76,18 @@ std::optional<T> direktLesen(const QString &ordner, const QString &datei, const 
 template <typename T>
 std::optional<DokumentEintrag> eintragLesen(const QString &datei)
 {
-    const std::optional<Json> json = dokument_ablage::leseObjekt(datei);
-    if (!json)
-        return std::nullopt;
     try {
+        const std::optional<Json> json = dokument_ablage::leseDokument(datei);
+        if (!json)
+            return std::nullopt;
         const T dokument = T::fromJson(*json);
         if (!istGueltigeId(dokument.id))
             return std::nullopt;
         DokumentEintrag eintrag = DokumentEintrag::aus(dokument);
         eintrag.datei = QFileInfo(datei).fileName();
         return eintrag;
+    } catch (const dokument_grenzen::ZuGross &fehler) {
+        return zuGrossesDokument<T>(datei, fehler.meldung());
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -253,7 +284,12 @@ QCoro::Task<bool> loeschen(QString id)
     if (!istGueltigeId(id))
         throw UngueltigeIdFehler(id);
     const QString basis = co_await Datenordner::basisordner();
-    const std::optional<Dokument> dokument = co_await finden(id);
+    std::optional<Dokument> dokument;
+    try {
+        dokument = co_await finden(id);
+    } catch (const dokument_grenzen::ZuGross &) {
+        // A document too large to read can still be deleted: its file carries the id as name.
+    }
     const bool istPruefbuch = dokument ? std::holds_alternative<Pruefbuch>(*dokument)
                                        : QFile::exists(QDir(basis).filePath(QStringLiteral("pruefungen/%1.json").arg(id)));
     const bool istProtokoll = dokument ? std::holds_alternative<Pruefprotokoll>(*dokument)

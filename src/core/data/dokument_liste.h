@@ -12,7 +12,9 @@
 
 namespace ostrel::DokumentListe {
 
-// Every readable document of both stores, logbooks read first, newest change first. The first call
+// Every readable document of both stores, logbooks read first, newest change first. A document
+// beyond the document limits is listed under its file's name, with the sentence that says what is
+// too large as its title. The first call
 // after vorauslesen() (within ten seconds) takes that listing's result; every other call lists
 // anew. Call on the thread that runs the event loop.
 QCoro::Task<std::vector<DokumentEintrag>> eintraege();
@@ -30,7 +32,9 @@ Pruefnachweis neuerPruefnachweis();
 // once and yields it.
 QCoro::Task<std::variant<Pruefprotokoll, Pruefbuch>> anlegen(Formular formular);
 
-// The document with this id from either store; none when no readable document has it.
+// The document with this id from either store; none when no readable document has it. Throws
+// dokument_grenzen::ZuGross, a DateiFehler with the sentence that says what is too large, when the
+// document with this id is beyond the document limits.
 QCoro::Task<std::optional<std::variant<Pruefprotokoll, Pruefbuch>>> finden(QString id);
 
 // Deletes the document, with its photo folder, through the store of its form. False when no

@@ -92,11 +92,15 @@ QCoro::Task<QString> FotoRepository::anlageSpeichern(QString dokumentId, QString
     co_return QStringLiteral("fotos/%1/anlagen/%2.png").arg(dokumentId, name);
 }
 
-QCoro::Task<void> FotoRepository::anlageLoeschen(QString gespeicherterPfad)
+QCoro::Task<void> FotoRepository::anlageLoeschen(QString dokumentId, QString gespeicherterPfad)
 {
-    co_await Datenordner::basisordner();
+    if (!istGueltigeId(dokumentId))
+        throw UngueltigeIdFehler(dokumentId);
+    const QString basis = co_await Datenordner::basisordner();
+    // Resolving refuses links on the way, so a file found directly in the own folder is that file.
     const QString pfad = Datenordner::aufloesen(gespeicherterPfad);
-    if (!pfad.isEmpty())
+    const QString eigenerOrdner = QDir::cleanPath(QDir(basis).filePath(QStringLiteral("fotos/%1/anlagen").arg(dokumentId)));
+    if (!pfad.isEmpty() && QFileInfo(pfad).path() == eigenerOrdner)
         entferne(pfad);
 }
 

@@ -24,8 +24,10 @@ public:
     QCoro::Task<void> verwerfen(QString absoluterPfad);
     // Stores "{name}.png" in "anlagen"; yields the stored path "fotos/{id}/anlagen/{name}.png".
     QCoro::Task<QString> anlageSpeichern(QString dokumentId, QString name, QByteArray bytes);
-    // Deletes the attachment image behind a stored path; nothing when it is gone.
-    QCoro::Task<void> anlageLoeschen(QString gespeicherterPfad);
+    // Deletes the attachment image behind a stored path of document `dokumentId`; nothing when it
+    // is gone. Stored paths come from other devices: only a plain file directly in this document's
+    // own "anlagen" folder is ever deleted, anything else a path names stays where it is.
+    QCoro::Task<void> anlageLoeschen(QString dokumentId, QString gespeicherterPfad);
 
 private:
     static QCoro::Task<QString> ordner(QString dokumentId, QString unterordner);

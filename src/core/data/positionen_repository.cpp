@@ -2,6 +2,7 @@
 
 #include "pdf/feld_positionen.h"
 #include "data/datenordner.h"
+#include "domain/dokument_grenzen.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 
@@ -30,8 +31,11 @@ QCoro::Task<void> PositionenRepository::laden()
         const QString pfad = co_await datei();
         // None for a missing file; a damaged one throws and is passed over.
         auto lesen = [pfad]() -> std::optional<PositionenMap> {
-            if (!QFileInfo(pfad).isFile())
+            const QFileInfo info(pfad);
+            if (!info.isFile())
                 return std::nullopt;
+            if (info.size() > dokument_grenzen::hoechstePositionenGroesse)
+                throw DateiFehler(QStringLiteral("Die Feldpositionen sind größer als 1 MB und werden nicht gelesen."));
             return FeldPositionen::ausJson(json::parse(leseDatei(pfad)));
         };
         gelesen = co_await aufWorker(std::move(lesen));

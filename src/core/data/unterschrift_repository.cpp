@@ -217,9 +217,10 @@ QCoro::Task<QString> UnterschriftRepository::pfad(UnterschriftRolle rolle)
 
 QCoro::Task<std::optional<QByteArray>> UnterschriftRepository::laden(UnterschriftRolle rolle)
 {
-    const QString datei = co_await pfad(rolle);
+    // Resolved as every stored image is, so a link planted in its place is not read through.
+    const QString datei = Datenordner::aufloesen(co_await pfad(rolle));
     auto lesen = [datei]() -> std::optional<QByteArray> {
-        if (!QFileInfo(datei).isFile())
+        if (datei.isEmpty() || !QFileInfo(datei).isFile())
             return std::nullopt;
         return leseDatei(datei);
     };

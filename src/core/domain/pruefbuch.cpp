@@ -1,5 +1,6 @@
 #include "pruefbuch.h"
 
+#include "domain/dokument_grenzen.h"
 #include "util/anzahl_text.h"
 
 namespace ostrel {
@@ -381,6 +382,8 @@ Json Konformitaetsbestaetigung::toJson() const
 
 Pruefbuch Pruefbuch::fromJson(const Json &j)
 {
+    // Before any record is built: an oversized list or text must not be copied first.
+    dokument_grenzen::pruefeInhalt(j);
     return Pruefbuch{
         .id = pflichtText(j, "id"),
         .betreiber = text(j, "betreiber"),

@@ -1,5 +1,6 @@
 #include "pruefprotokoll.h"
 
+#include "domain/dokument_grenzen.h"
 #include "util/anzahl_text.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@ namespace ostrel {
 
 Pruefprotokoll Pruefprotokoll::fromJson(const Json &j)
 {
+    // Before any record is built: an oversized list or text must not be copied first.
+    dokument_grenzen::pruefeInhalt(j);
     using namespace json;
     return Pruefprotokoll{
         .id = pflichtText(j, "id"),

@@ -2,6 +2,8 @@
 
 #include "pdf/standard_positionen.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,25 @@ double zahlOder(const Json &json, const char *name, double vorgabe)
     if (!it->is_number())
         throw LeseFehler(std::string("Feldposition mit falschem Typ für \"") + name + "\"");
     return it->get<double>();
+}
+
+// What a read position may hold: the box starts on the page and is at most as wide as the page,
+// and the type stays legible and smaller than the page. A file that travels by sync must not hand
+// 1e300 or a negative width to the layout, nor an infinity to the PDF.
+constexpr double kleinsteBreite = 0.01;
+constexpr double kleinsteSchrift = 2;
+constexpr double groessteSchrift = 72;
+
+// An infinity (from a number too large for a double) or NaN cannot be clamped to any sensible
+// place: such a position is not taken at all.
+bool endlich(const Json &json)
+{
+    for (const char *name : {"x", "y", "breite", "groesse"}) {
+        const auto it = json.find(name);
+        if (it != json.end() && it->is_number() && !std::isfinite(it->get<double>()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -77,12 +98,14 @@ Pos Pos::fromJson(const Json &json)
     // A page number far outside int would be undefined to convert; no form has such a page.
     if (!std::isfinite(seite) || std::abs(seite) > 1e6)
         throw LeseFehler("Feldposition mit unmöglicher Seite");
+    if (!endlich(json))
+        throw LeseFehler("Feldposition mit unendlicher Zahl");
     Pos pos;
     pos.seite = int(std::trunc(seite));
-    pos.x = zahl(json, "x");
-    pos.y = zahl(json, "y");
-    pos.breite = zahlOder(json, "breite", 0.6);
-    pos.groesse = zahlOder(json, "groesse", 9.0);
+    pos.x = std::clamp(zahl(json, "x"), 0.0, 1.0);
+    pos.y = std::clamp(zahl(json, "y"), 0.0, 1.0);
+    pos.breite = std::clamp(zahlOder(json, "breite", 0.6), kleinsteBreite, 1.0);
+    pos.groesse = std::clamp(zahlOder(json, "groesse", 9.0), kleinsteSchrift, groessteSchrift);
     return pos;
 }
 
@@ -217,8 +240,14 @@ PositionenMap FeldPositionen::ausJson(const Json &json)
     if (!json.is_object())
         return ergebnis;
     for (auto it = json.begin(); it != json.end(); ++it) {
-        if (it.value().is_object())
-            ergebnis.emplace_back(QString::fromStdString(it.key()), Pos::fromJson(it.value()));
+        if (!it.value().is_object())
+            continue;
+        const QString schluessel = QString::fromStdString(it.key());
+        if (!endlich(it.value())) {
+            qWarning().noquote() << QStringLiteral("Die Feldposition „%1“ hat eine unmögliche Zahl und wird übergangen.").arg(schluessel.left(64));
+            continue;
+        }
+        ergebnis.emplace_back(schluessel, Pos::fromJson(it.value()));
     }
     return ergebnis;
 }

@@ -32,7 +32,9 @@ struct Pos {
 
     Json toJson() const;
     // "seite" any number (truncated), "x" and "y" numbers; a missing "breite" is 0.6 and a
-    // missing "groesse" 9.0. Throws LeseFehler.
+    // missing "groesse" 9.0. Measures are clamped: x and y to the page (0 to 1), "breite" to 0.01
+    // up to the page's width, "groesse" to 2 up to 72 points. Throws LeseFehler, also for an
+    // infinite or NaN measure.
     static Pos fromJson(const Json &json);
 };
 
@@ -67,7 +69,8 @@ public:
     static QString bezeichnung(const QString &schluessel);
 
     // The deviations as the file and the composing worker carry them, and back; reading keeps
-    // members that are objects and throws LeseFehler for one that is no position.
+    // members that are objects, passes over one with an infinite or NaN measure with a warning in
+    // the log, and throws LeseFehler for one that is no position.
     static Json alsJson(const PositionenMap &positionen);
     static PositionenMap ausJson(const Json &json);
 

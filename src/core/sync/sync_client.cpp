@@ -329,6 +329,12 @@ QCoro::Task<void> SyncClient::_empfangen(const SyncEintrag &eintrag, Empfang &em
     const QString ordner = co_await Datenordner::basisordner();
     if (!ziel)
         co_return;
+    // Before any folder of the path is created: a link in the data folder would have it created
+    // wherever the link points.
+    if (!SyncDateien::bleibtImOrdner(ordner, *ziel)) {
+        hinweise << uebersprungen(pfad, QStringLiteral("Der Pfad führt über eine Verknüpfung aus dem Datenordner hinaus."));
+        co_return;
+    }
     std::optional<QString> hindernis = SyncRegeln::platzMangel(eintrag.groesse, QStorageInfo(ordner).bytesAvailable(), 0);
     Ankunft ankunft;
     if (!hindernis) {

@@ -82,32 +82,48 @@ void bringeAufPlatte(QFile &datei)
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht sichern: %2").arg(anzeigeName(datei), systemFehler()));
 }
 
+void pruefeSchreibziel(const QString &pfad)
+{
+    // A rename over a link, a device or a pipe would put a plain file in its place: for `/dev/null`
+    // written as root that breaks the system. Only new names and plain files are written.
+    const QFileInfo ziel(pfad);
+    if (ziel.isSymLink() || (ziel.exists() && !ziel.isFile()))
+        throw DateiFehler(QStringLiteral("%1 ist keine gewöhnliche Datei und wird nicht überschrieben. "
+                                         "Bitte einen neuen Dateinamen oder eine gewöhnliche Datei angeben.")
+                              .arg(QDir::toNativeSeparators(pfad)));
+}
+
 void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit, Haltbarkeit haltbarkeit)
 {
+    pruefeSchreibziel(pfad);
     const QString temporaer = pfad + QStringLiteral(".tmp");
+    // A ".tmp" left over by a crash, or planted as a link, is removed rather than opened: the new
+    // one is created afresh, which never follows a link and starts with the permissions asked for.
+    QFile::remove(temporaer);
     QFile datei(temporaer);
     constexpr QFile::Permissions nurBesitzer = QFile::ReadOwner | QFile::WriteOwner;
-    const bool offen = lesbarkeit == Lesbarkeit::nurBesitzer
-                           ? datei.open(QIODevice::WriteOnly | QIODevice::Truncate, nurBesitzer)
-                           : datei.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const bool offen = lesbarkeit == Lesbarkeit::nurBesitzer ? datei.open(QIODevice::WriteOnly | QIODevice::NewOnly, nurBesitzer)
+                                                             : datei.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     if (!offen)
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
                               .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
-    // A ".tmp" left over by a crash keeps its old permissions when it is opened again.
-    if (lesbarkeit == Lesbarkeit::nurBesitzer && !datei.setPermissions(nurBesitzer))
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schützen: %2")
-                              .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
-    schreibeGanz(datei, inhalt);
-    if (haltbarkeit == Haltbarkeit::zwischenspeicher) {
-        leere(datei);
+    try {
+        schreibeGanz(datei, inhalt);
+        if (haltbarkeit == Haltbarkeit::zwischenspeicher) {
+            leere(datei);
+            datei.close();
+            benenneUm(temporaer, pfad);
+            return;
+        }
+        bringeAufPlatte(datei);
         datei.close();
-        benenneUm(temporaer, pfad);
-        return;
+        ersetzeAtomar(temporaer, pfad);
+    } catch (const DateiFehler &) {
+        // A full disk or a vanished folder leaves no half-written ".tmp" behind.
+        datei.close();
+        QFile::remove(temporaer);
+        throw;
     }
-    bringeAufPlatte(datei);
-    datei.close();
-
-    ersetzeAtomar(temporaer, pfad);
 }
 
 void benenneUm(const QString &temporaer, const QString &pfad)

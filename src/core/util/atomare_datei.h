@@ -27,9 +27,14 @@ enum class Haltbarkeit { dauerhaft, zwischenspeicher };
 // folder synced on POSIX). A reader finds the old or the new content, never a part. With
 // `nurBesitzer` the ".tmp" is owner-only before the first byte goes in, so the content is never
 // readable by others, not even for a moment. A `zwischenspeicher` is renamed the same way but not
-// flushed. Blocking: call it from a worker. Throws DateiFehler.
+// flushed. Only a new name or a plain file is written (see pruefeSchreibziel); a failure leaves no
+// ".tmp" behind. Blocking: call it from a worker. Throws DateiFehler.
 void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesbarkeit = Lesbarkeit::allgemein,
                     Haltbarkeit haltbarkeit = Haltbarkeit::dauerhaft);
+
+// Throws DateiFehler with a German sentence unless `pfad` is a new name or a plain file: a link,
+// a folder, a device or a pipe is never replaced.
+void pruefeSchreibziel(const QString &pfad);
 
 // Renames the finished, synced `temporaer` over `ziel`, replacing it, and makes the rename durable
 // (the folder synced on POSIX). Throws DateiFehler.

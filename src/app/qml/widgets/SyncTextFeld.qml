@@ -28,11 +28,19 @@ ColumnLayout {
 
     property string _vorher: wert
 
+    // A text area keeps its own line breaks: CR, CRLF and the Unicode line and paragraph
+    // separators that another device may have written come back as LF (and a no-break space as a
+    // space). Texts that differ only so are the same text, not an edit.
+    function _gleich(a: string, b: string): bool {
+        const form = s => s.replace(/\r\n?|[\u2028\u2029]/g, "\n").replace(/\u00a0/g, " ")
+        return a === b || form(a) === form(b)
+    }
+
     function _abgleichen() {
         if (zeile.wert === zeile._vorher)
             return
         zeile._vorher = zeile.wert
-        if (loader.item && zeile.wert !== loader.item.text)
+        if (loader.item && !zeile._gleich(zeile.wert, loader.item.text))
             loader.item.text = zeile.wert
     }
 
@@ -146,9 +154,10 @@ ColumnLayout {
             Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
             Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             // A text area has no signal for edits only; the text set from the document is told
-            // apart by comparing with the document's value.
+            // apart by comparing with the document's value, in the form the area keeps it, so
+            // that only looking at a document never changes it.
             onTextChanged: {
-                if (text === zeile.wert)
+                if (zeile._gleich(text, zeile.wert))
                     return
                 zeile._vorher = text
                 zeile.geaendert(text)
