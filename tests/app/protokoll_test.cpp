@@ -250,6 +250,20 @@ TEST_F(ProtokollTest, FehlgeschlagenesSpeichernHaeltDenBildschirmOffen)
     EXPECT_EQ(ui.tiefe(), 2);
 }
 
+// The AI stand-in on loopback, and the program pointed at it for as long as it lives.
+struct KiDienst {
+    static constexpr const char *schluessel = "sk-ant-test-0000-schluessel";
+    fake::AiServer server{schluessel};
+    Umgebung umgebung;
+    bool laeuft = server.starten();
+
+    KiDienst()
+    {
+        umgebung.setze("OSTREL_AI_URL", server.basisUrl().toUtf8());
+        umgebung.setze("OSTREL_AI_KEY", schluessel);
+    }
+};
+
 // A picture sharp enough that the reading asks nothing about it.
 QString scharfesFoto(const TestOrdner &ordner)
 {
@@ -265,12 +279,9 @@ QString scharfesFoto(const TestOrdner &ordner)
 
 TEST_F(ProtokollTest, TypenschildUeberDieKontrolleOderDasFotoWartet)
 {
-    constexpr const char *schluessel = "sk-ant-test-0000-schluessel";
-    fake::AiServer server{schluessel};
-    ASSERT_TRUE(server.starten());
-    Umgebung umgebung;
-    umgebung.setze("OSTREL_AI_URL", server.basisUrl().toUtf8());
-    umgebung.setze("OSTREL_AI_KEY", schluessel);
+    KiDienst ki;
+    ASSERT_TRUE(ki.laeuft);
+    fake::AiServer &server = ki.server;
     QSignalSpy meldungen(&Navigation::instanz(), &Navigation::meldung);
     Oberflaeche ui;
     oeffnen(ui);
@@ -343,12 +354,9 @@ TEST_F(ProtokollTest, FotoPruefenZeigtDieKamera)
 // why instead of doing nothing.
 TEST_F(ProtokollTest, ZurueckWaehrendDesLesensSagtWarum)
 {
-    constexpr const char *schluessel = "sk-ant-test-0000-schluessel";
-    fake::AiServer server{schluessel};
-    ASSERT_TRUE(server.starten());
-    Umgebung umgebung;
-    umgebung.setze("OSTREL_AI_URL", server.basisUrl().toUtf8());
-    umgebung.setze("OSTREL_AI_KEY", schluessel);
+    KiDienst ki;
+    ASSERT_TRUE(ki.laeuft);
+    fake::AiServer &server = ki.server;
     server.folge(fake::AiServer::Antwort{.verhalten = fake::AiServer::Verhalten::stumm});
     QSignalSpy meldungen(&Navigation::instanz(), &Navigation::meldung);
     Oberflaeche ui;

@@ -124,19 +124,35 @@ TEST_F(CliTest, ListeAlsTextEineZeileJeDokument)
                              }));
 }
 
-TEST_F(CliTest, ListeMaskiertTabulatorZeilenendeUndGegenstrich)
+// Texts from outside never steer the terminal: tab, line ends and the backslash in their escapes,
+// every other control character (ESC sequences, BEL, the one-byte command start of C1, a lone
+// DEL) as \x and two hex digits; other characters as they are.
+TEST_F(CliTest, ListeMaskiertSteuerzeichen)
 {
-    Pruefprotokoll bericht{.id = QStringLiteral("p9")};
-    bericht.torNr = QStringLiteral("A\tB");
-    bericht.typ = QStringLiteral("x\\y\nz\rw");
-    bericht.geaendertAm = Zeitpunkt::lokal(2030, 1, 1);
-    synchron(ProtokollRepository().speichern(bericht));
+    struct Fall {
+        QString torNr, typ, zeile;
+        int zeilen;
+    };
+    const Fall faelle[] = {
+        {QStringLiteral("A\tB"), QStringLiteral("x\\y\nz\rw"),
+         QStringLiteral("Protokoll\tp9\tA\\tB · x\\\\y\\nz\\rw\t01.01.2030\t5 offen"), 5},
+        {QStringLiteral("\x1b[2J\x1b]0;x\x07") + QChar(0x9b) + QStringLiteral("31m\x7f\x01"), QStringLiteral("ä€"),
+         QStringLiteral("Protokoll\tp9\t\\x1b[2J\\x1b]0;x\\x07\\x9b31m\\x7f\\x01 · ä€\t01.01.2030\t5 offen"), 5},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.zeile.toStdString());
+        Pruefprotokoll bericht{.id = QStringLiteral("p9")};
+        bericht.torNr = f.torNr;
+        bericht.typ = f.typ;
+        bericht.geaendertAm = Zeitpunkt::lokal(2030, 1, 1);
+        synchron(ProtokollRepository().speichern(bericht));
 
-    const Lauf lauf = ostrelLauf({QStringLiteral("liste")});
-    ASSERT_EQ(lauf.ende, 0);
-    EXPECT_EQ(lauf.aus.split(u'\n').first(),
-              QStringLiteral("Protokoll\tp9\tA\\tB · x\\\\y\\nz\\rw\t01.01.2030\t5 offen"));
-    EXPECT_EQ(lauf.zeilen().size(), 5);
+        const Lauf lauf = ostrelLauf({QStringLiteral("liste")});
+        ASSERT_EQ(lauf.ende, 0);
+        EXPECT_EQ(lauf.aus.split(u'\n').first(), f.zeile);
+        EXPECT_EQ(lauf.zeilen().size(), f.zeilen);
+        EXPECT_FALSE(lauf.aus.contains(QChar(0x1b)));
+    }
 }
 
 TEST_F(CliTest, ListeMitSucheZeigtWasDieStartseiteFindet)
@@ -266,22 +282,6 @@ TEST_F(CliTest, FalscheBenutzungUndUngueltigeIdsEndenMitZwei)
     EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/bleibt.png"))));
 }
 
-// A title from a peer carries terminal commands: clear the screen, set the window title, the
-// one-byte command start of C1, a lone DEL.
-TEST_F(CliTest, ListeMaskiertSteuerzeichen)
-{
-    Pruefprotokoll bericht{.id = QStringLiteral("p9")};
-    bericht.torNr = QStringLiteral("\x1b[2J\x1b]0;x\x07") + QChar(0x9b) + QStringLiteral("31m\x7f\x01");
-    bericht.typ = QStringLiteral("ä€");
-    bericht.geaendertAm = Zeitpunkt::lokal(2030, 1, 1);
-    synchron(ProtokollRepository().speichern(bericht));
-
-    const Lauf lauf = ostrelLauf({QStringLiteral("liste")});
-    ASSERT_EQ(lauf.ende, 0);
-    EXPECT_EQ(lauf.aus.split(u'\n').first(),
-              QStringLiteral("Protokoll\tp9\t\\x1b[2J\\x1b]0;x\\x07\\x9b31m\\x7f\\x01 · ä€\t01.01.2030\t5 offen"));
-    EXPECT_FALSE(lauf.aus.contains(QChar(0x1b)));
-}
 
 TEST_F(CliTest, VersionUndHilfe)
 {
