@@ -221,23 +221,6 @@ void DokumentBearbeitung::tagSetzen(const QString &pfad, const QString &isoDatum
         setzen(pfad, Zeitpunkt(tag, 0).toIso());
 }
 
-void DokumentBearbeitung::zeileSetzen(const QString &pfad, int index, const QString &text)
-{
-    Json json = alsJson();
-    Json *ziel = &json;
-    for (const QString &teil : pfad.split(u'.')) {
-        if (!(ziel = schritt(*ziel, teil)))
-            break;
-    }
-    if (!ziel || !ziel->is_array() || index < 0 || std::size_t(index) >= ziel->size()) {
-        Navigation::instanz().melden(QStringLiteral("Die Zeile %1 von „%2“ gibt es in diesem Dokument nicht.").arg(index + 1).arg(pfad));
-        return;
-    }
-    QVariantList zeilen = alsQmlWert(*ziel).toList();
-    zeilen[index] = text;
-    setzen(pfad, zeilen);
-}
-
 void DokumentBearbeitung::kontrolliert()
 {
     notizen().clear();

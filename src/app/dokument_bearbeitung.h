@@ -82,9 +82,6 @@ public:
     Q_INVOKABLE void setzen(const QString &pfad, const QVariant &wert);
     // A date from a date row ("yyyy-MM-dd") into the timestamp at `pfad`, at midnight.
     Q_INVOKABLE void tagSetzen(const QString &pfad, const QString &isoDatum);
-    // One line of a list of lines (a block of numbered lines, at any depth): the other lines stay
-    // as the document has them.
-    Q_INVOKABLE void zeileSetzen(const QString &pfad, int index, const QString &text);
     // The notes card's "Kontrolliert": the notes on read values are cleared.
     Q_INVOKABLE void kontrolliert();
 

@@ -19,5 +19,6 @@ Abschnitt {
         const vorne = pfad + "."
         return bearbeitung.passtNicht.filter(p => p.startsWith(vorne)).map(p => Number(p.slice(vorne.length)))
     }
-    function setzeZeile(pfad: string, index: int, wert: string) { bearbeitung.zeileSetzen(pfad, index, wert) }
+    // One line of a block by its position, so that the block's other lines stay as they are.
+    function setzeZeile(pfad: string, index: int, wert: string) { bearbeitung.setzen(pfad + "." + index, wert) }
 }
