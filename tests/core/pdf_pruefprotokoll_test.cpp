@@ -7,6 +7,7 @@
 #include "pdf/pruefprotokoll_pdf.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -264,6 +265,71 @@ TEST_F(PruefprotokollPdfTest, FehlendeDateienLassenSlotUndSeiteLeer)
     EXPECT_TRUE(gefaltet(pdf.textSeite(2)).contains(QStringLiteral("Anlage 1: Mangel")));
     EXPECT_TRUE(gefaltet(pdf.textSeite(1)).contains(QStringLiteral("1 + 3 Anl.")));
     EXPECT_EQ(bilderAufSeite(pdf, 1).size(), 1);
+}
+
+// A photo too large for the small-image memory of the PDF thread: noise does not compress.
+QByteArray grossesFoto()
+{
+    QImage bild(1600, 1200, QImage::Format_RGB32);
+    std::uint32_t zustand = 12345;
+    for (int y = 0; y < bild.height(); ++y) {
+        auto *zeile = reinterpret_cast<QRgb *>(bild.scanLine(y));
+        for (int x = 0; x < bild.width(); ++x) {
+            zustand = zustand * 1664525u + 1013904223u;
+            zeile[x] = 0xff000000u | (zustand >> 8);
+        }
+    }
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG", 0);
+    return bytes;
+}
+
+TEST_F(PruefprotokollPdfTest, EinBildMitVielenVerweisenWirdEinmalEingebettet)
+{
+    const QByteArray foto = grossesFoto();
+    ASSERT_GT(foto.size(), 4 * 1024 * 1024);
+    ordner.lege(QStringLiteral("fotos/p1/anlagen/a.png"), foto);
+    ordner.lege(QStringLiteral("fotos/p1/anlagen/kopie.png"), foto);
+    Pruefprotokoll p = schlichtesProtokoll(QStringLiteral("p1"));
+    for (int i = 0; i < 6; ++i) {
+        const QString datei = i == 5 ? QStringLiteral("kopie") : QStringLiteral("a");
+        p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("v%1").arg(i), .art = AnlageArt::foto,
+                                           .pfad = QStringLiteral("fotos/p1/anlagen/%1.png").arg(datei)});
+    }
+
+    const QByteArray bytes = synchron(PruefprotokollPdf::erzeugeSammlung({p}));
+    const PdfDatei pdf(bytes);
+    ASSERT_EQ(pdf.seiten(), 7);
+    const QStringList objekte = pdf.bildObjekte();
+    ASSERT_EQ(objekte.size(), 7 + 6); // the logo on every page, the photo on six
+    EXPECT_LE(QSet<QString>(objekte.begin(), objekte.end()).size(), 2);
+    EXPECT_LT(bytes.size(), 2 * foto.size());
+}
+
+TEST_F(PruefprotokollPdfTest, ZuGrosseBilddateienWerdenNichtGelesen)
+{
+    const qint64 grenze = 32 * 1024 * 1024;
+    const auto legeMitGroesse = [this](const QString &relativ, qint64 groesse) {
+        ordner.lege(relativ, png(300, 200, Qt::black, false));
+        QFile datei(ordner.pfad(relativ));
+        ASSERT_TRUE(datei.resize(groesse)); // sparse: the test writes no 32 MB
+    };
+    legeMitGroesse(QStringLiteral("fotos/p1/anlagen/gross.png"), grenze + 1);
+    legeMitGroesse(QStringLiteral("fotos/p1/anlagen/grenze.png"), grenze);
+    legeMitGroesse(QStringLiteral("fotos/p1/anlagen/unterschrift_kunde.png"), grenze + 1);
+    Pruefprotokoll p = schlichtesProtokoll(QStringLiteral("p1"));
+    p.unterschriftKundePfad = QStringLiteral("fotos/p1/anlagen/unterschrift_kunde.png");
+    p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("g"), .art = AnlageArt::foto, .pfad = QStringLiteral("fotos/p1/anlagen/gross.png")});
+    p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("k"), .art = AnlageArt::foto, .pfad = QStringLiteral("fotos/p1/anlagen/grenze.png")});
+
+    const PdfDatei pdf(synchron(PruefprotokollPdf::erzeugeSammlung({p})));
+    ASSERT_EQ(pdf.seiten(), 3);
+    EXPECT_EQ(bilderAufSeite(pdf, 1).size(), 1); // the logo; the signature is left out
+    EXPECT_TRUE(gefaltet(pdf.textSeite(2)).contains(QStringLiteral("Das Bild dieser Anlage ist größer als 32 MB und wird nicht gedruckt.")));
+    // At the limit the file is read: the PNG with zeros after it still shows.
+    EXPECT_FALSE(gefaltet(pdf.textSeite(3)).contains(QStringLiteral("Das Bild dieser Anlage")));
 }
 
 TEST_F(PruefprotokollPdfTest, LangesZusatzblattFliesstWeiterUndWirdMitgezaehlt)

@@ -71,6 +71,20 @@ public:
         return QString();
     }
 
+    // The object of every image drawn, one entry per drawing: an image embedded once and shown on
+    // several pages appears with the same object several times.
+    QStringList bildObjekte() const
+    {
+        QStringList objekte;
+        const QString liste = werkzeug(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_pfad}).aus;
+        for (const QString &z : liste.split(u'\n').mid(2)) {
+            const QStringList spalten = z.simplified().split(u' ');
+            if (spalten.size() > 11)
+                objekte << spalten[10] + u' ' + spalten[11];
+        }
+        return objekte;
+    }
+
 private:
     QTemporaryDir m_ordner;
     QString m_pfad;

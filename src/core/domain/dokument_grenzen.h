@@ -20,6 +20,9 @@ constexpr std::size_t hoechsteTextLaenge = 64 * 1024;
 constexpr std::size_t hoechstePruefnachweise = 500;
 constexpr std::size_t hoechsteZuPruefen = 500;
 constexpr std::size_t hoechsteAnlagen = 500;
+// An image file a document names (an attachment, the customer's signature). The sketch screen
+// stores a marked photo as a PNG of a few megabytes at most.
+constexpr qint64 hoechsteBildGroesse = 32 * 1024 * 1024;
 // The field-position file travels by sync like the documents; the built-in table of about 120
 // fields takes some 15 KB.
 constexpr qint64 hoechstePositionenGroesse = 1024 * 1024;

@@ -166,16 +166,15 @@ Fusszeile fussMit(const QString &zeile)
     };
 }
 
-ElementPtr anlagenSeite(const Pruefbuch &b, const AnlageDokument &anlage, int nummer, const QByteArray &bytes)
+ElementPtr anlagenSeite(const Pruefbuch &b, const AnlageDokument &anlage, int nummer, const Bilddatei &datei, BildTafel &bilder)
 {
-    const PdfBildPtr bildDaten = PdfBild::ausBytes(bytes);
+    const PdfBildPtr bildDaten = datei.zuGross ? nullptr : bilder.bild(datei.bytes);
     const ElementPtr titel = zeile({flexibel(pdf::text(QStringLiteral("Anlage %1 - %2").arg(nummer).arg(anlage_art::label(anlage.art)),
                                                        stil(13, true))),
                                     fest(pdf::text(PruefprotokollPdf::datum(anlage.erstelltAm), stil(9, false, farbe::grau)))},
                                    Lage::mitte);
     const ElementPtr inhalt = bildDaten ? bild(bildDaten)
-                                        : absatz(QStringLiteral("Das Bild dieser Anlage lässt sich nicht darstellen."),
-                                                 stil(9, false, farbe::grau), Lage::mitte);
+                                        : absatz(ohneBildHinweis(datei), stil(9, false, farbe::grau), Lage::mitte);
     const ElementPtr rahmen = kasten(inhalt, {.innen = Innen::alle(4), .rahmen = Rahmen::ringsum(hellerStrich),
                                               .senkrecht = bildDaten ? Lage::strecken : Lage::mitte});
     std::vector<Kind> kinder{fest(titel), fest(luecke(2)), fest(pdf::text(kennzeile(b), stil(8.5, false, farbe::grau))),
@@ -254,11 +253,12 @@ QByteArray komponiere(const PruefbuchPdfEingabe &e)
 
     Seitensatz satz(Seitenformat{W, H, Innen{48, 40, 48, 40}});
     const Fusszeile anlagenFuss = fussMit(formularName);
+    BildTafel bilder;
     int nummer = 0;
     for (const AnlageDokument &anlage : b.anlagen) {
-        const auto bytes = e.anlagen.find(anlage.id);
-        if (bytes != e.anlagen.end())
-            satz.seite(anlagenSeite(b, anlage, ++nummer, bytes->second), anlagenFuss);
+        const auto datei = e.anlagen.find(anlage.id);
+        if (datei != e.anlagen.end())
+            satz.seite(anlagenSeite(b, anlage, ++nummer, datei->second, bilder), anlagenFuss);
     }
     satz.zeichne([&](int) -> Leinwand & { return schreiber.neueSeite(W, H); });
     if (b.zusatzangabenImPdf && !b.anlage.stammdatenZusatz.empty()) {
@@ -305,19 +305,6 @@ QString fingerabdruck(const std::optional<QByteArray> &bild)
     return bild ? QString::fromLatin1(QCryptographicHash::hash(*bild, QCryptographicHash::Sha256).toHex()) : QStringLiteral("-");
 }
 
-std::vector<std::optional<QByteArray>> leseAnlagen(const QStringList &pfade)
-{
-    std::vector<std::optional<QByteArray>> ergebnis;
-    ergebnis.reserve(std::size_t(pfade.size()));
-    for (const QString &pfad : pfade) {
-        if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
-            ergebnis.emplace_back(std::nullopt);
-        else
-            ergebnis.emplace_back(leseDatei(pfad));
-    }
-    return ergebnis;
-}
-
 } // namespace
 
 QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung, std::optional<QByteArray> stempel,
@@ -340,8 +327,8 @@ QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung, std::opt
     QStringList pfade;
     for (const AnlageDokument &a : pruefbuch.anlagen)
         pfade << Datenordner::aufloesen(a.pfad);
-    auto lesen = [pfade] { return leseAnlagen(pfade); };
-    const std::vector<std::optional<QByteArray>> gelesen = co_await aufWorker(std::move(lesen));
+    auto lesen = [pfade] { return leseBilddateien(pfade); };
+    const std::vector<std::optional<Bilddatei>> gelesen = co_await aufWorker(std::move(lesen));
     for (std::size_t i = 0; i < gelesen.size(); ++i) {
         if (gelesen[i])
             eingabe.anlagen[pruefbuch.anlagen[i].id] = *gelesen[i];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/pruefbuch.h"
+#include "pdf/bilddateien.h"
 #include "pdf/pruefbuch_vorlage.h"
 #include "util/json.h"
 
@@ -20,7 +21,7 @@ namespace ostrel {
 struct PruefbuchPdfEingabe {
     Json pruefbuch;                                  // the logbook's JSON form
     pdf::VorlagenSeiten vorlage;                     // the template's page rasters, page 1 first
-    std::map<QString, QByteArray> anlagen;           // by attachment id; only files that were read
+    std::map<QString, pdf::Bilddatei> anlagen;       // by attachment id; only files that were found
     std::optional<QByteArray> stempel;               // only when switched on
     std::optional<QByteArray> unterschriftBetreiber; // only when switched on and stored
     std::optional<QByteArray> unterschriftMonteur;

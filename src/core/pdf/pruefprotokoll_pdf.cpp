@@ -371,17 +371,16 @@ std::vector<ElementPtr> zusatzBlatt(const Pruefprotokoll &p, const ElementPtr &k
 }
 
 // A page per attachment; an image that cannot be decoded leaves a note in its frame instead.
-ElementPtr anlagenSeite(const Pruefprotokoll &p, const AnlageDokument &anlage, int nummer, const QByteArray &bytes,
-                        const ElementPtr &kopfZeile)
+ElementPtr anlagenSeite(const Pruefprotokoll &p, const AnlageDokument &anlage, int nummer, const Bilddatei &datei,
+                        BildTafel &bilder, const ElementPtr &kopfZeile)
 {
-    const PdfBildPtr bildDaten = PdfBild::ausBytes(bytes);
+    const PdfBildPtr bildDaten = datei.zuGross ? nullptr : bilder.bild(datei.bytes);
     const ElementPtr titel = zeile({flexibel(text(QStringLiteral("Anlage %1: %2").arg(nummer).arg(anlage_art::label(anlage.art)),
                                                   stil(13, true))),
                                     fest(text(datum(anlage.erstelltAm), stil(9, false, farbe::linie)))},
                                    Lage::mitte);
     const ElementPtr inhalt = bildDaten ? bild(bildDaten)
-                                        : absatz(QStringLiteral("Das Bild dieser Anlage lässt sich nicht darstellen."),
-                                                 stil(9, false, farbe::linie), Lage::mitte);
+                                        : absatz(ohneBildHinweis(datei), stil(9, false, farbe::linie), Lage::mitte);
     const ElementPtr rahmen = kasten(inhalt, {.innen = Innen::alle(4), .rahmen = Rahmen::ringsum(hellerStrich),
                                               .senkrecht = bildDaten ? Lage::strecken : Lage::mitte});
     const QString beschriftung = anlage.beschriftung.trimmed();
@@ -416,12 +415,12 @@ Fusszeile fusszeile(const Pruefprotokoll &p, const QString &links)
 }
 
 void setzeProtokoll(Seitensatz &satz, const Pruefprotokoll &p, const PruefprotokollPdfEingabe &e, const ElementPtr &kopfZeile,
-                    const PdfBildPtr &unterschrift, const PdfBildPtr &stempel)
+                    const PdfBildPtr &unterschrift, const PdfBildPtr &stempel, BildTafel &bilder)
 {
     const Fusszeile fuss = fusszeile(p, e.fusszeileLinks);
     const auto kundeDaten = e.kundenUnterschriften.find(p.id);
-    const PdfBildPtr kunde = kundeDaten != e.kundenUnterschriften.end() ? PdfBild::ausBytes(kundeDaten->second, maxKanteUnterschrift)
-                                                                        : nullptr;
+    const bool mitKunde = kundeDaten != e.kundenUnterschriften.end() && !kundeDaten->second.zuGross;
+    const PdfBildPtr kunde = mitKunde ? bilder.bild(kundeDaten->second.bytes, maxKanteUnterschrift) : nullptr;
 
     std::vector<ElementPtr> zusatz;
     int zusatzSeiten = 0;
@@ -441,9 +440,9 @@ void setzeProtokoll(Seitensatz &satz, const Pruefprotokoll &p, const Pruefprotok
         satz.fliessen(zusatz, fuss);
     int nummer = 0;
     for (const AnlageDokument &anlage : p.anlagen) {
-        const auto bytes = e.anlagen.find(p.id + u'/' + anlage.id);
-        if (bytes != e.anlagen.end())
-            satz.seite(anlagenSeite(p, anlage, ++nummer, bytes->second, kopfZeile), fuss);
+        const auto datei = e.anlagen.find(p.id + u'/' + anlage.id);
+        if (datei != e.anlagen.end())
+            satz.seite(anlagenSeite(p, anlage, ++nummer, datei->second, bilder, kopfZeile), fuss);
     }
 }
 
@@ -492,9 +491,10 @@ QByteArray komponiere(const PruefprotokollPdfEingabe &e)
     const PdfBildPtr unterschrift = e.unterschrift ? PdfBild::ausBytes(*e.unterschrift, maxKanteUnterschrift) : nullptr;
     const ElementPtr kopfZeile = kopf(logo, e.briefkopf);
 
+    BildTafel bilder;
     Seitensatz satz;
     for (const Pruefprotokoll &p : protokolle)
-        setzeProtokoll(satz, p, e, kopfZeile, unterschrift, stempel);
+        setzeProtokoll(satz, p, e, kopfZeile, unterschrift, stempel, bilder);
 
     PdfSchreiber schreiber;
     schreiber.setzeInfo(titel(protokolle), protokolle.front().firma);
@@ -525,17 +525,12 @@ struct Lesauftrag {
     QString pfad;   // resolved; empty when the stored path leads nowhere in the data folder
 };
 
-std::vector<std::optional<QByteArray>> leseAlle(const std::vector<Lesauftrag> &auftraege)
+std::vector<std::optional<Bilddatei>> leseAlle(const std::vector<Lesauftrag> &auftraege)
 {
-    std::vector<std::optional<QByteArray>> ergebnis;
-    ergebnis.reserve(auftraege.size());
-    for (const Lesauftrag &a : auftraege) {
-        if (a.pfad.isEmpty() || !QFileInfo(a.pfad).isFile())
-            ergebnis.emplace_back(std::nullopt);
-        else
-            ergebnis.emplace_back(leseDatei(a.pfad));
-    }
-    return ergebnis;
+    QStringList pfade;
+    for (const Lesauftrag &a : auftraege)
+        pfade << a.pfad;
+    return leseBilddateien(pfade);
 }
 
 } // namespace
@@ -564,7 +559,7 @@ QCoro::Task<QByteArray> erzeugeSammlung(std::vector<Pruefprotokoll> protokolle, 
     }
 
     auto lesen = [auftraege] { return leseAlle(auftraege); };
-    const std::vector<std::optional<QByteArray>> gelesen = co_await aufWorker(std::move(lesen));
+    const std::vector<std::optional<Bilddatei>> gelesen = co_await aufWorker(std::move(lesen));
     for (std::size_t i = 0; i < auftraege.size(); ++i) {
         if (gelesen[i])
             (auftraege[i].kunde ? eingabe.kundenUnterschriften : eingabe.anlagen)[auftraege[i].schluessel] = *gelesen[i];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/pruefprotokoll.h"
+#include "pdf/bilddateien.h"
 #include "util/json.h"
 
 #include <QByteArray>
@@ -19,8 +20,8 @@ namespace ostrel {
 // shares nothing with the caller.
 struct PruefprotokollPdfEingabe {
     std::vector<Json> protokolle;                     // the reports' JSON form, in print order
-    std::map<QString, QByteArray> kundenUnterschriften; // by report id; only files that were read
-    std::map<QString, QByteArray> anlagen;            // by "{report id}/{attachment id}"
+    std::map<QString, pdf::Bilddatei> kundenUnterschriften; // by report id; only files that were found
+    std::map<QString, pdf::Bilddatei> anlagen;        // by "{report id}/{attachment id}"
     QByteArray logo;                                  // JPEG of the firm's word mark
     std::optional<QByteArray> stempel;                // only when switched on
     std::optional<QByteArray> unterschrift;           // the fitter's, only when switched on
