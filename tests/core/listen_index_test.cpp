@@ -262,6 +262,32 @@ TEST_F(ListenIndexTest, LiestNurWasSichGeaendertHat)
     EXPECT_EQ(danach[1].betreiber, QStringLiteral("Greven"));
 }
 
+// A logbook at the limit of inspections, and one far beyond it (listed as damaged), are both kept
+// in an index that reads back: otherwise every listing would read every file again.
+TEST_F(ListenIndexTest, PruefbuecherAnDerGrenzeBleibenImIndex)
+{
+    for (const int anzahl : {500, 100'001}) {
+        Json eintraege = Json::array();
+        for (int i = 0; i < anzahl; ++i)
+            eintraege.push_back(Pruefnachweis{.datum = um(3), .pruefer = QStringLiteral("Prüfer %1").arg(i)}.toJson());
+        Json buch = logbuch(QStringLiteral("b%1").arg(anzahl), 13, QStringLiteral("Groß")).toJson();
+        buch["pruefnachweise"] = eintraege;
+        ordner.lege(QStringLiteral("pruefungen/b%1.json").arg(anzahl), json::dokumentText(buch));
+    }
+    const std::vector<DokumentEintrag> liste = synchron(DokumentListe::eintraege());
+    ASSERT_EQ(liste.size(), 6u);
+
+    QFile index(indexVon(pruefungen()));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const std::optional<ListenIndex::Inhalt> inhalt = ListenIndex::dekodieren(index.readAll(), pruefungen());
+    ASSERT_TRUE(inhalt);
+    ASSERT_EQ(inhalt->eintraege.size(), 4u);
+    const auto anDerGrenze = std::find_if(inhalt->eintraege.begin(), inhalt->eintraege.end(),
+                                          [](const DokumentEintrag &e) { return e.id == QStringLiteral("b500"); });
+    ASSERT_NE(anDerGrenze, inhalt->eintraege.end());
+    EXPECT_EQ(anDerGrenze->pruefer.size(), 500);
+}
+
 TEST_F(ListenIndexTest, IndexLiegtAusserhalbDesDatenordnersJeAblageEigen)
 {
     synchron(DokumentListe::eintraege());

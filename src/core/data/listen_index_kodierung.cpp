@@ -6,6 +6,8 @@
 
 #include "listen_index.h"
 
+#include "domain/dokument_grenzen.h"
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QStringEncoder>
@@ -24,8 +26,10 @@ constexpr quint32 formatVersion = 2;
 constexpr auto pruefsummenArt = QCryptographicHash::Md5;
 constexpr qsizetype pruefsummenLaenge = 16;
 constexpr qint64 mikrosJeTag = 86'400'000'000;
-// More inspections than any logbook form has rows: a count beyond it is damage.
-constexpr quint32 hoechstePrueferZahl = 100'000;
+// A logbook with more inspections than a document may hold is listed as damaged, without its
+// inspectors: a larger count is damage of the index. Index and documents share the one limit, so
+// the index never holds what it would refuse to read back.
+constexpr quint32 hoechstePrueferZahl = quint32(dokument_grenzen::hoechstePruefnachweise);
 
 // A time without a date (a document that never had one) stands as its kind alone.
 enum class Zeitart : quint8 { keine, lokal, utc };
