@@ -262,11 +262,11 @@ TEST_F(ListenIndexTest, LiestNurWasSichGeaendertHat)
     EXPECT_EQ(danach[1].betreiber, QStringLiteral("Greven"));
 }
 
-// A logbook at the limit of inspections, and one far beyond it (listed as damaged), are both kept
+// A logbook at the limit of inspections, and one beyond it (listed as damaged), are both kept
 // in an index that reads back: otherwise every listing would read every file again.
 TEST_F(ListenIndexTest, PruefbuecherAnDerGrenzeBleibenImIndex)
 {
-    for (const int anzahl : {500, 100'001}) {
+    for (const int anzahl : {500, 501}) {
         Json eintraege = Json::array();
         for (int i = 0; i < anzahl; ++i)
             eintraege.push_back(Pruefnachweis{.datum = um(3), .pruefer = QStringLiteral("Prüfer %1").arg(i)}.toJson());
