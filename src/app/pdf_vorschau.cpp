@@ -6,6 +6,7 @@
 #include "platform/privater_ordner.h"
 #include "platform/prozesse.h"
 #include "util/atomare_datei.h"
+#include "util/systemgrund.h"
 #include "util/worker.h"
 
 #include <QDateTime>
@@ -73,7 +74,7 @@ void schreibeVorschau(const QString &pfad, const QByteArray &bytes, const QStrin
     QDir ordner(PrivaterOrdner::anlegen(PrivaterOrdner::Art::kurzlebig, vorschauOrdnerName));
     QFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw DateiFehler(QStringLiteral("Die Vorschau lässt sich nicht im temporären Ordner ablegen: %1").arg(datei.errorString()));
+        throw DateiFehler(QStringLiteral("Die Vorschau lässt sich nicht im temporären Ordner ablegen: %1").arg(systemgrund::zuDatei(datei)));
     schreibeGanz(datei, bytes);
     datei.close();
 

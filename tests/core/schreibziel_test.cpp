@@ -163,3 +163,22 @@ TEST_F(SchreibzielTest, MisslungenesSchreibenHinterlaesstKeinTmp)
 }
 
 } // namespace
+
+// The system's reason stands in German after the German sentence, never in its English wording.
+TEST_F(SchreibzielTest, GruendeDesSystemsStehenAufDeutsch)
+{
+    const struct {
+        const char *ziel;
+        const char *grund;
+    } faelle[] = {
+        {"fehlt/neu.pdf", "Die Datei oder der Ordner existiert nicht."},
+        {"opfer.txt/neu.pdf", "Ein Teil des Pfads ist kein Ordner."},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.ziel);
+        const Lauf lauf = ostrelLauf({q("pdf"), q("protokoll"), q("p1"), q("-o"), hier(fall.ziel)});
+        EXPECT_EQ(lauf.ende, 1);
+        EXPECT_EQ(lauf.fehler.trimmed(), q("Die Datei %1.tmp lässt sich nicht schreiben: %2")
+                                             .arg(QDir::toNativeSeparators(hier(fall.ziel)), q(fall.grund)));
+    }
+}

@@ -78,16 +78,11 @@ ExtractionException verbindungsFehler(const net::Antwort &antwort)
                                true, antwort.fehler);
 }
 
-Json parse(const QByteArray &text)
-{
-    return Json::parse(text.constData(), text.constData() + text.size());
-}
-
 // The service's own error text: "error"."message" of a JSON body; empty otherwise.
 QString dienstMeldung(const QByteArray &koerper)
 {
     try {
-        const Json json = parse(koerper);
+        const Json json = json::parse(koerper);
         if (!json.is_object())
             return {};
         const auto fehler = json.find("error");
@@ -97,7 +92,7 @@ QString dienstMeldung(const QByteArray &koerper)
         if (text == fehler->end() || !text->is_string())
             return {};
         return QString::fromStdString(text->get<std::string>());
-    } catch (const Json::exception &) {
+    } catch (const LeseFehler &) {
         return {};
     }
 }
@@ -315,8 +310,8 @@ Json ClaudeNameplateExtractor::huelle(const QByteArray &koerper)
 {
     Json antwort;
     try {
-        antwort = parse(koerper);
-    } catch (const Json::exception &e) {
+        antwort = json::parse(koerper);
+    } catch (const LeseFehler &e) {
         throw nichtLesbar(QString::fromUtf8(e.what()));
     }
     if (!antwort.is_object())
@@ -359,8 +354,8 @@ Json ClaudeNameplateExtractor::strukturierteAntwort(const Json &antwort, AiAufru
         throw nichtLesbar(QStringLiteral("Der Textblock hat keinen Text."));
     try {
         const std::string &roh = text->get_ref<const std::string &>();
-        return Json::parse(roh);
-    } catch (const Json::exception &e) {
+        return json::parse(QByteArrayView(roh.data(), qsizetype(roh.size())));
+    } catch (const LeseFehler &e) {
         throw nichtLesbar(QString::fromUtf8(e.what()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "data/datenordner.h"
 #include "util/atomare_datei.h"
+#include "util/systemgrund.h"
 #include "util/worker.h"
 
 #include <QDir>
@@ -104,13 +105,13 @@ zip_int64_t eintragLesen(void *kontext, void *daten, zip_uint64_t laenge, zip_so
         if (!e.datei.open(QIODevice::ReadOnly)) {
             if (!QFileInfo::exists(e.pfad))
                 return e.weg();
-            return e.nichtLesbar(e.datei.errorString());
+            return e.nichtLesbar(systemgrund::zuDatei(e.datei));
         }
         return 0;
     case ZIP_SOURCE_READ: {
         const qint64 n = e.datei.read(static_cast<char *>(daten), qint64(std::min<zip_uint64_t>(laenge, 1u << 30)));
         if (n < 0)
-            return e.nichtLesbar(e.datei.errorString());
+            return e.nichtLesbar(systemgrund::zuDatei(e.datei));
         return n;
     }
     case ZIP_SOURCE_CLOSE:
@@ -166,12 +167,12 @@ zip_int64_t archivSchreiben(void *kontext, void *daten, zip_uint64_t laenge, zip
     case ZIP_SOURCE_BEGIN_WRITE:
         a.datei.setFileName(a.pfad);
         if (!a.datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return a.nichtSchreibbar(a.datei.errorString());
+            return a.nichtSchreibbar(systemgrund::zuDatei(a.datei));
         return 0;
     case ZIP_SOURCE_WRITE: {
         const qint64 n = a.datei.write(static_cast<const char *>(daten), qint64(laenge));
         if (n != qint64(laenge))
-            return a.nichtSchreibbar(a.datei.errorString());
+            return a.nichtSchreibbar(systemgrund::zuDatei(a.datei));
         return n;
     }
     case ZIP_SOURCE_SEEK_WRITE: {
@@ -185,7 +186,7 @@ zip_int64_t archivSchreiben(void *kontext, void *daten, zip_uint64_t laenge, zip
             basis = a.datei.size();
         const qint64 neu = basis + args->offset;
         if (neu < 0 || !a.datei.seek(neu))
-            return a.nichtSchreibbar(a.datei.errorString());
+            return a.nichtSchreibbar(systemgrund::zuDatei(a.datei));
         return 0;
     }
     case ZIP_SOURCE_TELL_WRITE:
@@ -237,12 +238,45 @@ QStringList dateienIn(const QString &datenordner)
 
 // The ZIP form of an archive without entries: the end record alone. libzip writes no archive at
 // all for nothing, but an empty data folder still gets a backup that every tool opens.
+// libzip's reason in German: its own kind of failure, and the system's where it names one.
+QString zipGrund(const zip_error_t *fehler)
+{
+    auto *f = const_cast<zip_error_t *>(fehler); // libzip's accessors take no const
+    QString grund;
+    switch (zip_error_code_zip(f)) {
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_TMPOPEN:
+        grund = QStringLiteral("Das Archiv lässt sich nicht schreiben.");
+        break;
+    case ZIP_ER_READ:
+    case ZIP_ER_OPEN:
+    case ZIP_ER_SEEK:
+        grund = QStringLiteral("Eine Datei lässt sich nicht lesen.");
+        break;
+    case ZIP_ER_MEMORY:
+        grund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+        break;
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ZLIB:
+        grund = QStringLiteral("Das Packen der Daten ist gescheitert.");
+        break;
+    default:
+        grund = QStringLiteral("Das Archiv meldet den Fehler %1.").arg(zip_error_code_zip(f));
+        break;
+    }
+    if (zip_error_system_type(f) == ZIP_ET_SYS && zip_error_code_system(f) != 0)
+        grund += u' ' + systemgrund::zuNummer(zip_error_code_system(f));
+    return grund;
+}
+
 void schreibeLeeresArchiv(const QString &temporaer)
 {
     static const char endeSatz[22] = {'P', 'K', 5, 6};
     QFile datei(temporaer);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(nativ(temporaer), datei.errorString()));
+        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(nativ(temporaer), systemgrund::zuDatei(datei)));
     schreibeGanz(datei, QByteArrayView(endeSatz, sizeof endeSatz));
     bringeAufPlatte(datei);
 }
@@ -259,7 +293,7 @@ public:
         if (!m_zip) {
             if (quelle)
                 zip_source_free(quelle);
-            const QString text = QString::fromUtf8(zip_error_strerror(&fehler));
+            const QString text = zipGrund(&fehler);
             zip_error_fini(&fehler);
             throw DateiFehler(QStringLiteral("Die Sicherung lässt sich nicht anlegen: %1").arg(text));
         }
@@ -307,7 +341,7 @@ public:
         return false;
     }
 
-    QString fehlerText() { return QString::fromUtf8(zip_error_strerror(zip_get_error(m_zip))); }
+    QString fehlerText() { return zipGrund(zip_get_error(m_zip)); }
 
 private:
     [[noreturn]] void scheitern()

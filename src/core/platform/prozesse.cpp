@@ -29,6 +29,23 @@ QString SystemProzesse::programmPfad(const QString &programm)
 #endif
 }
 
+namespace {
+
+// Qt words these in English.
+QString prozessGrund(const QProcess &prozess)
+{
+    switch (prozess.error()) {
+    case QProcess::FailedToStart:
+        return QStringLiteral("Das Programm %1 lässt sich nicht starten.").arg(QDir::toNativeSeparators(prozess.program()));
+    case QProcess::Crashed:
+        return QStringLiteral("Das Programm %1 ist abgestürzt.").arg(QDir::toNativeSeparators(prozess.program()));
+    default:
+        return QStringLiteral("Das Programm %1 ist gescheitert.").arg(QDir::toNativeSeparators(prozess.program()));
+    }
+}
+
+} // namespace
+
 QCoro::Task<ProzessErgebnis> SystemProzesse::ausfuehren(QString programm, QStringList argumente)
 {
     // QProcess's blocking calls need no event loop, so the worker simply waits for the end.
@@ -39,7 +56,7 @@ QCoro::Task<ProzessErgebnis> SystemProzesse::ausfuehren(QString programm, QStrin
         prozess.setStandardInputFile(QProcess::nullDevice());
         prozess.start(pfad, argumente);
         if (!prozess.waitForStarted(-1)) {
-            ergebnis.fehler = prozess.errorString();
+            ergebnis.fehler = prozessGrund(prozess);
             return ergebnis;
         }
         ergebnis.gestartet = true;
@@ -48,7 +65,7 @@ QCoro::Task<ProzessErgebnis> SystemProzesse::ausfuehren(QString programm, QStrin
         if (prozess.exitStatus() == QProcess::NormalExit) {
             ergebnis.exitCode = prozess.exitCode();
         } else {
-            ergebnis.fehler = prozess.errorString();
+            ergebnis.fehler = prozessGrund(prozess);
             if (ergebnis.fehlerAusgabe.isEmpty())
                 ergebnis.fehlerAusgabe = ergebnis.fehler.toUtf8();
         }

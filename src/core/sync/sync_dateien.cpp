@@ -3,6 +3,7 @@
 #include "data/datenordner.h"
 #include "sync/sync_regeln.h"
 #include "util/atomare_datei.h"
+#include "util/systemgrund.h"
 #include "util/worker.h"
 
 #include <QDateTime>
@@ -142,7 +143,7 @@ std::vector<SyncEintrag> verzeichnisVon(const QString &ordner)
         }
     } catch (const fs::filesystem_error &fehler) {
         throw DateiFehler(QStringLiteral("Der Datenordner lässt sich nicht vollständig lesen: %1")
-                              .arg(QString::fromLocal8Bit(fehler.code().message().c_str())));
+                              .arg(systemgrund::zuNummer(fehler.code().value())));
     }
     std::sort(eintraege.begin(), eintraege.end(),
               [](const SyncEintrag &a, const SyncEintrag &b) { return a.pfad < b.pfad; });

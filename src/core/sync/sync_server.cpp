@@ -57,6 +57,23 @@ constexpr int plaetzeJeAdresse = 48;
 // The range of a date on the formats' original platform, in milliseconds either side of 1970.
 constexpr qint64 maxZeitMs = 8'640'000'000'000'000;
 
+// Why the search port did not open, in German: Qt words it in English.
+QString socketGrund(QAbstractSocket::SocketError fehler)
+{
+    switch (fehler) {
+    case QAbstractSocket::AddressInUseError:
+        return QStringLiteral("Ein anderes Programm benutzt ihn schon.");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("Die Berechtigung dafür fehlt.");
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return QStringLiteral("Die Adresse ist auf diesem Gerät nicht verfügbar.");
+    case QAbstractSocket::SocketResourceError:
+        return QStringLiteral("Das System hat keine Verbindungen mehr frei.");
+    default:
+        return QStringLiteral("Das System meldet den Fehler %1.").arg(int(fehler));
+    }
+}
+
 QString neuerPin()
 {
     return QString::number(QRandomGenerator::system()->bounded(9000) + 1000);
@@ -358,8 +375,8 @@ struct SyncBedienung {
         return antworte(verbindung, MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
 
-    // A request refused for what it asks (400, or 413 for a body beyond its limit), with the
-    // reason in the event list.
+    // A request refused for what it asks (400; 413 for a body beyond its limit, 507 for one the
+    // disk cannot take, 409 for a file already arriving), with the reason in the event list.
     static MHD_Result ablehnen(SyncServer &server, MHD_Connection *verbindung, const QString &pfad, const QString &grund,
                                unsigned status = MHD_HTTP_BAD_REQUEST)
     {
@@ -496,9 +513,9 @@ struct SyncBedienung {
         // upload of the same file waits for no one, it is refused.
         const std::optional<qint64> laenge = angekuendigt(verbindung);
         const qint64 frei = QStorageInfo(server.m_ordner).bytesAvailable();
-        std::variant<SyncServer::Empfangsplatz, QString> platz = server.platzNehmen(*ziel, laenge, frei);
-        if (const QString *grund = std::get_if<QString>(&platz))
-            return fehler(server, verbindung, anfrage, QStringLiteral("%1: %2").arg(anfrage.dateiPfad, *grund));
+        std::variant<SyncServer::Empfangsplatz, SyncServer::Absage> platz = server.platzNehmen(*ziel, laenge, frei);
+        if (const SyncServer::Absage *absage = std::get_if<SyncServer::Absage>(&platz))
+            return ablehnen(server, verbindung, anfrage.dateiPfad, absage->grund, absage->status);
         anfrage.platz.emplace(std::move(std::get<SyncServer::Empfangsplatz>(platz)));
         anfrage.grenze = anfrage.platz->grenze;
         try {
@@ -643,15 +660,17 @@ QByteArray SyncServer::gekoppelt()
     return token;
 }
 
-std::variant<SyncServer::Empfangsplatz, QString> SyncServer::platzNehmen(const QString &ziel, std::optional<qint64> laenge,
-                                                                        qint64 frei)
+std::variant<SyncServer::Empfangsplatz, SyncServer::Absage> SyncServer::platzNehmen(const QString &ziel, std::optional<qint64> laenge,
+                                                                                   qint64 frei)
 {
     const std::lock_guard sperre(m_zustand);
     if (m_imEmpfang.count(ziel))
-        return QStringLiteral("Die Datei wird gerade schon empfangen.");
+        return Absage{MHD_HTTP_CONFLICT, QStringLiteral("Die Datei wird gerade schon empfangen.")};
     if (laenge) {
+        // Larger than any file may be, or larger than the disk can take now.
+        const unsigned status = *laenge > SyncRegeln::maxDateiGroesse ? MHD_HTTP_CONTENT_TOO_LARGE : MHD_HTTP_INSUFFICIENT_STORAGE;
         if (std::optional<QString> mangel = SyncRegeln::platzMangel(*laenge, frei, m_zugesagt))
-            return *mangel;
+            return Absage{status, *mangel};
     }
     // Without an announced length the body may bring what would have been allowed.
     const qint64 grenze = laenge ? *laenge
@@ -715,7 +734,7 @@ QCoro::Task<QStringList> SyncServer::starten()
     const quint16 udpPort = Installation::syncUdpPort();
     if (!suche->bind(m_adresse, udpPort))
         throw FreigabeFehler(QStringLiteral("Der Abgleich kann Port %1 für die Gerätesuche nicht öffnen: %2")
-                                 .arg(udpPort).arg(suche->errorString()));
+                                 .arg(udpPort).arg(socketGrund(suche->error())));
     connect(suche.get(), &QUdpSocket::readyRead, this, &SyncServer::beantworteSuche);
     m_suche = std::move(suche);
     co_return co_await SyncDateien::eigeneAdressen();

@@ -1,5 +1,7 @@
 #include "atomare_datei.h"
 
+#include "util/systemgrund.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ QString systemFehler()
 #ifdef Q_OS_WIN
     return QString::number(GetLastError());
 #else
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemgrund::zuNummer(errno);
 #endif
 }
 
@@ -47,7 +49,7 @@ QString anzeigeName(const QFile &datei)
 
 DateiFehler schreibFehler(const QFile &datei)
 {
-    return DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), datei.errorString()));
+    return DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), systemgrund::zuDatei(datei)));
 }
 
 // Hands what Qt still buffers to the system, which keeps it for every reader from then on.
@@ -106,7 +108,7 @@ void schreibeAtomar(const QString &pfad, QByteArrayView inhalt, Lesbarkeit lesba
                                                              : datei.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     if (!offen)
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
-                              .arg(QDir::toNativeSeparators(temporaer), datei.errorString()));
+                              .arg(QDir::toNativeSeparators(temporaer), systemgrund::zuDatei(datei)));
     try {
         schreibeGanz(datei, inhalt);
         if (haltbarkeit == Haltbarkeit::zwischenspeicher) {
@@ -170,7 +172,7 @@ QByteArray leseDatei(const QString &pfad)
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht lesen: %2")
-                              .arg(QDir::toNativeSeparators(pfad), datei.errorString()));
+                              .arg(QDir::toNativeSeparators(pfad), systemgrund::zuDatei(datei)));
     return datei.readAll();
 }
 

@@ -16,6 +16,14 @@ constexpr int maximaleTiefe = 256;
     throw LeseFehler("\"" + std::string(schluessel) + "\" ist kein " + erwartet);
 }
 
+// The JSON library words its errors in English, for programmers; a technician reads where.
+std::string ungueltig(std::size_t stelle)
+{
+    if (stelle == 0)
+        return "kein gültiges JSON";
+    return "kein gültiges JSON (Fehler bei Zeichen " + std::to_string(stelle) + ")";
+}
+
 bool tiefeInOrdnung(QByteArrayView bytes)
 {
     int tiefe = 0;
@@ -83,9 +91,9 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &fehler)
+    bool parse_error(std::size_t stelle, const std::string &, const nlohmann::detail::exception &)
     {
-        throw LeseFehler(fehler.what());
+        throw LeseFehler(ungueltig(stelle));
     }
 
 private:
@@ -372,8 +380,8 @@ Json parse(QByteArrayView bytes)
     Aufbau aufbau(wurzel);
     try {
         Json::sax_parse(bytes.begin(), bytes.end(), &aufbau);
-    } catch (const Json::exception &fehler) {
-        throw LeseFehler(fehler.what());
+    } catch (const Json::exception &) {
+        throw LeseFehler(ungueltig(0));
     }
     return wurzel;
 }
