@@ -102,8 +102,8 @@ TEST_F(FeindlicherClientTest, UebergrosseKoerperWerdenAmKopfAbgewiesen)
     const Fall faelle[] = {
         {"POST /koppeln HTTP/1.1\r\nHost: x\r\nContent-Length: 65537\r\n\r\n", 413,
          QStringLiteral("Abgelehnt: /koppeln: Die Anfrage ist größer als 64 KB.")},
-        {"PUT /datei?pfad=riesig.bin HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token + "\r\nContent-Length: 53687091200\r\n\r\n", 500,
-         QStringLiteral("Fehler bei /datei: riesig.bin: Die Datei ist mit 50,0 GB größer als die erlaubten 2,0 GB.")},
+        {"PUT /datei?pfad=riesig.bin HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token + "\r\nContent-Length: 53687091200\r\n\r\n", 413,
+         QStringLiteral("Abgelehnt: riesig.bin: Die Datei ist mit 50,0 GB größer als die erlaubten 2,0 GB.")},
         // Without a token the body of a PUT is never looked at.
         {"PUT /datei?pfad=fremd.bin HTTP/1.1\r\nHost: x\r\nContent-Length: 53687091200\r\n\r\n", 401, QString()},
     };

@@ -81,8 +81,13 @@ private:
     int fehlversuch();          // counts a wrong code; yields the count
     QByteArray gekoppelt();     // a new token; the count starts again
     struct Empfangsplatz;
+    // Why an upload is refused before its first byte, with the answer's status.
+    struct Absage {
+        unsigned status;
+        QString grund;
+    };
     // Promises `ziel` and its space to one upload, or yields why not.
-    std::variant<Empfangsplatz, QString> platzNehmen(const QString &ziel, std::optional<qint64> laenge, qint64 frei);
+    std::variant<Empfangsplatz, Absage> platzNehmen(const QString &ziel, std::optional<qint64> laenge, qint64 frei);
 
     // libmicrohttpd's callbacks, on its connection threads, and one request among them.
     friend struct SyncBedienung;
