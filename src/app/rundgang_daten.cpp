@@ -37,7 +37,7 @@ QByteArray ressource(const QString &name)
 Json ressourceJson(const QString &name)
 {
     const QByteArray bytes = ressource(name);
-    return Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    return json::parse(bytes);
 }
 
 QByteArray typenschildFoto()

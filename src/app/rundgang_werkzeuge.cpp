@@ -10,7 +10,7 @@
 #include "rundgang_daten.h"
 #include "serie_model.h"
 
-#include "platform/ordner.h"
+#include "platform/privater_ordner.h"
 #include "update/update_info.h"
 
 #include <QDir>
@@ -63,8 +63,7 @@ Aktion warteBis(Gang *gang, std::function<bool(const T &)> fertig)
 // and shows only the door's panels, so that the result list shows a door the service refused.
 QStringList serienFotos()
 {
-    const QString ordner = QDir(Ordner::temp()).filePath(QStringLiteral("rundgang-serie"));
-    QDir().mkpath(ordner);
+    const QString ordner = PrivaterOrdner::anlegen(PrivaterOrdner::Art::kurzlebig, QStringLiteral("rundgang-serie"));
     const QByteArray foto = typenschildFoto();
     QImage tor(1600, 1200, QImage::Format_RGB32);
     QPainter maler(&tor);
