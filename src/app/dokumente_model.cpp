@@ -294,8 +294,13 @@ void DokumenteModel::neuGruppieren()
 {
     // Grouping a thousand entries takes well under a millisecond: it stays on this thread, so
     // that every typed letter shows its result at once.
+    std::vector<ListenZeile> zeilen = listenZeilen(m_eintraege, m_suchtexte, m_suche);
+    // A reading that changed nothing, as after a return to the list, keeps every tile as it is:
+    // the one in focus keeps the focus, and nothing under the pointer is made anew.
+    if (zeilen == m_zeilen)
+        return;
     beginResetModel();
-    m_zeilen = listenZeilen(m_eintraege, m_suchtexte, m_suche);
+    m_zeilen = std::move(zeilen);
     endResetModel();
     Q_EMIT zeilenChanged();
 }

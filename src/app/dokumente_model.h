@@ -33,6 +33,8 @@ struct ListenZeile {
     int zuPruefen = 0;               // tiles
     QStringList protokollIds;        // series: its reports, oldest first
     bool serienEnde = false;         // the last tile of a series card
+
+    friend bool operator==(const ListenZeile &, const ListenZeile &) = default;
 };
 
 // The rows for `eintraege` (newest change first) under the search text `suche`: the matching

@@ -584,5 +584,36 @@ TEST_F(StartseiteFenster, LoeschenUeberMenueUndRueckfrage)
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("1, 1 offen"))) << zeilen(ui.texte());
 }
 
+// A document beyond the limits stands in the list under the sentence that says why; tapping it
+// repeats the sentence and opens nothing, and it can still be deleted. The others open as before.
+TEST_F(StartseiteFenster, UebergrossesDokumentNenntBeimAntippenDenGrund)
+{
+    speichere(QStringLiteral("tor1"), QStringLiteral("1"), QStringLiteral("Stadtwerke"), QString(), 5);
+    Json riesig = Pruefprotokoll{.id = QStringLiteral("riesig")}.toJson();
+    riesig["zu_pruefen"] = Json(std::vector<std::string>(501, "Hinweis"));
+    ordner.lege(QStringLiteral("protokolle/riesig.json"), json::dokumentText(riesig));
+    const QString satz = QStringLiteral("Das Dokument ist zu groß: Es hat 501 Hinweise zum Prüfen, erlaubt sind höchstens 500.");
+
+    Oberflaeche ui;
+    ASSERT_NE(ui.warteAuf(satz), nullptr) << zeilen(ui.texte());
+    ASSERT_TRUE(ui.warteBereit());
+    ASSERT_TRUE(ui.klicke(satz));
+    EXPECT_TRUE(Oberflaeche::warteBis([&] { return ui.texte().count(satz) == 2; })) << zeilen(ui.texte());
+    EXPECT_EQ(ui.tiefe(), 1);
+    ASSERT_TRUE(ui.warteBereit());
+
+    ASSERT_TRUE(ui.klicke(inKachel(ui, satz, QStringLiteral("Mehr"))));
+    const QPointer<QQuickItem> menuePunkt = ui.warteAuf(QStringLiteral("Löschen"));
+    ASSERT_TRUE(ui.klicke(menuePunkt));
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(QStringLiteral("Prüfung löschen?")) && (!menuePunkt || !menuePunkt->isVisible()); }));
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Löschen")));
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(QStringLiteral("Prüfung löschen?")) == nullptr; }));
+    EXPECT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(satz) == nullptr; })) << zeilen(ui.texte());
+    EXPECT_FALSE(QFile::exists(ordner.pfad(QStringLiteral("protokolle/riesig.json"))));
+
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Tor 1")));
+    EXPECT_TRUE(Oberflaeche::warteBis([&] { return ui.tiefe() == 2; }));
+}
+
 } // namespace
 } // namespace ostrel
