@@ -6,6 +6,7 @@
 #include "ai/claude_client.h"
 #include "ai/extraction_exception.h"
 #include "data/einstellungen_repository.h"
+#include "util/fehler_text.h"
 
 #include <QVariantMap>
 
@@ -26,7 +27,7 @@ QString fehlermeldung(const std::exception &fehler)
 {
     if (const auto *ki = dynamic_cast<const ExtractionException *>(&fehler))
         return ki->message();
-    return DiktatMeldungen::fehlgeschlagen(QString::fromUtf8(fehler.what()));
+    return DiktatMeldungen::fehlgeschlagen(fehlerText(fehler));
 }
 
 QCoro::Task<bool> ergebnisZeigen(QPointer<QObject> bildschirm, std::vector<DiktatVorschlag> &vorschlaege, QString hinweis)

@@ -18,6 +18,7 @@
 #include "util/fehler_text.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -118,10 +119,7 @@ DokumentBearbeitung::DokumentBearbeitung(QString id, QObject *parent) : QObject(
 {
     m_zeitgeber.setSingleShot(true);
     m_zeitgeber.setInterval(Installation::gedehnt(aenderungsWartezeit));
-    connect(&m_zeitgeber, &QTimer::timeout, this, [this] {
-        Q_EMIT ungespeichertChanged();
-        zeitgesteuertSpeichern();
-    });
+    connect(&m_zeitgeber, &QTimer::timeout, this, [this] { zeitgesteuertSpeichern(); });
     m_diktat = new DiktatAuswertung([this](QString text) { return diktatAuswerten(std::move(text)); }, this);
     // Closing the window saves what is pending, as leaving the screen does.
     Navigation::instanz().vorDemSchliessen(this, [self = QPointer(this)]() -> QCoro::Task<bool> {
@@ -232,10 +230,7 @@ void DokumentBearbeitung::geaendert()
     stempeln();
     felderAktualisieren();
     Q_EMIT dokumentGeaendert();
-    const bool warteteSchon = m_zeitgeber.isActive();
     m_zeitgeber.start();
-    if (!warteteSchon)
-        Q_EMIT ungespeichertChanged();
 }
 
 QCoro::Task<void> DokumentBearbeitung::zeitgesteuertSpeichern()
@@ -253,10 +248,7 @@ QCoro::Task<void> DokumentBearbeitung::zeitgesteuertSpeichern()
 QCoro::Task<bool> DokumentBearbeitung::sofortSpeichern()
 {
     QPointer<DokumentBearbeitung> self(this);
-    const bool warteteSchon = m_zeitgeber.isActive();
     m_zeitgeber.stop();
-    if (warteteSchon)
-        Q_EMIT ungespeichertChanged();
     try {
         co_await schreiben();
     } catch (...) {
@@ -441,8 +433,7 @@ QCoro::Task<void> DokumentBearbeitung::auswerten(QString pfad, QByteArray bytes)
         co_return;
     }
 
-    const int trenner = pfad.lastIndexOf(u'\\');
-    const QString dateiname = trenner >= 0 ? pfad.mid(trenner + 1) : pfad;
+    const QString dateiname = QFileInfo(pfad).fileName();
     // Owned here and replaced at the next reading: the review screen may still be sliding out
     // when this flow goes on.
     delete m_pruefung;

@@ -46,8 +46,6 @@ class DokumentBearbeitung : public QObject {
     Q_PROPERTY(QString dokumentId READ dokumentId CONSTANT)
     Q_PROPERTY(bool beschaeftigt READ beschaeftigt NOTIFY beschaeftigtChanged)
     Q_PROPERTY(QString beschaeftigtText READ beschaeftigtText NOTIFY beschaeftigtChanged)
-    // Whether a change waits for its timed save.
-    Q_PROPERTY(bool ungespeichert READ ungespeichert NOTIFY ungespeichertChanged)
     Q_PROPERTY(QStringList hindernisse READ hindernisse NOTIFY dokumentGeaendert)
     Q_PROPERTY(QStringList zuPruefen READ zuPruefen NOTIFY dokumentGeaendert)
     // The attachments, each {id, art, beschriftung, datei} with `datei` the resolved image path
@@ -67,7 +65,6 @@ public:
     QString dokumentId() const { return m_id; }
     bool beschaeftigt() const { return !m_beschaeftigtText.isEmpty(); }
     QString beschaeftigtText() const { return m_beschaeftigtText; }
-    bool ungespeichert() const { return m_zeitgeber.isActive(); }
     virtual QStringList hindernisse() const = 0;
     QStringList zuPruefen() const;
     QVariantList anlagen() const;
@@ -112,7 +109,6 @@ Q_SIGNALS:
     // The document changed (any value): derived texts of the screen are read again.
     void dokumentGeaendert();
     void beschaeftigtChanged();
-    void ungespeichertChanged();
     void offeneFotosChanged();
     void geladenChanged();
     void schliessen();

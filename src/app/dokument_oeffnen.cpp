@@ -6,6 +6,7 @@
 
 #include "data/dokument_liste.h"
 #include "domain/dokument_grenzen.h"
+#include "util/fehler_text.h"
 
 #include <QQmlEngine>
 
@@ -35,7 +36,7 @@ QCoro::Task<std::optional<std::variant<Pruefprotokoll, Pruefbuch>>> gesuchtes(QS
         // The sentence says itself that the document cannot be opened, and why.
         Navigation::instanz().melden(e.meldung());
     } catch (const std::exception &e) {
-        Navigation::instanz().melden(QStringLiteral("Das Dokument lässt sich nicht lesen: %1").arg(QString::fromUtf8(e.what())));
+        Navigation::instanz().melden(QStringLiteral("Das Dokument lässt sich nicht lesen: %1").arg(fehlerText(e)));
     }
     co_return std::nullopt;
 }

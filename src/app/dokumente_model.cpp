@@ -3,6 +3,7 @@
 #include "data/dokument_liste.h"
 #include "domain/formular.h"
 #include "util/anzahl_text.h"
+#include "util/fehler_text.h"
 #include "util/suchtext.h"
 #include "util/worker.h"
 
@@ -332,7 +333,7 @@ QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> model)
         };
         gelesen = co_await aufWorker(std::move(falten));
     } catch (const std::exception &e) {
-        fehler = QString::fromUtf8(e.what());
+        fehler = fehlerText(e);
     }
     if (!model)
         co_return;

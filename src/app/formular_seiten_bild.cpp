@@ -1,6 +1,7 @@
 #include "formular_seiten_bild.h"
 
 #include "pdf/pruefbuch_pdf.h"
+#include "util/fehler_text.h"
 #include "util/worker.h"
 
 #include <QBuffer>
@@ -193,7 +194,7 @@ QCoro::Task<void> FormularSeitenBild::holen(QPointer<FormularSeitenBild> selbst,
             geholt.fehler = QStringLiteral("Die Prüfbuch-Vorlage hat keine Seite %1.").arg(seite);
         }
     } catch (const std::exception &fehler) {
-        geholt.fehler = QStringLiteral("Die Seite %1 lässt sich nicht aufbereiten: %2").arg(seite).arg(QString::fromUtf8(fehler.what()));
+        geholt.fehler = QStringLiteral("Die Seite %1 lässt sich nicht aufbereiten: %2").arg(seite).arg(fehlerText(fehler));
     }
     if (selbst)
         selbst->geholt(seite, std::move(geholt));

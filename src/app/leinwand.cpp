@@ -3,6 +3,7 @@
 #include "leinwand_maler.h"
 #include "navigation.h"
 #include "util/bild_lesen.h"
+#include "util/fehler_text.h"
 #include "util/worker.h"
 
 #include <QGuiApplication>
@@ -170,7 +171,7 @@ QCoro::Task<void> Leinwand::exportLaufen(QPointer<Leinwand> selbst, QImage foto,
     try {
         png = co_await aufWorker(std::move(arbeit));
     } catch (const std::exception &e) {
-        grund = QString::fromUtf8(e.what());
+        grund = fehlerText(e);
     }
     if (!selbst)
         co_return;

@@ -11,6 +11,7 @@
 #include "platform/start.h"
 #include "data/datenordner.h"
 #include "data/dokument_liste.h"
+#include "util/fehler_text.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -68,8 +69,7 @@ QString hilfe()
         .arg(QLatin1String(Anwendung::version));
 }
 
-// A free coroutine with its arguments by value: it outlives the timer slot that starts it.
-// Each step is awaited before the next; nothing but the data folder may stop the start.
+// What the command line asks for.
 struct Aufruf {
     QString bildschirmfoto;
     QString rundgang;
@@ -117,12 +117,14 @@ QCoro::Task<bool> zielOeffnen(QString ziel)
     co_return true;
 }
 
+// A free coroutine with its arguments by value: it outlives the timer slot that starts it.
+// Each step is awaited before the next; nothing but the data folder may stop the start.
 QCoro::Task<void> starten(QQmlApplicationEngine *engine, Aufruf aufruf)
 {
     try {
         co_await Datenordner::basisordner();
     } catch (const std::exception &fehler) {
-        meldung(QStringLiteral("Ostrel Prüfbuch kann nicht starten: %1").arg(QString::fromUtf8(fehler.what())));
+        meldung(QStringLiteral("Ostrel Prüfbuch kann nicht starten: %1").arg(fehlerText(fehler)));
         QCoreApplication::exit(fehlschlag);
         co_return;
     }
@@ -134,8 +136,6 @@ QCoro::Task<void> starten(QQmlApplicationEngine *engine, Aufruf aufruf)
     // Settings, the own access key and the cost ledger's usage hook; a damaged file never stops
     // the start. The logbook's field positions join here when they exist.
     co_await Start::laden();
-
-    // Nothing to tell the platform about the back action on the desktop.
 
     Oberflaeche::engineEinrichten(*engine);
     engine->load(QUrl(QStringLiteral("qrc:/Ostrel/qml/OstrelApp.qml")));

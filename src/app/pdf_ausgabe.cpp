@@ -6,6 +6,7 @@
 #include "platform/ordner.h"
 #include "platform/prozesse.h"
 #include "util/atomare_datei.h"
+#include "util/fehler_text.h"
 #include "util/worker.h"
 
 #include <QDir>
@@ -222,7 +223,7 @@ QCoro::Task<std::optional<QString>> drucken(QString pdf, QString dokumentName)
     } catch (const DruckFehler &fehler) {
         co_return fehler.meldung();
     } catch (const std::exception &fehler) {
-        co_return QStringLiteral("Das Drucken ist fehlgeschlagen: %1").arg(QString::fromUtf8(fehler.what()));
+        co_return QStringLiteral("Das Drucken ist fehlgeschlagen: %1").arg(fehlerText(fehler));
     }
     co_return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "platform/privater_ordner.h"
 #include "platform/prozesse.h"
 #include "util/atomare_datei.h"
+#include "util/fehler_text.h"
 #include "util/systemgrund.h"
 #include "util/worker.h"
 
@@ -94,7 +95,7 @@ QString PdfVorschau::meldungVon(const std::exception &fehler)
 {
     if (const auto *datei = dynamic_cast<const DateiFehler *>(&fehler))
         return datei->meldung();
-    return QString::fromUtf8(fehler.what());
+    return fehlerText(fehler);
 }
 
 PdfVorschau::PdfVorschau(QString praefix, QObject *parent)

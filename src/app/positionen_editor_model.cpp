@@ -183,10 +183,7 @@ void PositionenEditorModel::ziehenBeginnen(const QString &schluessel)
     if (!m_felder.contains(schluessel))
         return;
     waehle(schluessel);
-    if (schluessel == m_gezogen)
-        return;
     m_gezogen = schluessel;
-    Q_EMIT gezogenChanged();
 }
 
 void PositionenEditorModel::ziehen(double dx, double dy)
@@ -202,10 +199,7 @@ void PositionenEditorModel::ziehen(double dx, double dy)
 
 void PositionenEditorModel::ziehenBeenden()
 {
-    if (m_gezogen.isEmpty())
-        return;
     m_gezogen.clear();
-    Q_EMIT gezogenChanged();
 }
 
 void PositionenEditorModel::schieben(int richtungX, int richtungY)

@@ -29,7 +29,6 @@ class PositionenEditorModel : public QAbstractListModel {
     Q_PROPERTY(int seitenIndex READ seitenIndex NOTIFY seiteChanged)
     Q_PROPERTY(int anzahl READ anzahl NOTIFY seiteChanged)
     Q_PROPERTY(QString ausgewaehlt READ ausgewaehlt NOTIFY auswahlChanged)
-    Q_PROPERTY(QString gezogen READ gezogen NOTIFY gezogenChanged)
     // The selected field as the adjustment panel shows it; empty or 0 without a selection.
     Q_PROPERTY(QString auswahlBezeichnung READ auswahlBezeichnung NOTIFY auswahlChanged)
     Q_PROPERTY(QString auswahlText READ auswahlText NOTIFY auswahlChanged)
@@ -69,7 +68,6 @@ public:
     int seitenIndex() const;
     int anzahl() const { return int(m_felder.size()); }
     QString ausgewaehlt() const { return m_ausgewaehlt; }
-    QString gezogen() const { return m_gezogen; }
     QString auswahlBezeichnung() const;
     QString auswahlText() const;
     bool auswahlGeaendert() const;
@@ -115,7 +113,6 @@ public:
 Q_SIGNALS:
     void seiteChanged();
     void auswahlChanged();
-    void gezogenChanged();
     void geaendertChanged();
     void schrittChanged();
     void hilfslinienChanged();

@@ -310,6 +310,14 @@ TEST_F(ProtokollTest, TypenschildUeberDieKontrolleOderDasFotoWartet)
     ASSERT_TRUE(ui.klicke(QStringLiteral("Foto 1 auswerten")));
     ASSERT_TRUE(ui.warteAuf(QStringLiteral("Werte kontrollieren")));
     ASSERT_TRUE(ui.warteBereit());
+    // The photo is named by its file name, not by its path in the data folder.
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Technische Angaben")));
+    ASSERT_TRUE(ui.warteAuf(QStringLiteral("Datei")));
+    const QStringList technisch = ui.texte();
+    const qsizetype datei = technisch.indexOf(QStringLiteral("Datei"));
+    ASSERT_TRUE(datei >= 0 && datei + 1 < technisch.size()) << technisch.join(u'\n').toStdString();
+    EXPECT_TRUE(technisch.at(datei + 1).endsWith(QStringLiteral(".jpg"))) << technisch.join(u'\n').toStdString();
+    EXPECT_FALSE(technisch.at(datei + 1).contains(u'/')) << technisch.at(datei + 1).toStdString();
     ASSERT_TRUE(ui.klicke(QStringLiteral("Ins Prüfbuch")));
     ASSERT_TRUE(ui.warteAuf(QStringLiteral("Werte übernommen"))) << ui.texte().join(u'\n').toStdString();
     ASSERT_TRUE(ui.warteBereit());

@@ -34,9 +34,6 @@ ApplicationWindow {
     Material.background: Farben.surface
     Material.foreground: Farben.aufSurface
 
-    // Answers for pushed screens, by the screen item.
-    property var offeneAnfragen: ({})
-
     function oeffne(anfrage: int, bildschirm: string, eigenschaften: var) {
         const url = Qt.resolvedUrl(bildschirm)
         const seite = stapel.push(url, eigenschaften)
