@@ -17,6 +17,12 @@
 
 namespace ostrel::test {
 
+// The tests' German texts as QString, umlauts and all.
+inline QString q(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
 using ostrel::synchron;
 
 // A fresh documents, application-support and temporary folder for one test; the program's kept

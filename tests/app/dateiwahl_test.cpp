@@ -21,8 +21,6 @@
 namespace ostrel::test {
 namespace {
 
-QString q(const char *text) { return QString::fromUtf8(text); }
-
 class DateiwahlTest : public ::testing::Test {
 protected:
     QString bild(const QString &ordnerName, const QString &name) const

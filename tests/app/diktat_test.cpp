@@ -39,7 +39,7 @@ using fake::AiServer;
 
 constexpr const char *schluessel = "sk-ant-test-0000-schluessel";
 
-QString q(const char *text) { return QString::fromUtf8(text); }
+using test::q;
 
 QString bedeutung(const QString &haken)
 {

@@ -25,8 +25,6 @@ using fake::AiServer;
 
 constexpr const char *schluessel = "sk-ant-test-0000-schluessel";
 
-QString q(const char *text) { return QString::fromUtf8(text); }
-
 class PruefbuchTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString q(const char *text) { return QString::fromUtf8(text); }
+using test::q;
 
 ExtractedField feld(const char *wert, double konfidenz, QStringList hinweise = {}, const char *quelle = nullptr)
 {

@@ -34,8 +34,6 @@ using fake::AiServer;
 
 constexpr const char *schluessel = "sk-ant-test-0000-schluessel";
 
-QString q(const char *text) { return QString::fromUtf8(text); }
-
 // The stand-in, holding back its answers from the `ab`-th request on until they are released:
 // the run then stands at a known door for as long as the test needs.
 class HaltenderServer : public AiServer {

@@ -33,10 +33,7 @@ namespace {
 using test::Oberflaeche;
 using test::TestOrdner;
 
-QString q(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using test::q;
 
 // Sizes no other image of the report has, so that the image list shows which one went in.
 const QSize unterschriftGroesse(640, 160);

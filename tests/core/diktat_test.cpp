@@ -1,3 +1,4 @@
+#include "test_hilfe.h"
 #include "domain/diktat.h"
 #include "domain/diktat_ablauf.h"
 #include "domain/diktat_ziel.h"
@@ -29,7 +30,7 @@ namespace {
 using test::jsonAus;
 using A = VorschlagArt;
 
-QString q(const char *text) { return QString::fromUtf8(text); }
+using test::q;
 
 DiktatErgebnis werte(std::initializer_list<std::pair<const char *, const char *>> paare)
 {

@@ -26,8 +26,6 @@ using namespace ostrel::test;
 
 namespace {
 
-QString q(const char *text) { return QString::fromUtf8(text); }
-
 class SchreibzielTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -28,8 +28,6 @@ using namespace ostrel::test;
 
 namespace {
 
-QString q(const char *text) { return QString::fromUtf8(text); }
-
 QByteArray png(QColor farbe)
 {
     QImage bild(120, 80, QImage::Format_RGB32);

@@ -1,5 +1,5 @@
 // ostrel typenschild, run as the real tool against the AI stand-in in this process.
-#include "bild_beispiel.h"
+#include "core/bild_beispiel.h"
 #include "ki_cli_hilfe.h"
 #include "test_hilfe.h"
 

@@ -1,5 +1,5 @@
-#include "qt_ausgabe.h"
-#include "sync_netz_hilfe.h"
+#include "core/qt_ausgabe.h"
+#include "core/sync_netz_hilfe.h"
 #include "test_hilfe.h"
 
 #include <QDateTime>

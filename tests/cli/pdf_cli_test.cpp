@@ -1,5 +1,5 @@
-#include "pdf_werkzeuge.h"
-#include "qt_ausgabe.h"
+#include "core/pdf_werkzeuge.h"
+#include "core/qt_ausgabe.h"
 #include "test_hilfe.h"
 
 #include "data/protokoll_repository.h"

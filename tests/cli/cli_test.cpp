@@ -1,4 +1,4 @@
-#include "qt_ausgabe.h"
+#include "core/qt_ausgabe.h"
 #include "test_hilfe.h"
 
 #include "data/protokoll_repository.h"
