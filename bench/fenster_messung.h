@@ -3,7 +3,7 @@
 // What the window benchmarks share: the application window opened as the program opens it,
 // waiting while the event loop runs, the screen stack of the window, and the gaps between drawn
 // frames while something happens.
-#include "oberflaeche.h"
+#include "fenster/oberflaeche.h"
 
 #include "data/datenordner.h"
 #include "data/dokument_liste.h"
@@ -55,7 +55,7 @@ inline QQuickWindow *hauptfenster(QQmlApplicationEngine &engine)
     DokumentListe::vorauslesen();
     synchron(Start::laden());
     Oberflaeche::engineEinrichten(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/Ostrel/qml/OstrelApp.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Ostrel/fenster/OstrelApp.qml")));
     auto *fenster = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (fenster) {
         fenster->resize(1280, 800);

@@ -8,12 +8,12 @@
 #include "fakes/ai_server.h"
 #include "fenster_messung.h"
 
-#include "dokument_oeffnen.h"
+#include "dokument/dokument_oeffnen.h"
 #include "domain/pruefbuch.h"
 #include "domain/pruefprotokoll.h"
-#include "navigation.h"
-#include "pdf_seiten.h"
-#include "positionen_editor_model.h"
+#include "fenster/navigation.h"
+#include "vorschau/pdf_seiten.h"
+#include "positionen/positionen_editor_model.h"
 
 #include <QApplication>
 #include <QDir>

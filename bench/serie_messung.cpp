@@ -14,8 +14,8 @@
 #include "fenster_messung.h"
 #include "fakes/ai_server.h"
 
-#include "navigation.h"
-#include "serie_model.h"
+#include "fenster/navigation.h"
+#include "serie/serie_model.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,9 +11,9 @@
 //   OSTREL_TEMP=ORDNER/Temp: xvfb-run -a build/release/bench/ostrel_messung_startseite
 #include "fenster_messung.h"
 
-#include "dokument_oeffnen.h"
-#include "dokumente_model.h"
-#include "navigation.h"
+#include "dokument/dokument_oeffnen.h"
+#include "start/dokumente_model.h"
+#include "fenster/navigation.h"
 
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "core/sync_netz_hilfe.h"
 #include "oberflaeche_hilfe.h"
 
-#include "abgleich_sitzung.h"
+#include "abgleich/abgleich_sitzung.h"
 #include "http_stellvertreter.h"
-#include "navigation.h"
+#include "fenster/navigation.h"
 
 #include "data/einstellungen_repository.h"
 #include "pdf/feld_positionen.h"

@@ -3,8 +3,8 @@
 // Navigation's seam); here the dialog itself is under test.
 #include "oberflaeche_hilfe.h"
 
-#include "dateiwahl.h"
-#include "navigation.h"
+#include "fenster/dateiwahl.h"
+#include "fenster/navigation.h"
 
 #include <QDir>
 #include <QFileDialog>

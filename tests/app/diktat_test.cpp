@@ -1,8 +1,8 @@
 // Dictation on the screens: the card that runs an evaluation, the list of suggestions the
 // technician confirms, and the whole road from typed text through the AI stand-in to the report.
-#include "diktat_auswertung.h"
-#include "diktat_vorschlaege_model.h"
-#include "navigation.h"
+#include "diktat/diktat_auswertung.h"
+#include "diktat/diktat_vorschlaege_model.h"
+#include "fenster/navigation.h"
 #include "platform/betriebssystem.h"
 
 #include "ai/claude_client.h"

@@ -9,9 +9,9 @@
 #include "platform/betriebssystem.h"
 #include "update_server.h"
 
-#include "einstellungen_dienste.h"
-#include "einstellungen_model.h"
-#include "navigation.h"
+#include "einstellungen/einstellungen_dienste.h"
+#include "einstellungen/einstellungen_model.h"
+#include "fenster/navigation.h"
 
 #include "data/backup_service.h"
 #include "data/einstellungen_repository.h"

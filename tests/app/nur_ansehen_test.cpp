@@ -4,7 +4,7 @@
 #include "oberflaeche_hilfe.h"
 
 #include "domain/pruefprotokoll.h"
-#include "dokument_oeffnen.h"
+#include "dokument/dokument_oeffnen.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 #include "oberflaeche_hilfe.h"
 
-#include "bedienung.h"
-#include "bildschirmfoto.h"
-#include "oberflaeche.h"
-#include "pdf_seiten.h"
-#include "navigation.h"
+#include "fenster/bedienung.h"
+#include "fenster/bildschirmfoto.h"
+#include "fenster/oberflaeche.h"
+#include "vorschau/pdf_seiten.h"
+#include "fenster/navigation.h"
 #include "platform/start.h"
 #include "data/datenordner.h"
 
@@ -27,7 +27,7 @@ Oberflaeche::Oberflaeche(QSize groesse)
     synchron(Start::laden());
     m_engine = std::make_unique<QQmlApplicationEngine>();
     ostrel::Oberflaeche::engineEinrichten(*m_engine);
-    m_engine->load(QUrl(QStringLiteral("qrc:/Ostrel/qml/OstrelApp.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Ostrel/fenster/OstrelApp.qml")));
     if (m_engine->rootObjects().isEmpty()) {
         ADD_FAILURE() << "the window did not load";
         return;

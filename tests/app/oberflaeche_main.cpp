@@ -1,5 +1,5 @@
 // The window tests run in a widget application, as the program does (its print dialog is a widget).
-#include "oberflaeche.h"
+#include "fenster/oberflaeche.h"
 
 #include <QApplication>
 

@@ -5,8 +5,8 @@
 #include "core/pdf_werkzeuge.h"
 #include "oberflaeche_hilfe.h"
 
-#include "navigation.h"
-#include "pruefbuch_vorschau_model.h"
+#include "fenster/navigation.h"
+#include "vorschau/pruefbuch_vorschau_model.h"
 
 #include "data/pruefbuch_repository.h"
 #include "pdf/feld_positionen.h"

@@ -4,11 +4,11 @@
 #include "oberflaeche_hilfe.h"
 
 #include "data/positionen_repository.h"
-#include "formular_seiten_bild.h"
-#include "navigation.h"
+#include "positionen/formular_seiten_bild.h"
+#include "fenster/navigation.h"
 #include "pdf/feld_positionen.h"
 #include "pdf/pruefbuch_vorlage.h"
-#include "positionen_editor_model.h"
+#include "positionen/positionen_editor_model.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

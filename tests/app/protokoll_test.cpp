@@ -7,8 +7,8 @@
 #include "data/protokoll_repository.h"
 #include "domain/pruefbuch.h"
 #include "util/json.h"
-#include "dokument_oeffnen.h"
-#include "navigation.h"
+#include "dokument/dokument_oeffnen.h"
+#include "fenster/navigation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // they apply, the inspection entries, attachments, and a nameplate read by the AI stand-in.
 #include "oberflaeche_hilfe.h"
 
-#include "dokument_oeffnen.h"
-#include "navigation.h"
+#include "dokument/dokument_oeffnen.h"
+#include "fenster/navigation.h"
 
 #include "core/ki_test_hilfe.h"
 #include "domain/pruefbuch.h"

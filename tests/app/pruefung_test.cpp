@@ -1,8 +1,8 @@
 // The review of a nameplate reading: what the technician sees of each value, how confirmations
 // and corrections change it, and the hand-over with "Ins Prüfbuch".
-#include "pruefung_model.h"
+#include "pruefung/pruefung_model.h"
 
-#include "navigation.h"
+#include "fenster/navigation.h"
 #include "validation/plausibility.h"
 #include "oberflaeche_hilfe.h"
 #include "test_hilfe.h"

@@ -2,7 +2,7 @@
 // stay in reach, and a click on one answers.
 #include "oberflaeche_hilfe.h"
 
-#include "navigation.h"
+#include "fenster/navigation.h"
 
 #include <QTest>
 #include <QWheelEvent>

@@ -4,8 +4,8 @@
 // without a window.
 #include "oberflaeche_hilfe.h"
 
-#include "navigation.h"
-#include "serie_tor.h"
+#include "fenster/navigation.h"
+#include "serie/serie_tor.h"
 
 #include "ai/claude_client.h"
 #include "core/ki_test_hilfe.h"

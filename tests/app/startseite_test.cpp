@@ -5,9 +5,9 @@
 #include "oberflaeche_hilfe.h"
 #include "update_server.h"
 
-#include "dokumente_model.h"
-#include "navigation.h"
-#include "startseite_model.h"
+#include "start/dokumente_model.h"
+#include "fenster/navigation.h"
+#include "start/startseite_model.h"
 
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"

@@ -3,9 +3,9 @@
 #include "core/bild_beispiel.h"
 #include "oberflaeche_hilfe.h"
 
-#include "navigation.h"
-#include "unterschrift_feld.h"
-#include "unterschriften_model.h"
+#include "fenster/navigation.h"
+#include "unterschriften/unterschrift_feld.h"
+#include "unterschriften/unterschriften_model.h"
 
 #include <QPainter>
 #include <QSignalSpy>

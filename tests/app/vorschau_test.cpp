@@ -5,9 +5,9 @@
 #include "core/qt_ausgabe.h"
 #include "oberflaeche_hilfe.h"
 
-#include "navigation.h"
-#include "pdf_ausgabe.h"
-#include "protokoll_vorschau_model.h"
+#include "fenster/navigation.h"
+#include "vorschau/pdf_ausgabe.h"
+#include "vorschau/protokoll_vorschau_model.h"
 
 #include "data/protokoll_repository.h"
 #include "platform/prozesse.h"

@@ -4,12 +4,12 @@
 #include "core/qt_ausgabe.h"
 #include "oberflaeche_hilfe.h"
 
-#include "leinwand.h"
-#include "leinwand_maler.h"
-#include "navigation.h"
-#include "unterschrift_feld.h"
-#include "unterschrift_maler.h"
-#include "zeichnung.h"
+#include "zeichnen/leinwand.h"
+#include "zeichnen/leinwand_maler.h"
+#include "fenster/navigation.h"
+#include "unterschriften/unterschrift_feld.h"
+#include "unterschriften/unterschrift_maler.h"
+#include "zeichnen/zeichnung.h"
 
 #include <QPainter>
 #include <QTest>

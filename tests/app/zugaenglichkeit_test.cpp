@@ -2,8 +2,8 @@
 // platform's accessibility tree hands them to assistive technology and to checks from outside.
 #include "oberflaeche_hilfe.h"
 
-#include "dokument_oeffnen.h"
-#include "navigation.h"
+#include "dokument/dokument_oeffnen.h"
+#include "fenster/navigation.h"
 
 #include "domain/pruefbuch.h"
 #include "domain/pruefprotokoll.h"

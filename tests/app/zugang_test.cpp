@@ -6,8 +6,8 @@
 #include "oberflaeche_hilfe.h"
 #include "ai_server.h"
 
-#include "navigation.h"
-#include "zugang_model.h"
+#include "fenster/navigation.h"
+#include "zugang/zugang_model.h"
 
 #include "ai/ai_config.h"
 #include "data/schluessel_repository.h"

@@ -1,0 +1,97 @@
+#include "dokument_oeffnen.h"
+
+#include "fenster/navigation.h"
+#include "protokoll/protokoll_bearbeitung.h"
+#include "pruefbuch/pruefbuch_bearbeitung.h"
+
+#include "data/dokument_liste.h"
+#include "domain/dokument_grenzen.h"
+#include "util/fehler_text.h"
+
+#include <QQmlEngine>
+
+namespace ostrel::DokumentOeffnen {
+
+namespace {
+
+// The screen's QML holds its view model from the moment it is pushed; the engine releases it with
+// the screen, also when a flow of it is still waiting (those hold only guarded pointers).
+QCoro::Task<void> zeigen(DokumentBearbeitung *bearbeitung, QString bildschirm)
+{
+    QQmlEngine::setObjectOwnership(bearbeitung, QQmlEngine::JavaScriptOwnership);
+    // A braced list inside the co_await expression trips GCC 12: name it first.
+    const QVariantMap eigenschaften{{QStringLiteral("bearbeitung"), QVariant::fromValue(bearbeitung)}};
+    co_await Navigation::instanz().zeigen(std::move(bildschirm), eigenschaften);
+}
+
+// The document with this id, or nothing after the message that says why.
+QCoro::Task<std::optional<std::variant<Pruefprotokoll, Pruefbuch>>> gesuchtes(QString id)
+{
+    try {
+        auto dokument = co_await DokumentListe::finden(id);
+        if (!dokument)
+            Navigation::instanz().melden(QStringLiteral("Dokument „%1“ wurde nicht gefunden.").arg(id));
+        co_return dokument;
+    } catch (const dokument_grenzen::ZuGross &e) {
+        // The sentence says itself that the document cannot be opened, and why.
+        Navigation::instanz().melden(e.meldung());
+    } catch (const std::exception &e) {
+        Navigation::instanz().melden(QStringLiteral("Das Dokument lässt sich nicht lesen: %1").arg(fehlerText(e)));
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<bool> oeffnenGefunden(QString id)
+{
+    auto dokument = co_await gesuchtes(id);
+    if (!dokument)
+        co_return false;
+    DokumentBearbeitung *bearbeitung = nullptr;
+    QString bildschirm;
+    if (auto *protokoll = std::get_if<Pruefprotokoll>(&*dokument)) {
+        bearbeitung = new ProtokollBearbeitung(std::move(*protokoll));
+        bildschirm = QStringLiteral("protokoll/PruefprotokollScreen.qml");
+    } else {
+        bearbeitung = new PruefbuchBearbeitung(std::get<Pruefbuch>(std::move(*dokument)));
+        bildschirm = QStringLiteral("pruefbuch/PruefbuchScreen.qml");
+    }
+    co_await zeigen(bearbeitung, bildschirm);
+    co_return true;
+}
+
+QCoro::Task<void> oeffnen(QString id)
+{
+    co_await oeffnenGefunden(std::move(id));
+}
+
+QCoro::Task<void> vorschauOeffnen(QString id)
+{
+    const auto dokument = co_await gesuchtes(id);
+    if (!dokument)
+        co_return;
+    if (std::holds_alternative<Pruefbuch>(*dokument)) {
+        const QVariantMap eigenschaften{{QStringLiteral("pruefbuchId"), id}};
+        Navigation::instanz().zeigen(QStringLiteral("vorschau/PdfVorschauScreen.qml"), eigenschaften);
+    } else {
+        const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), QStringList{id}}};
+        Navigation::instanz().zeigen(QStringLiteral("vorschau/ProtokollVorschauScreen.qml"), eigenschaften);
+    }
+}
+
+QCoro::Task<QString> positionenOeffnen(QString id)
+{
+    const auto dokument = co_await gesuchtes(id);
+    if (!dokument)
+        co_return QString();
+    if (!std::holds_alternative<Pruefbuch>(*dokument)) {
+        const QString grund = QStringLiteral("Feldpositionen gibt es nur für Prüfbücher; „%1“ ist ein Prüfprotokoll.").arg(id);
+        Navigation::instanz().melden(grund);
+        co_return grund;
+    }
+    Navigation::instanz().zeigen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+    co_return QString();
+}
+
+} // namespace ostrel::DokumentOeffnen

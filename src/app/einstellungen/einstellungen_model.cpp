@@ -1,0 +1,354 @@
+#include "einstellungen_model.h"
+
+#include "einstellungen/einstellungen_anzeige.h"
+#include "einstellungen/einstellungen_dienste.h"
+#include "fenster/navigation.h"
+
+#include "data/einstellungen_repository.h"
+#include "data/pruefbuch_repository.h"
+#include "platform/anwendung.h"
+#include "util/atomare_datei.h"
+#include "util/json.h"
+#include "util/fehler_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+
+namespace ostrel {
+
+namespace {
+
+void melden(const QString &text)
+{
+    Navigation::instanz().melden(text);
+}
+
+} // namespace
+
+EinstellungenModel::EinstellungenModel(QObject *parent) : QObject(parent)
+{
+    kostenLaden(QPointer<EinstellungenModel>(this));
+    ablageortLaden(QPointer<EinstellungenModel>(this));
+}
+
+QString EinstellungenModel::monteur() const
+{
+    return Einstellungen::aktuell().monteur;
+}
+
+QString EinstellungenModel::firma() const
+{
+    return Einstellungen::aktuell().firma;
+}
+
+void EinstellungenModel::angabeSetzen(const QString &name, const QString &text)
+{
+    Einstellungen &einstellungen = Einstellungen::aktuell();
+    QString *feld = name == QLatin1String("monteur") ? &einstellungen.monteur
+                  : name == QLatin1String("firma")   ? &einstellungen.firma
+                                                      : nullptr;
+    if (!feld || *feld == text)
+        return;
+    *feld = text;
+    Q_EMIT anzeigeChanged();
+    speichernFuer(QPointer<EinstellungenModel>(this));
+}
+
+QString EinstellungenModel::modell() const
+{
+    return Einstellungen::aktuell().modell;
+}
+
+QString EinstellungenModel::modellName() const
+{
+    return EinstellungenAnzeige::modellName(modell());
+}
+
+QVariantList EinstellungenModel::modelle()
+{
+    return EinstellungenAnzeige::modelle();
+}
+
+QString EinstellungenModel::zugangUntertitel() const
+{
+    return EinstellungenAnzeige::zugangUntertitel();
+}
+
+bool EinstellungenModel::zugangWarnung() const
+{
+    return EinstellungenAnzeige::zugangWarnung();
+}
+
+QString EinstellungenModel::kostenUntertitel() const
+{
+    return EinstellungenAnzeige::kostenUntertitel(m_kosten);
+}
+
+QVariantList EinstellungenModel::kostenZeilen() const
+{
+    return EinstellungenAnzeige::kostenZeilen(m_kosten);
+}
+
+QString EinstellungenModel::kostenHinweis()
+{
+    return QStringLiteral("Ein Typenschild kostet rund 3 bis 4 Cent, ein Diktat etwa einen halben Cent. Zwanzig Tore an "
+                          "einem Tag liegen bei rund einem Euro. Abgerechnet wird zentral, die App zählt nur mit, deshalb "
+                          "\"geschätzt\". Gezählt wird auf allen Geräten, die sich abgleichen.");
+}
+
+QString EinstellungenModel::ablageort() const
+{
+    return m_ablageort.isEmpty() ? QStringLiteral("…") : m_ablageort;
+}
+
+QString EinstellungenModel::updateStatus() const
+{
+    return m_updateStatus.value_or(EinstellungenAnzeige::installiert());
+}
+
+QString EinstellungenModel::versionText()
+{
+    return QStringLiteral("Ostrel Prüfbuch %1").arg(QLatin1String(Anwendung::version));
+}
+
+QCoro::Task<void> EinstellungenModel::kostenLaden(QPointer<EinstellungenModel> model)
+{
+    std::optional<Kostenstand> stand;
+    QString fehler;
+    try {
+        stand = co_await Kostenbuch::gesamt();
+    } catch (const std::exception &e) {
+        fehler = fehlerText(e);
+    }
+    if (!model)
+        co_return;
+    // Without totals the entry keeps saying that nothing was counted yet.
+    if (stand) {
+        model->m_kosten = *stand;
+        Q_EMIT model->kostenChanged();
+    } else {
+        melden(QStringLiteral("Die Kosten lassen sich nicht lesen: %1").arg(fehler));
+    }
+    model->m_kostenGeladen = true;
+    Q_EMIT model->geladenChanged();
+}
+
+QCoro::Task<void> EinstellungenModel::ablageortLaden(QPointer<EinstellungenModel> model)
+{
+    std::optional<QString> pfad;
+    QString fehler;
+    try {
+        PruefbuchRepository pruefbuecher;
+        pfad = co_await pruefbuecher.pfad();
+    } catch (const std::exception &e) {
+        fehler = fehlerText(e);
+    }
+    if (!model)
+        co_return;
+    if (pfad) {
+        model->m_ablageort = QDir::toNativeSeparators(*pfad);
+        Q_EMIT model->ablageortChanged();
+    } else {
+        melden(QStringLiteral("Der Ablageort lässt sich nicht ermitteln: %1").arg(fehler));
+    }
+    model->m_ablageortGeladen = true;
+    Q_EMIT model->geladenChanged();
+}
+
+void EinstellungenModel::modellWaehlen(const QString &modell)
+{
+    if (modell.isEmpty())
+        return;
+    Einstellungen::aktuell().modell = modell;
+    Q_EMIT anzeigeChanged();
+    speichernFuer(QPointer<EinstellungenModel>(this));
+}
+
+QCoro::Task<void> EinstellungenModel::speichernFuer(QPointer<EinstellungenModel>)
+{
+    // Typing saves with every key: while one write is under way, the keys after it make one more
+    // write of the settings as they then stand, not one each. One settings file for the process.
+    static bool speichert = false;
+    static bool nochEinmal = false;
+    if (speichert) {
+        nochEinmal = true;
+        co_return;
+    }
+    speichert = true;
+    do {
+        nochEinmal = false;
+        try {
+            EinstellungenRepository einstellungen;
+            co_await einstellungen.speichern();
+        } catch (const std::exception &e) {
+            // The change holds for this run; the old file stays as it was.
+            melden(QStringLiteral("Die Einstellungen ließen sich nicht speichern: %1").arg(fehlerText(e)));
+        }
+    } while (nochEinmal);
+    speichert = false;
+}
+
+void EinstellungenModel::zugangOeffnen()
+{
+    oeffnen(QStringLiteral("zugang/ApiSchluesselScreen.qml"));
+}
+
+void EinstellungenModel::unterschriftenOeffnen()
+{
+    oeffnen(QStringLiteral("unterschriften/UnterschriftScreen.qml"));
+}
+
+void EinstellungenModel::positionenOeffnen()
+{
+    oeffnen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+}
+
+void EinstellungenModel::abgleichOeffnen()
+{
+    oeffnen(QStringLiteral("abgleich/AbgleichScreen.qml"));
+}
+
+void EinstellungenModel::oeffnen(const QString &bildschirm)
+{
+    // A second tap while the first screen is being pushed must not push it twice.
+    if (m_oeffnet)
+        return;
+    m_oeffnet = true;
+    oeffnenFuer(QPointer<EinstellungenModel>(this), bildschirm);
+}
+
+QCoro::Task<void> EinstellungenModel::oeffnenFuer(QPointer<EinstellungenModel> model, QString bildschirm)
+{
+    co_await Navigation::instanz().zeigen(bildschirm);
+    if (!model)
+        co_return;
+    model->m_oeffnet = false;
+    model->aktualisieren();
+}
+
+void EinstellungenModel::aktualisieren()
+{
+    Q_EMIT anzeigeChanged();
+}
+
+void EinstellungenModel::sicherungErstellen()
+{
+    if (m_sicherungLaeuft)
+        return;
+    m_sicherungLaeuft = true;
+    Q_EMIT sicherungLaeuftChanged();
+    sicherungFuer(QPointer<EinstellungenModel>(this));
+}
+
+QCoro::Task<void> EinstellungenModel::sicherungFuer(QPointer<EinstellungenModel> model)
+{
+    const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
+    std::optional<QString> pfad;
+    QString fehler;
+    try {
+        pfad = co_await dienste.sicherungErstellen();
+    } catch (const std::exception &e) {
+        fehler = fehlerText(e);
+    } catch (...) {
+        fehler = QStringLiteral("unbekannter Fehler");
+    }
+    if (!pfad)
+        melden(QStringLiteral("Sicherung fehlgeschlagen: %1").arg(fehler));
+    if (!model)
+        co_return;
+    model->m_sicherungLaeuft = false;
+    Q_EMIT model->sicherungLaeuftChanged();
+    if (pfad)
+        Q_EMIT model->sicherungErstellt(*pfad, EinstellungenAnzeige::sicherungText(*pfad, QFileInfo(*pfad).size()));
+}
+
+void EinstellungenModel::ordnerZeigen(const QString &datei)
+{
+    if (datei.isEmpty())
+        return;
+    if (!EinstellungenDienste::aktuell().ordnerZeigen(datei))
+        melden(QStringLiteral("Der Ordner %1 ließ sich nicht öffnen.").arg(QDir::toNativeSeparators(QFileInfo(datei).absolutePath())));
+}
+
+void EinstellungenModel::setzeUpdate(bool beschaeftigt, const std::optional<QString> &status)
+{
+    m_updateBeschaeftigt = beschaeftigt;
+    m_updateStatus = status;
+    Q_EMIT updateChanged();
+}
+
+void EinstellungenModel::setzeFortschritt(std::optional<double> anteil)
+{
+    m_fortschritt = anteil;
+    Q_EMIT downloadFortschrittChanged();
+}
+
+void EinstellungenModel::updateSuchen()
+{
+    if (m_updateBeschaeftigt)
+        return;
+    m_angebot.reset();
+    setzeUpdate(true, QStringLiteral("Suche nach Updates …"));
+    suchenFuer(QPointer<EinstellungenModel>(this));
+}
+
+QCoro::Task<void> EinstellungenModel::suchenFuer(QPointer<EinstellungenModel> model)
+{
+    const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
+    std::optional<UpdateInfo> angebot;
+    QString status;
+    try {
+        angebot = co_await dienste.updatePruefen();
+        status = angebot ? QStringLiteral("Version %1 ist verfügbar.").arg(angebot->version)
+                         : QStringLiteral("Die App ist auf dem neuesten Stand.");
+    } catch (const UpdateException &fehler) {
+        status = fehler.message();
+    } catch (const LeseFehler &) {
+        // A version.json whose values have the wrong types is as unreadable as a broken one.
+        status = QStringLiteral("version.json ist nicht lesbar.");
+    } catch (const std::exception &fehler) {
+        status = QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: %1").arg(fehlerText(fehler));
+    }
+    if (!model)
+        co_return;
+    model->m_angebot = std::move(angebot);
+    model->setzeUpdate(false, status);
+}
+
+void EinstellungenModel::updateInstallieren()
+{
+    if (m_updateBeschaeftigt || !m_angebot)
+        return;
+    setzeUpdate(true, QStringLiteral("Update wird heruntergeladen …"));
+    setzeFortschritt(0.0);
+    installierenFuer(QPointer<EinstellungenModel>(this), *m_angebot);
+}
+
+QCoro::Task<void> EinstellungenModel::installierenFuer(QPointer<EinstellungenModel> model, UpdateInfo angebot)
+{
+    const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
+    auto fortschritt = [model](double anteil) {
+        if (model)
+            model->setzeFortschritt(std::clamp(anteil, 0.0, 1.0));
+    };
+    const QString version = angebot.version;
+    QString status;
+    try {
+        const bool uebergeben = co_await dienste.updateInstallieren(std::move(angebot), std::move(fortschritt));
+        status = uebergeben ? QStringLiteral("Installation geöffnet, bitte den Anweisungen folgen.")
+                            : QStringLiteral("Update %1 ist geladen und geprüft. Installiert wird es auf dem Windows-Desktop.").arg(version);
+    } catch (const UpdateException &fehler) {
+        status = fehler.message();
+    } catch (const std::exception &fehler) {
+        status = QStringLiteral("Das Update ist fehlgeschlagen: %1").arg(fehlerText(fehler));
+    }
+    if (!model)
+        co_return;
+    model->setzeFortschritt(std::nullopt);
+    model->setzeUpdate(false, status);
+}
+
+} // namespace ostrel

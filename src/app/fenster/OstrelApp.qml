@@ -1,0 +1,136 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Ostrel
+
+// The application window: title, look, the stack of screens with the home screen first, and the
+// window's side of Navigation: pushed screens, questions and the message bar. The file dialogs are
+// the platform's, opened by Navigation itself.
+ApplicationWindow {
+    id: app
+
+    // Whether the topmost screen has loaded what it shows and nothing moves any more; the
+    // screenshot waits for it.
+    readonly property bool bereit: stapel.currentItem !== null && !stapel.busy
+                                   && (stapel.currentItem.bereit ?? true)
+                                   && !Navigation.dateiwahlOffen
+    property alias stapel: stapel
+    property alias rueckfrage: rueckfrage
+    property alias meldungsleiste: meldungsleiste
+    // Set once every open document has been saved; then the window may really close.
+    property bool darfSchliessen: false
+
+    title: "Ostrel Prüfbuch"
+    width: 1280
+    height: 800
+    minimumWidth: 360
+    minimumHeight: 480
+    color: Farben.surface
+
+    Material.theme: Material.Light
+    Material.primary: Farben.primary
+    Material.accent: Farben.primary
+    Material.background: Farben.surface
+    Material.foreground: Farben.aufSurface
+
+    function oeffne(anfrage: int, bildschirm: string, eigenschaften: var) {
+        // A screen is named by its feature folder, which stands beside this one; a whole URL (a
+        // test's own page) is taken as it is.
+        const url = bildschirm.includes(":") ? bildschirm : Qt.resolvedUrl("../" + bildschirm)
+        const seite = stapel.push(url, eigenschaften)
+        if (!seite) {
+            Navigation.beantworten(anfrage, undefined)
+            return
+        }
+        seite.StackView.removed.connect(() => Navigation.beantworten(anfrage, undefined))
+        if (seite.fertig)
+            seite.fertig.connect(ergebnis => {
+                Navigation.beantworten(anfrage, ergebnis)
+                if (stapel.currentItem === seite)
+                    stapel.pop()
+            })
+    }
+
+    // The screenshot tour's way back: every screen above the home screen gone at once.
+    function zurStartseite() {
+        rueckfrage.close()
+        meldungsleiste.visible = false
+        stapel.pop(null, StackView.Immediate)
+    }
+
+    // The back action: the screen's own handling (save, then close) or a plain pop.
+    function zurueck() {
+        if (rueckfrage.visible) {
+            rueckfrage.reject()
+            return
+        }
+        const seite = stapel.currentItem
+        if (!seite || stapel.depth <= 1 || stapel.busy)
+            return
+        if (typeof seite.zurueck === "function")
+            seite.zurueck()
+        else
+            stapel.pop()
+    }
+
+    function aktion(name: string) {
+        const seite = stapel.currentItem
+        if (seite && typeof seite[name] === "function" && !rueckfrage.visible)
+            seite[name]()
+    }
+
+    onClosing: close => {
+        if (app.darfSchliessen)
+            return
+        close.accepted = false
+        Navigation.schliessenAnfragen()
+    }
+
+    Connections {
+        target: Navigation
+        function onBildschirmGewuenscht(anfrage: int, bildschirm: string, eigenschaften: var) {
+            app.oeffne(anfrage, bildschirm, eigenschaften)
+        }
+        function onFrageGewuenscht(anfrage: int, frage: var) {
+            rueckfrage.zeige(anfrage, frage)
+        }
+        function onMeldung(text: string, dauerMs: int) {
+            meldungsleiste.zeige(text, dauerMs)
+        }
+        function onZurueckGewuenscht() {
+            app.zurueck()
+        }
+        function onSchliessenErlaubt() {
+            app.darfSchliessen = true
+            app.close()
+        }
+    }
+
+    StackView {
+        id: stapel
+        anchors.fill: parent
+        initialItem: HomeScreen {}
+    }
+
+    // The platform's back key is Alt+Left on Linux and Windows as well: the same key twice in one
+    // shortcut counts as ambiguous, and back must work all the same.
+    Shortcut {
+        sequences: [StandardKey.Back, "Esc", "Alt+Left"]
+        onActivated: app.zurueck()
+        onActivatedAmbiguously: app.zurueck()
+    }
+    Shortcut { sequence: StandardKey.Save; onActivated: app.aktion("speichernAktion") }
+    Shortcut { sequence: StandardKey.Print; onActivated: app.aktion("pdfAktion") }
+    Shortcut { sequence: StandardKey.Find; onActivated: app.aktion("sucheAktion") }
+    Shortcut { sequence: StandardKey.New; onActivated: app.aktion("neuAktion") }
+
+    Rueckfrage {
+        id: rueckfrage
+    }
+
+    Meldungsleiste {
+        id: meldungsleiste
+        z: 100
+    }
+}

@@ -1,0 +1,242 @@
+#include "startseite_model.h"
+
+#include "dokument/dokument_oeffnen.h"
+#include "fenster/navigation.h"
+
+#include "ai/ai_config.h"
+#include "data/dokument_liste.h"
+#include "domain/formular.h"
+#include "update/update_service.h"
+#include "util/fehler_text.h"
+
+#include <QVariantMap>
+
+#include <exception>
+#include <variant>
+
+namespace ostrel {
+
+namespace {
+
+const QString sammelVorschau = QStringLiteral("vorschau/ProtokollVorschauScreen.qml");
+const QString einstellungenBildschirm = QStringLiteral("einstellungen/EinstellungenScreen.qml");
+
+} // namespace
+
+StartseiteModel::StartseiteModel(QObject *parent) : QObject(parent), m_dokumente(new DokumenteModel(this))
+{
+    zugangPruefen();
+}
+
+QString StartseiteModel::updateTitel() const
+{
+    return m_update ? QStringLiteral("Version %1 ist verfügbar").arg(m_update->version) : QString();
+}
+
+QString StartseiteModel::updateText() const
+{
+    if (!m_update)
+        return {};
+    const QString notizen = m_update->notizen.trimmed();
+    return notizen.isEmpty() ? QStringLiteral("In den Einstellungen installieren.") : notizen;
+}
+
+bool StartseiteModel::einstellungenPunkt() const
+{
+    return m_update.has_value() || AiConfig::schluesselAbgelaufen() || !AiConfig::hasApiKey();
+}
+
+QVariantList StartseiteModel::formulare() const
+{
+    QVariantList liste;
+    for (const Formular f : {Formular::protokoll, Formular::pruefbuch}) {
+        liste << QVariantMap{{QStringLiteral("name"), formular::name(f)},
+                             {QStringLiteral("titel"), formular::label(f)},
+                             {QStringLiteral("beschreibung"), formular::beschreibung(f)}};
+    }
+    return liste;
+}
+
+void StartseiteModel::starten()
+{
+    m_dokumente->laden();
+    if (m_gestartet)
+        return;
+    m_gestartet = true;
+    updateFuer(QPointer<StartseiteModel>(this));
+}
+
+void StartseiteModel::aktualisieren()
+{
+    zugangPruefen();
+    m_dokumente->laden();
+}
+
+// The key may have been entered, replaced or removed in the settings, and a day may have passed.
+void StartseiteModel::zugangPruefen()
+{
+    QString text;
+    QString art;
+    if (const auto hinweis = AiConfig::startHinweis()) {
+        text = hinweis->text;
+        switch (hinweis->art) {
+        case AiConfig::ZugangsHinweis::keinSchluessel: art = QStringLiteral("keinSchluessel"); break;
+        case AiConfig::ZugangsHinweis::abgelaufen: art = QStringLiteral("abgelaufen"); break;
+        case AiConfig::ZugangsHinweis::laeuftBaldAb: art = QStringLiteral("laeuftBaldAb"); break;
+        }
+    }
+    m_zugangText = text;
+    m_zugangArt = art;
+    Q_EMIT zugangChanged();
+}
+
+QCoro::Task<void> StartseiteModel::updatePruefen()
+{
+    co_await updateFuer(QPointer<StartseiteModel>(this));
+}
+
+QCoro::Task<void> StartseiteModel::updateFuer(QPointer<StartseiteModel> seite)
+{
+    std::optional<UpdateInfo> info;
+    try {
+        UpdateService dienst;
+        info = co_await dienst.pruefen();
+    } catch (const std::exception &) {
+        // Without a network or with the server down the program simply carries on.
+        co_return;
+    }
+    if (!seite || !info)
+        co_return;
+    seite->m_update = std::move(info);
+    Q_EMIT seite->updateChanged();
+    Q_EMIT seite->zugangChanged();
+}
+
+void StartseiteModel::oeffnen(const QString &id)
+{
+    if (m_oeffnet || id.isEmpty())
+        return;
+    oeffnenFuer(QPointer<StartseiteModel>(this), id);
+}
+
+QCoro::Task<void> StartseiteModel::oeffnenFuer(QPointer<StartseiteModel> seite, QString id)
+{
+    seite->m_oeffnet = true;
+    try {
+        co_await DokumentOeffnen::oeffnen(id);
+    } catch (const std::exception &fehler) {
+        Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht öffnen: ") + fehlerText(fehler));
+    }
+    if (!seite)
+        co_return;
+    seite->m_oeffnet = false;
+    seite->aktualisieren();
+}
+
+void StartseiteModel::anlegen(const QString &name)
+{
+    for (const Formular f : {Formular::protokoll, Formular::pruefbuch}) {
+        if (name == formular::name(f))
+            anlegenFuer(QPointer<StartseiteModel>(this), f);
+    }
+}
+
+QCoro::Task<void> StartseiteModel::anlegenFuer(QPointer<StartseiteModel> seite, Formular formular)
+{
+    QString id;
+    try {
+        const auto dokument = co_await DokumentListe::anlegen(formular);
+        id = std::visit([](const auto &d) { return d.id; }, dokument);
+    } catch (const std::exception &fehler) {
+        Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht anlegen: ") + fehlerText(fehler));
+        co_return;
+    }
+    if (!seite)
+        co_return;
+    // Listed at once, behind its screen: it stays even when nothing is typed into it.
+    seite->m_dokumente->laden();
+    seite->oeffnen(id);
+}
+
+void StartseiteModel::loeschen(const QString &id)
+{
+    if (const std::optional<DokumentEintrag> eintrag = m_dokumente->eintrag(id))
+        loeschenFuer(QPointer<StartseiteModel>(this), *eintrag);
+}
+
+QCoro::Task<void> StartseiteModel::loeschenFuer(QPointer<StartseiteModel> seite, DokumentEintrag eintrag)
+{
+    const QString text =
+        QStringLiteral("„%1\" (%2) wird mit allen Fotos, Skizzen und Unterschriften auf diesem Gerät endgültig entfernt. "
+                       "Das lässt sich nicht rückgängig machen. Auf einem anderen Gerät bleibt der Stand bestehen, der "
+                       "Abgleich überträgt Gelöschtes bewusst nicht.")
+            .arg(kachelTitel(eintrag), formular::label(eintrag.formular));
+    // Arguments named before the co_await: GCC 12 cannot build string literals inside one.
+    const QString titel = QStringLiteral("Prüfung löschen?");
+    const QStringList knoepfe{QStringLiteral("Abbrechen"), QStringLiteral("Löschen")};
+    const int antwort = co_await Navigation::instanz().fragen(titel, text, knoepfe, true);
+    if (antwort != 1 || !seite)
+        co_return;
+    try {
+        co_await DokumentListe::loeschen(eintrag.id);
+    } catch (const std::exception &fehler) {
+        Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht löschen: ") + fehlerText(fehler));
+    }
+    if (seite)
+        seite->m_dokumente->laden();
+}
+
+void StartseiteModel::sammelPdf(const QStringList &protokollIds)
+{
+    if (protokollIds.size() > 1)
+        sammelPdfFuer(QPointer<StartseiteModel>(this), protokollIds);
+}
+
+QCoro::Task<void> StartseiteModel::sammelPdfFuer(QPointer<StartseiteModel> seite, QStringList protokollIds)
+{
+    const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), protokollIds}};
+    co_await Navigation::instanz().zeigen(sammelVorschau, eigenschaften);
+    if (seite)
+        seite->aktualisieren();
+}
+
+void StartseiteModel::serieErfassen()
+{
+    bildschirmZeigen(QStringLiteral("serie/BatchScreen.qml"), false);
+}
+
+void StartseiteModel::einstellungen()
+{
+    bildschirmZeigen(einstellungenBildschirm, false);
+}
+
+void StartseiteModel::updateZeigen()
+{
+    bildschirmZeigen(einstellungenBildschirm, true);
+}
+
+// A second tap while a screen is on its way must not push it twice.
+void StartseiteModel::bildschirmZeigen(const QString &bildschirm, bool updateGesehen)
+{
+    if (m_oeffnet)
+        return;
+    m_oeffnet = true;
+    bildschirmFuer(QPointer<StartseiteModel>(this), bildschirm, updateGesehen);
+}
+
+QCoro::Task<void> StartseiteModel::bildschirmFuer(QPointer<StartseiteModel> seite, QString bildschirm, bool updateGesehen)
+{
+    co_await Navigation::instanz().zeigen(bildschirm);
+    if (!seite)
+        co_return;
+    seite->m_oeffnet = false;
+    // Seen through its notice, the new version is the settings' business for the rest of the run.
+    if (updateGesehen && seite->m_update) {
+        seite->m_update.reset();
+        Q_EMIT seite->updateChanged();
+        Q_EMIT seite->zugangChanged();
+    }
+    seite->aktualisieren();
+}
+
+} // namespace ostrel

@@ -1,0 +1,271 @@
+#include "unterschriften_model.h"
+
+#include "fenster/navigation.h"
+
+#include "util/atomare_datei.h"
+#include "util/worker.h"
+#include "util/fehler_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <exception>
+
+namespace ostrel {
+
+namespace {
+
+// More than any photo or scan of a sheet of paper; a file this large is something else.
+constexpr qint64 groessteDatei = 100 * 1024 * 1024;
+
+const UnterschriftRolle alleRollen[] = {UnterschriftRolle::monteur, UnterschriftRolle::betreiber, UnterschriftRolle::stempel};
+
+// On a worker: the chosen file's bytes when its content is a picture in a format this program
+// reads; none when it is something else. Throws DateiFehler when it cannot be read.
+std::optional<QByteArray> leseBilddatei(const QString &pfad)
+{
+    QFile datei(pfad);
+    if (!QFileInfo(pfad).isFile() || !datei.open(QIODevice::ReadOnly))
+        throw DateiFehler(QStringLiteral("„%1“ lässt sich nicht lesen.").arg(QDir::toNativeSeparators(pfad)));
+    if (datei.size() > groessteDatei)
+        throw DateiFehler(QStringLiteral("Die Datei ist mit %1 MB zu groß für ein Foto oder einen Scan.").arg(datei.size() / (1024 * 1024)));
+    if (QImageReader::imageFormat(&datei).isEmpty())
+        return std::nullopt;
+    datei.reset();
+    const QByteArray bytes = datei.readAll();
+    if (bytes.size() != datei.size())
+        throw DateiFehler(QStringLiteral("„%1“ ließ sich nicht ganz lesen.").arg(QDir::toNativeSeparators(pfad)));
+    return bytes;
+}
+
+QString keinBild(const QString &pfad)
+{
+    return QStringLiteral("„%1“ ist kein Bild. Bitte ein Foto oder einen Scan als JPEG, PNG oder WebP wählen.")
+        .arg(QFileInfo(pfad).fileName());
+}
+
+} // namespace
+
+UnterschriftenModel::UnterschriftenModel(QObject *parent) : QObject(parent)
+{
+    ladeFuer(QPointer<UnterschriftenModel>(this));
+}
+
+QVariantMap UnterschriftenModel::bilder() const
+{
+    QVariantMap bilder;
+    for (UnterschriftRolle rolle : alleRollen) {
+        const auto it = m_bilder.find(rolle);
+        bilder.insert(unterschrift_rolle::wert(rolle),
+                      it == m_bilder.end() ? QString() : QStringLiteral("data:image/png;base64,") + QString::fromLatin1(it->second.toBase64()));
+    }
+    return bilder;
+}
+
+QVariantList UnterschriftenModel::rollen()
+{
+    QVariantList rollen;
+    for (UnterschriftRolle rolle : alleRollen)
+        rollen.append(QVariantMap{{QStringLiteral("wert"), unterschrift_rolle::wert(rolle)},
+                                  {QStringLiteral("label"), unterschrift_rolle::label(rolle)}});
+    return rollen;
+}
+
+std::optional<QByteArray> UnterschriftenModel::bild(UnterschriftRolle rolle) const
+{
+    const auto it = m_bilder.find(rolle);
+    if (it == m_bilder.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<UnterschriftRolle> UnterschriftenModel::beginne(const QString &rolle)
+{
+    const std::optional<UnterschriftRolle> gewaehlt = unterschrift_rolle::ausWert(rolle);
+    if (!gewaehlt || m_aktion)
+        return std::nullopt;
+    m_aktion = true;
+    return gewaehlt;
+}
+
+void UnterschriftenModel::beenden()
+{
+    m_aktion = false;
+    setzeBeschaeftigt(false);
+}
+
+void UnterschriftenModel::setzeBeschaeftigt(bool beschaeftigt)
+{
+    if (beschaeftigt == m_beschaeftigt)
+        return;
+    m_beschaeftigt = beschaeftigt;
+    Q_EMIT beschaeftigtChanged();
+}
+
+QCoro::Task<void> UnterschriftenModel::ladeFuer(QPointer<UnterschriftenModel> model)
+{
+    std::map<UnterschriftRolle, QByteArray> bilder;
+    QString fehler;
+    try {
+        UnterschriftRepository ablage;
+        for (UnterschriftRolle rolle : alleRollen) {
+            const std::optional<QByteArray> png = co_await ablage.laden(rolle);
+            if (png)
+                bilder[rolle] = *png;
+        }
+    } catch (const std::exception &e) {
+        fehler = QStringLiteral("Die hinterlegten Bilder lassen sich nicht lesen: %1").arg(fehlerText(e));
+    }
+    if (!model)
+        co_return;
+    if (fehler.isEmpty()) {
+        model->m_bilder = std::move(bilder);
+        Q_EMIT model->bilderChanged();
+    } else {
+        Navigation::instanz().melden(fehler);
+    }
+    model->beenden();
+}
+
+QCoro::Task<void> UnterschriftenModel::abschliessen(QPointer<UnterschriftenModel> model, QString fehler)
+{
+    if (fehler.isEmpty()) {
+        co_await ladeFuer(model);
+        co_return;
+    }
+    Navigation::instanz().melden(fehler);
+    if (model)
+        model->beenden();
+}
+
+void UnterschriftenModel::zeichnen(const QString &rolle)
+{
+    if (const auto gewaehlt = beginne(rolle))
+        zeichneFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
+}
+
+QCoro::Task<void> UnterschriftenModel::zeichneFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle)
+{
+    Navigation &navigation = Navigation::instanz();
+    const QVariantMap eigenschaften{{QStringLiteral("rolle"), unterschrift_rolle::wert(rolle)}};
+    const QVariant png = co_await navigation.zeigen(QStringLiteral("zeichnen/UnterschriftZeichnenScreen.qml"), eigenschaften);
+    if (!model)
+        co_return;
+    // Left without "Übernehmen": nothing changes.
+    if (png.typeId() != QMetaType::QByteArray || png.toByteArray().isEmpty()) {
+        model->beenden();
+        co_return;
+    }
+    QString fehler;
+    try {
+        UnterschriftRepository ablage;
+        co_await ablage.speichernGezeichnet(rolle, png.toByteArray());
+    } catch (const std::exception &e) {
+        fehler = QStringLiteral("Die Unterschrift lässt sich nicht speichern: %1").arg(fehlerText(e));
+    }
+    co_await abschliessen(model, fehler);
+}
+
+void UnterschriftenModel::scanEinlesen(const QString &rolle)
+{
+    if (const auto gewaehlt = beginne(rolle))
+        waehleFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
+}
+
+QCoro::Task<void> UnterschriftenModel::waehleFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle)
+{
+    Navigation &navigation = Navigation::instanz();
+    QStringList pfade;
+    QString fehler;
+    try {
+        pfade = co_await navigation.bilderWaehlen(false);
+    } catch (const std::exception &e) {
+        fehler = QStringLiteral("Bild konnte nicht geöffnet werden: %1").arg(fehlerText(e));
+    }
+    if (!model)
+        co_return;
+    if (!fehler.isEmpty())
+        navigation.melden(fehler);
+    if (pfade.isEmpty()) {
+        model->beenden();
+        co_return;
+    }
+    co_await leseFuer(model, rolle, pfade.constFirst());
+}
+
+void UnterschriftenModel::bildAblegen(const QString &rolle, const QStringList &pfade)
+{
+    const auto gewaehlt = beginne(rolle);
+    if (!gewaehlt)
+        return;
+    if (pfade.isEmpty() || pfade.constFirst().isEmpty()) {
+        Navigation::instanz().melden(QStringLiteral("Hier lässt sich nur eine Bilddatei dieses Rechners ablegen."));
+        beenden();
+        return;
+    }
+    leseFuer(QPointer<UnterschriftenModel>(this), *gewaehlt, pfade.constFirst());
+}
+
+QCoro::Task<void> UnterschriftenModel::leseFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle, QString pfad)
+{
+    if (model)
+        model->setzeBeschaeftigt(true);
+    std::optional<QByteArray> bytes;
+    QString fehler;
+    try {
+        auto lesen = [pfad] { return leseBilddatei(pfad); };
+        bytes = co_await aufWorker(std::move(lesen));
+        if (!bytes)
+            fehler = keinBild(pfad);
+    } catch (const std::exception &e) {
+        fehler = QStringLiteral("Bild konnte nicht geöffnet werden: %1").arg(fehlerText(e));
+    }
+
+    // The cleaning's own sentence when it found nothing or could not decode; the old image stays.
+    if (fehler.isEmpty()) {
+        try {
+            UnterschriftRepository ablage;
+            const std::optional<QString> meldung = co_await ablage.speichernAusBild(rolle, *bytes);
+            if (meldung)
+                fehler = *meldung;
+        } catch (const std::exception &e) {
+            fehler = QStringLiteral("Das Bild lässt sich nicht speichern: %1").arg(fehlerText(e));
+        }
+    }
+    co_await abschliessen(model, fehler);
+}
+
+void UnterschriftenModel::loeschen(const QString &rolle)
+{
+    if (const auto gewaehlt = beginne(rolle))
+        loescheFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
+}
+
+QCoro::Task<void> UnterschriftenModel::loescheFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle)
+{
+    Navigation &navigation = Navigation::instanz();
+    const QString titel = rolle == UnterschriftRolle::stempel ? QStringLiteral("Stempel löschen?") : QStringLiteral("Unterschrift löschen?");
+    const QString text = QStringLiteral("Das hinterlegte Bild „%1“ wird von diesem Gerät entfernt und in kein neues PDF mehr "
+                                        "eingesetzt. Bereits erstellte PDF-Dateien behalten es.")
+                             .arg(unterschrift_rolle::label(rolle));
+    const QStringList knoepfe{QStringLiteral("Abbrechen"), QStringLiteral("Löschen")};
+    const int antwort = co_await navigation.fragen(titel, text, knoepfe, true);
+    if (!model)
+        co_return;
+    if (antwort != 1) {
+        model->beenden();
+        co_return;
+    }
+    QString fehler;
+    try {
+        UnterschriftRepository ablage;
+        co_await ablage.loeschen(rolle);
+    } catch (const std::exception &e) {
+        fehler = QStringLiteral("Das Bild lässt sich nicht löschen: %1").arg(fehlerText(e));
+    }
+    co_await abschliessen(model, fehler);
+}
+
+} // namespace ostrel

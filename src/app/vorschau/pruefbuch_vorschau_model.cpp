@@ -1,0 +1,180 @@
+#include "pruefbuch_vorschau_model.h"
+
+#include "fenster/navigation.h"
+
+#include "data/dokument_liste.h"
+#include "pdf/pruefbuch_pdf.h"
+#include "util/anzahl_text.h"
+
+#include <exception>
+#include <variant>
+
+namespace ostrel {
+
+PruefbuchVorschauModel::PruefbuchVorschauModel(QObject *parent)
+    : PdfVorschau(QStringLiteral("pruefbuch_"), parent)
+{
+    // The template is rendered on a worker shared by every caller, which reports nothing by
+    // itself: its count is read a few times a second while a document is on its way.
+    m_beobachter.setInterval(150);
+    connect(&m_beobachter, &QTimer::timeout, this, &PruefbuchVorschauModel::aufbereitungLesen);
+    connect(this, &PdfVorschau::arbeitetChanged, this, &PruefbuchVorschauModel::beobachten);
+    aufbereitungLesen();
+}
+
+void PruefbuchVorschauModel::beobachten()
+{
+    aufbereitungLesen();
+    if (arbeitet())
+        m_beobachter.start();
+    else
+        m_beobachter.stop();
+}
+
+void PruefbuchVorschauModel::aufbereitungLesen()
+{
+    const pdf::PruefbuchVorlage::Aufbereitung stand = pdf::PruefbuchVorlage::aufbereitung();
+    if (stand.fertig == m_vorlageFertig && stand.gesamt == m_vorlageSeiten)
+        return;
+    m_vorlageFertig = stand.fertig;
+    m_vorlageSeiten = stand.gesamt;
+    Q_EMIT aufbereitungChanged();
+}
+
+QString PruefbuchVorschauModel::arbeitetText() const
+{
+    if (m_vorlageSeiten <= 0)
+        return QStringLiteral("Vorlage wird aufbereitet …");
+    if (m_vorlageFertig < m_vorlageSeiten)
+        return QStringLiteral("Seite %1 von %2 wird aufbereitet").arg(m_vorlageFertig + 1).arg(m_vorlageSeiten);
+    return QStringLiteral("PDF wird zusammengestellt …");
+}
+
+void PruefbuchVorschauModel::setPruefbuchId(const QString &id)
+{
+    if (waehlen(m_id, id))
+        Q_EMIT pruefbuchIdChanged();
+}
+
+void PruefbuchVorschauModel::ladeAb(quint64 lauf)
+{
+    ladeFuer(QPointer<PruefbuchVorschauModel>(this), lauf, m_id);
+}
+
+QString PruefbuchVorschauModel::entwurf() const
+{
+    if (!m_pruefbuch)
+        return QString();
+    const qsizetype fehlt = m_pruefbuch->freigabeHindernisse().size();
+    if (fehlt == 0)
+        return QString();
+    return mitAnzahl(fehlt, QStringLiteral("Entwurf, %1 Pflichtangabe fehlt noch. Das Dokument ist noch nicht freigegeben."),
+                     QStringLiteral("Entwurf, %1 Pflichtangaben fehlen noch. Das Dokument ist noch nicht freigegeben."));
+}
+
+QString PruefbuchVorschauModel::unterschriftHinweis() const
+{
+    return unterschriftHinterlegt() ? QStringLiteral("Setzt die hinterlegten Unterschriften auf die Seiten 5 und 7.")
+                                    : QStringLiteral("Keine Unterschrift hinterlegt, über das Menü oben rechts erfassen.");
+}
+
+QString PruefbuchVorschauModel::stempelHinweis() const
+{
+    return stempelHinterlegt()
+               ? QStringLiteral("Neben die Monteur-Unterschrift auf den Seiten 5 und 7. Position im Positions-Editor anpassbar.")
+               : QStringLiteral("Kein Stempel hinterlegt (Menü oben rechts, Unterschriften und Stempel).");
+}
+
+void PruefbuchVorschauModel::setKalibrierung(bool ein)
+{
+    if (ein == m_kalibrierung)
+        return;
+    m_kalibrierung = ein;
+    Q_EMIT kalibrierungChanged();
+    bauen();
+}
+
+QString PruefbuchVorschauModel::dateiname() const
+{
+    return m_pruefbuch ? PruefbuchPdf::dateiname(*m_pruefbuch) : QString();
+}
+
+// The loading is part of the wish: after the menu's screens the document is composed afresh even
+// when nothing the switches say has changed, since positions or images may have.
+QString PruefbuchVorschauModel::wunsch() const
+{
+    if (!geladen() || !m_pruefbuch)
+        return QString();
+    return QStringLiteral("%1|%2|%3|%4").arg(lauf()).arg(m_kalibrierung).arg(unterschriftZaehlt()).arg(stempelZaehlt());
+}
+
+QCoro::Task<QByteArray> PruefbuchVorschauModel::erzeugen() const
+{
+    const bool unterschriften = unterschriftZaehlt();
+    return PruefbuchPdf::erzeuge(*m_pruefbuch, m_kalibrierung, stempelZaehlt() ? bild(UnterschriftRolle::stempel) : std::nullopt,
+                                 unterschriften ? bild(UnterschriftRolle::betreiber) : std::nullopt,
+                                 unterschriften ? bild(UnterschriftRolle::monteur) : std::nullopt);
+}
+
+QCoro::Task<void> PruefbuchVorschauModel::ladeFuer(QPointer<PruefbuchVorschauModel> model, quint64 lauf, QString id)
+{
+    Geladen geladen;
+    try {
+        if (id.isEmpty()) {
+            geladen.fehler = QStringLiteral("Es ist kein Prüfbuch gewählt.");
+        } else {
+            const auto dokument = co_await DokumentListe::finden(id);
+            if (dokument && std::holds_alternative<Pruefbuch>(*dokument))
+                geladen.pruefbuch = std::get<Pruefbuch>(*dokument);
+            else
+                geladen.fehler = QStringLiteral("Das Prüfbuch „%1“ wurde nicht gefunden.").arg(id);
+        }
+    } catch (const std::exception &fehler) {
+        geladen.pruefbuch.reset();
+        geladen.fehler = QStringLiteral("Das Prüfbuch lässt sich nicht lesen: %1").arg(meldungVon(fehler));
+    }
+
+    const std::vector<UnterschriftRolle> rollen{UnterschriftRolle::monteur, UnterschriftRolle::betreiber, UnterschriftRolle::stempel};
+    geladen.bilder = co_await bilderLaden(rollen);
+
+    if (!model || model->lauf() != lauf)
+        co_return;
+    model->uebernehmen(std::move(geladen));
+}
+
+void PruefbuchVorschauModel::uebernehmen(Geladen geladen)
+{
+    m_pruefbuch = std::move(geladen.pruefbuch);
+    geladenMit(std::move(geladen.bilder), geladen.fehler);
+}
+
+void PruefbuchVorschauModel::felderVerschieben()
+{
+    oeffnen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+}
+
+void PruefbuchVorschauModel::unterschriftenUndStempel()
+{
+    oeffnen(QStringLiteral("unterschriften/UnterschriftScreen.qml"));
+}
+
+void PruefbuchVorschauModel::oeffnen(const QString &bildschirm)
+{
+    // A second tap before the screen is up opens nothing more.
+    if (m_imMenue)
+        return;
+    m_imMenue = true;
+    zeigeUndLadeNeu(QPointer<PruefbuchVorschauModel>(this), bildschirm);
+}
+
+QCoro::Task<void> PruefbuchVorschauModel::zeigeUndLadeNeu(QPointer<PruefbuchVorschauModel> model, QString bildschirm)
+{
+    Navigation &navigation = Navigation::instanz();
+    co_await navigation.zeigen(bildschirm);
+    if (!model)
+        co_return;
+    model->m_imMenue = false;
+    model->laden();
+}
+
+} // namespace ostrel

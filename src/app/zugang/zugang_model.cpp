@@ -1,0 +1,169 @@
+#include "zugang_model.h"
+
+#include "fenster/navigation.h"
+
+#include "ai/ai_config.h"
+#include "data/schluessel_repository.h"
+#include "platform/installation.h"
+#include "util/atomare_datei.h"
+#include "util/fehler_text.h"
+
+#include <QDate>
+
+#include <exception>
+#include <optional>
+
+namespace ostrel {
+
+namespace {
+
+constexpr auto datumsForm = "yyyy-MM-dd";
+
+} // namespace
+
+ZugangModel::ZugangModel(QObject *parent) : QObject(parent)
+{
+    if (const std::optional<Zeitpunkt> bis = AiConfig::schluesselGueltigBis())
+        m_gueltigBis = bis->datum().toString(QLatin1String(datumsForm));
+}
+
+QString ZugangModel::info() const
+{
+    return AiConfig::zugangsInfo();
+}
+
+QString ZugangModel::erklaerung()
+{
+    return QStringLiteral("Einen neuen Schlüssel gibt es in der Anthropic-Konsole (%1). Er beginnt mit \"%2\". Ein hier "
+                          "eingetragener Schlüssel hat Vorrang vor dem eingebauten und bleibt nur auf diesem Gerät. Er wird "
+                          "weder beim Abgleich noch in der Sicherung weitergegeben.")
+        .arg(Installation::aiKonsole(), Installation::aiSchluesselPraefix());
+}
+
+QString ZugangModel::hinweis()
+{
+    return Installation::aiSchluesselPraefix() + QStringLiteral("…");
+}
+
+bool ZugangModel::eigenerSchluessel() const
+{
+    return AiConfig::nutztEigenenSchluessel();
+}
+
+void ZugangModel::setGueltigBis(const QString &datum)
+{
+    const QString neu = QDate::fromString(datum, QLatin1String(datumsForm)).isValid() ? datum : QString();
+    if (neu == m_gueltigBis)
+        return;
+    m_gueltigBis = neu;
+    Q_EMIT gueltigBisChanged();
+}
+
+void ZugangModel::eingabeAendern(const QString &text)
+{
+    if (text == m_eingabe)
+        return;
+    const bool vorher = eingegeben();
+    m_eingabe = text;
+    if (vorher != eingegeben())
+        Q_EMIT eingabeChanged();
+    if (!m_meldung.isEmpty())
+        setzeMeldung(QString(), false);
+}
+
+void ZugangModel::setzeMeldung(const QString &text, bool erfolg)
+{
+    m_meldung = text;
+    m_erfolg = erfolg;
+    Q_EMIT meldungChanged();
+}
+
+void ZugangModel::testen()
+{
+    const QString schluessel = m_eingabe.trimmed();
+    if (schluessel.isEmpty() || m_testLaeuft)
+        return;
+    testeFuer(QPointer<ZugangModel>(this), schluessel, false);
+}
+
+void ZugangModel::pruefenUndSpeichern()
+{
+    const QString schluessel = m_eingabe.trimmed();
+    if (schluessel.isEmpty() || m_testLaeuft)
+        return;
+    testeFuer(QPointer<ZugangModel>(this), schluessel, true);
+}
+
+QCoro::Task<void> ZugangModel::testeFuer(QPointer<ZugangModel> model, QString schluessel, bool speichern)
+{
+    model->m_testLaeuft = true;
+    model->setzeMeldung(QStringLiteral("Schlüssel wird geprüft …"), false);
+    const std::optional<QString> fehler = co_await SchluesselRepository::testen(schluessel);
+    // Closed meanwhile: the answer is dropped, and nothing is stored.
+    if (!model)
+        co_return;
+    if (fehler) {
+        model->m_testLaeuft = false;
+        model->setzeMeldung(*fehler, false);
+        co_return;
+    }
+    if (!speichern) {
+        model->m_testLaeuft = false;
+        model->setzeMeldung(QStringLiteral("Der Schlüssel funktioniert."), true);
+        co_return;
+    }
+    std::optional<Zeitpunkt> bis;
+    if (const QDate datum = QDate::fromString(model->m_gueltigBis, QLatin1String(datumsForm)); datum.isValid())
+        bis = Zeitpunkt::lokal(datum.year(), datum.month(), datum.day());
+    QString speicherFehler;
+    try {
+        SchluesselRepository ablage;
+        co_await ablage.speichern(schluessel, bis);
+    } catch (const std::exception &e) {
+        speicherFehler = fehlerText(e);
+    }
+    if (!model)
+        co_return;
+    model->m_testLaeuft = false;
+    if (!speicherFehler.isEmpty()) {
+        // The key works but is not stored: the screen stays, with the key still in its field.
+        model->setzeMeldung(QStringLiteral("Der Schlüssel funktioniert, ließ sich aber nicht speichern: %1").arg(speicherFehler), false);
+        co_return;
+    }
+    Q_EMIT model->zustandChanged();
+    model->setzeMeldung(QString(), false);
+    Navigation::instanz().melden(QStringLiteral("Neuer Schlüssel ist aktiv."), 4000);
+    Q_EMIT model->gespeichert();
+}
+
+void ZugangModel::entfernen()
+{
+    if (m_testLaeuft)
+        return;
+    entferneFuer(QPointer<ZugangModel>(this));
+}
+
+QCoro::Task<void> ZugangModel::entferneFuer(QPointer<ZugangModel> model)
+{
+    QString fehler;
+    try {
+        SchluesselRepository ablage;
+        co_await ablage.entfernen();
+    } catch (const std::exception &e) {
+        fehler = fehlerText(e);
+    }
+    if (!model)
+        co_return;
+    Q_EMIT model->zustandChanged();
+    if (!fehler.isEmpty()) {
+        model->setzeMeldung(QStringLiteral("Der eigene Schlüssel ließ sich nicht entfernen: %1").arg(fehler), false);
+        co_return;
+    }
+    model->m_eingabe.clear();
+    Q_EMIT model->eingabeChanged();
+    Q_EMIT model->eingabeLeeren();
+    model->setGueltigBis(QString());
+    model->setzeMeldung(QStringLiteral("Es gilt wieder der eingebaute Schlüssel."), true);
+}
+
+} // namespace ostrel
