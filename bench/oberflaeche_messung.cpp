@@ -11,6 +11,7 @@
 #include "dokument/dokument_oeffnen.h"
 #include "domain/pruefbuch.h"
 #include "domain/pruefprotokoll.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "vorschau/pdf_seiten.h"
 #include "positionen/positionen_editor_model.h"
@@ -189,7 +190,7 @@ int main(int argc, char **argv)
     zurueck(fenster);
 
     // 5. The position editor with every page visited.
-    Navigation::instanz().zeigen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+    Navigation::instanz().zeigen(bildschirme::positionen);
     warte([&] { return stapel(fenster)->property("depth").toInt() == 2 && bereit(fenster); }, 60000);
     auto *editor = obersterBildschirm(fenster)->findChild<PositionenEditorModel *>();
     const auto [vorEditor, spitzeVorEditor] = speicherMb();

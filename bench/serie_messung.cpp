@@ -14,6 +14,7 @@
 #include "fenster_messung.h"
 #include "fakes/ai_server.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "serie/serie_model.h"
 
@@ -134,7 +135,7 @@ int main(int argc, char **argv)
 
     // The series screen with the operator and the 20 photos in the strip, their thumbnails drawn;
     // the run starts then, as the technician taps the start button after picking the photos.
-    auto bildschirm = Navigation::instanz().zeigen(QStringLiteral("serie/BatchScreen.qml"));
+    auto bildschirm = Navigation::instanz().zeigen(bildschirme::serie);
     warte([&] { return obersterBildschirm(fenster) && obersterBildschirm(fenster)->findChild<SerieModel *>() && bereit(fenster); }, 30000);
     QPointer<SerieModel> serie = obersterBildschirm(fenster)->findChild<SerieModel *>();
     if (!serie)

@@ -7,6 +7,7 @@
 
 #include "abgleich/abgleich_sitzung.h"
 #include "http_stellvertreter.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "data/einstellungen_repository.h"
@@ -223,7 +224,7 @@ protected:
     // Opens the sync screen as the settings screen does.
     void oeffnen(Oberflaeche &ui)
     {
-        QCoro::connect(Navigation::instanz().zeigen(u"abgleich/AbgleichScreen.qml"_s), &m_kontext, [](QVariant) {});
+        QCoro::connect(Navigation::instanz().zeigen(bildschirme::abgleich), &m_kontext, [](QVariant) {});
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
         ASSERT_TRUE(ui.warteBereit());
         sitzung = ui.oben()->findChild<AbgleichSitzung *>();

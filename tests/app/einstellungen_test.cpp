@@ -6,6 +6,7 @@
 #include "core/zip_hilfe.h"
 #include "oberflaeche_hilfe.h"
 
+#include "fenster/bildschirme.h"
 #include "platform/betriebssystem.h"
 #include "update_server.h"
 
@@ -90,7 +91,7 @@ protected:
     void oeffnen(Oberflaeche &ui)
     {
         const int vorher = ui.tiefe();
-        QCoro::connect(Navigation::instanz().zeigen(u"einstellungen/EinstellungenScreen.qml"_s), &m_kontext, [](QVariant) {});
+        QCoro::connect(Navigation::instanz().zeigen(bildschirme::einstellungen), &m_kontext, [](QVariant) {});
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == vorher + 1; }));
         ASSERT_TRUE(ui.warteBereit());
         model = ui.oben()->findChild<EinstellungenModel *>();
@@ -374,10 +375,10 @@ TEST_F(EinstellungenTest, EintraegeFuehrenZuIhrenBildschirmen)
         void (EinstellungenModel::*oeffnen)();
         QString bildschirm;
     } ziele[] = {
-        {&EinstellungenModel::zugangOeffnen, u"zugang/ApiSchluesselScreen.qml"_s},
-        {&EinstellungenModel::unterschriftenOeffnen, u"unterschriften/UnterschriftScreen.qml"_s},
-        {&EinstellungenModel::positionenOeffnen, u"positionen/PositionenEditorScreen.qml"_s},
-        {&EinstellungenModel::abgleichOeffnen, u"abgleich/AbgleichScreen.qml"_s},
+        {&EinstellungenModel::zugangOeffnen, bildschirme::zugang},
+        {&EinstellungenModel::unterschriftenOeffnen, bildschirme::unterschriften},
+        {&EinstellungenModel::positionenOeffnen, bildschirme::positionen},
+        {&EinstellungenModel::abgleichOeffnen, bildschirme::abgleich},
     };
     for (const auto &ziel : ziele) {
         gewuenscht.clear();

@@ -5,6 +5,7 @@
 #include "core/pdf_werkzeuge.h"
 #include "oberflaeche_hilfe.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "vorschau/pruefbuch_vorschau_model.h"
 
@@ -77,7 +78,7 @@ protected:
     {
         synchron(PruefbuchRepository().speichern(buch));
         const QVariantMap eigenschaften{{u"pruefbuchId"_s, buch.id}};
-        QCoro::connect(Navigation::instanz().zeigen(u"vorschau/PdfVorschauScreen.qml"_s, eigenschaften), &m_kontext, [](QVariant) {});
+        QCoro::connect(Navigation::instanz().zeigen(bildschirme::pruefbuchVorschau, eigenschaften), &m_kontext, [](QVariant) {});
         EXPECT_TRUE(ui.warteAuf(u"Firmenstempel einsetzen"_s));
         EXPECT_TRUE(ui.warteBereit(180000)) << "the preview did not settle";
         return ui.oben() ? ui.oben()->findChild<PruefbuchVorschauModel *>() : nullptr;
@@ -195,7 +196,7 @@ protected:
     {
         synchron(PruefbuchRepository().speichern(buch));
         const QVariantMap eigenschaften{{u"pruefbuchId"_s, buch.id}};
-        QCoro::connect(Navigation::instanz().zeigen(u"vorschau/PdfVorschauScreen.qml"_s, eigenschaften), &m_kontext, [](QVariant) {});
+        QCoro::connect(Navigation::instanz().zeigen(bildschirme::pruefbuchVorschau, eigenschaften), &m_kontext, [](QVariant) {});
         if (!ui.warteAuf(u"Firmenstempel einsetzen"_s) || !ui.oben())
             return nullptr;
         auto *model = ui.oben()->findChild<PruefbuchVorschauModel *>();
@@ -298,7 +299,7 @@ TEST_F(PdfVorschauTest, UnbekanntesPruefbuchNenntDenGrund)
 {
     Oberflaeche ui;
     const QVariantMap eigenschaften{{u"pruefbuchId"_s, u"gibtsnicht"_s}};
-    QCoro::connect(Navigation::instanz().zeigen(u"vorschau/PdfVorschauScreen.qml"_s, eigenschaften), &m_kontext, [](QVariant) {});
+    QCoro::connect(Navigation::instanz().zeigen(bildschirme::pruefbuchVorschau, eigenschaften), &m_kontext, [](QVariant) {});
     ASSERT_TRUE(ui.warteAuf(u"Das Prüfbuch „gibtsnicht“ wurde nicht gefunden."_s));
     ASSERT_TRUE(ui.warteBereit());
     EXPECT_FALSE(ui.finde(u"Drucken"_s)->isEnabled());

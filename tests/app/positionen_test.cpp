@@ -4,6 +4,7 @@
 #include "oberflaeche_hilfe.h"
 
 #include "data/positionen_repository.h"
+#include "fenster/bildschirme.h"
 #include "positionen/formular_seiten_bild.h"
 #include "fenster/navigation.h"
 #include "pdf/feld_positionen.h"
@@ -130,7 +131,7 @@ protected:
         ASSERT_TRUE(ui.warteBereit());
         const int vorher = ui.tiefe();
         m_laeuft = std::make_unique<QCoro::Task<QVariant>>(
-            Navigation::instanz().zeigen(QStringLiteral("positionen/PositionenEditorScreen.qml")));
+            Navigation::instanz().zeigen(bildschirme::positionen));
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == vorher + 1; }));
         ASSERT_TRUE(ui.warteBereit(60000));
     }

@@ -3,6 +3,7 @@
 #include "oberflaeche_hilfe.h"
 
 #include "dokument/dokument_oeffnen.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "core/ki_test_hilfe.h"
@@ -448,7 +449,7 @@ TEST_F(PruefbuchTest, PdfSpeichertSofortUndOeffnetDieVorschau)
     ASSERT_TRUE(ui.tippe(q("Betreiber"), q("Stadtwerke")));
     ASSERT_TRUE(klick(q("Prüfbuch als PDF ansehen")));
     ASSERT_TRUE(ui.warteBis([&] { return !bildschirm.isEmpty(); }, 5000));
-    EXPECT_EQ(bildschirm, q("vorschau/PdfVorschauScreen.qml"));
+    EXPECT_EQ(bildschirm, bildschirme::pruefbuchVorschau);
     EXPECT_EQ(eigenschaften.value(q("pruefbuchId")).toString(), q("pb1"));
     EXPECT_EQ(stand, q("Stadtwerke"));
 }

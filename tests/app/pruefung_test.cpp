@@ -1,5 +1,6 @@
 // The review of a nameplate reading: what the technician sees of each value, how confirmations
 // and corrections change it, and the hand-over with "Ins Prüfbuch".
+#include "fenster/bildschirme.h"
 #include "pruefung/pruefung_model.h"
 
 #include "fenster/navigation.h"
@@ -301,7 +302,7 @@ TEST(ReviewScreen, AlleBestaetigenKorrigierenUndInsPruefbuch)
     std::optional<QVariant> antwort;
     const QVariantMap eigenschaften{{q("pruefung"), QVariant::fromValue(&m)}};
     auto warten = [&]() -> QCoro::Task<void> {
-        antwort = co_await Navigation::instanz().zeigen(q("pruefung/ReviewScreen.qml"), eigenschaften);
+        antwort = co_await Navigation::instanz().zeigen(bildschirme::pruefung, eigenschaften);
     };
     auto lauf = warten();
     ASSERT_TRUE(ui.warteAuf(q("Werte kontrollieren")));
@@ -370,7 +371,7 @@ TEST(ReviewScreen, AuftragsnummernHinweisNurBeimHerstellerDesFormats)
         std::optional<QVariant> antwort;
         const QVariantMap eigenschaften{{q("pruefung"), QVariant::fromValue(&m)}};
         auto warten = [&]() -> QCoro::Task<void> {
-            antwort = co_await Navigation::instanz().zeigen(q("pruefung/ReviewScreen.qml"), eigenschaften);
+            antwort = co_await Navigation::instanz().zeigen(bildschirme::pruefung, eigenschaften);
         };
         auto lauf = warten();
         ASSERT_TRUE(ui.warteAuf(q(fall.zusammenfassung)));

@@ -4,6 +4,7 @@
 // without a window.
 #include "oberflaeche_hilfe.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "serie/serie_tor.h"
 
@@ -119,7 +120,7 @@ protected:
     Oberflaeche &oeffnen()
     {
         ui = std::make_unique<Oberflaeche>();
-        m_laeuft = std::make_unique<QCoro::Task<QVariant>>(Navigation::instanz().zeigen(q("serie/BatchScreen.qml")));
+        m_laeuft = std::make_unique<QCoro::Task<QVariant>>(Navigation::instanz().zeigen(bildschirme::serie));
         EXPECT_TRUE(ui->warteBis([&] { return ui->tiefe() == 2; }));
         EXPECT_TRUE(ui->warteBereit());
         return *ui;
@@ -309,7 +310,7 @@ TEST_F(SerieTest, DreiFotosEinesOhneTypenschildHinterlassenDreiDokumenteUndKarte
                      });
     ASSERT_TRUE(klick(q("Sammel-PDF")));
     ASSERT_TRUE(ui.warteBis([&] { return !bildschirm.isEmpty(); }));
-    EXPECT_EQ(bildschirm, q("vorschau/ProtokollVorschauScreen.qml"));
+    EXPECT_EQ(bildschirm, bildschirme::protokollVorschau);
     EXPECT_EQ(eigenschaften.value(q("protokollIds")).toStringList(), (QStringList{id(0), id(1), id(2)}));
 }
 

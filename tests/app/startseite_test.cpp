@@ -5,6 +5,7 @@
 #include "oberflaeche_hilfe.h"
 #include "update_server.h"
 
+#include "fenster/bildschirme.h"
 #include "start/dokumente_model.h"
 #include "fenster/navigation.h"
 #include "start/startseite_model.h"
@@ -345,7 +346,7 @@ TEST(Startseite, SammelPdfZeigtDieProtokolleDerSerie)
     QSignalSpy gewuenscht(&Navigation::instanz(), &Navigation::bildschirmGewuenscht);
     seite.sammelPdf(serie.data(DokumenteModel::ProtokollIdsRolle).toStringList());
     ASSERT_EQ(gewuenscht.count(), 1);
-    EXPECT_EQ(gewuenscht.at(0).at(1).toString(), QStringLiteral("vorschau/ProtokollVorschauScreen.qml"));
+    EXPECT_EQ(gewuenscht.at(0).at(1).toString(), bildschirme::protokollVorschau);
     EXPECT_EQ(gewuenscht.at(0).at(2).toMap().value(QStringLiteral("protokollIds")).toStringList(),
               (QStringList{QStringLiteral("p1"), QStringLiteral("p2")}));
     // Back from the preview, the lists are read again.

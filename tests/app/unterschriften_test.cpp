@@ -3,6 +3,7 @@
 #include "core/bild_beispiel.h"
 #include "oberflaeche_hilfe.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "unterschriften/unterschrift_feld.h"
 #include "unterschriften/unterschriften_model.h"
@@ -38,7 +39,7 @@ protected:
     // Opens the signature screen as the menus do and waits until its images are loaded.
     void oeffnen(Oberflaeche &ui)
     {
-        QCoro::connect(Navigation::instanz().zeigen(u"unterschriften/UnterschriftScreen.qml"_s), &m_kontext, [](QVariant) {});
+        QCoro::connect(Navigation::instanz().zeigen(bildschirme::unterschriften), &m_kontext, [](QVariant) {});
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
         ASSERT_TRUE(ui.warteBereit());
         model = ui.oben()->findChild<UnterschriftenModel *>();

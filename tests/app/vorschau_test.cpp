@@ -5,6 +5,7 @@
 #include "core/qt_ausgabe.h"
 #include "oberflaeche_hilfe.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "vorschau/pdf_ausgabe.h"
 #include "vorschau/protokoll_vorschau_model.h"
@@ -461,7 +462,7 @@ TEST(ProtokollVorschauFenster, StempelSchalterBautDieVorschauNeu)
 
         const QVariantMap eigenschaften{{q("protokollIds"), QStringList{q("pk3fertig")}}};
         auto oeffnen = [&]() -> QCoro::Task<void> {
-            co_await Navigation::instanz().zeigen(q("vorschau/ProtokollVorschauScreen.qml"), eigenschaften);
+            co_await Navigation::instanz().zeigen(bildschirme::protokollVorschau, eigenschaften);
         };
         auto lauf = oeffnen();
         ASSERT_TRUE(ui.warteAuf(q("Firmenstempel einsetzen")));

@@ -4,6 +4,7 @@
 #include "core/qt_ausgabe.h"
 #include "oberflaeche_hilfe.h"
 
+#include "fenster/bildschirme.h"
 #include "zeichnen/leinwand.h"
 #include "zeichnen/leinwand_maler.h"
 #include "fenster/navigation.h"
@@ -293,7 +294,7 @@ TEST(ZeichnenScreen, SkizzeMitPfeilUndText)
     Oberflaeche ui(QSize(800, 1280));
     QObject kontext;
     Ergebnis ergebnis;
-    zeige(QStringLiteral("zeichnen/ZeichnenScreen.qml"), {}, ergebnis, &kontext);
+    zeige(bildschirme::zeichnen, {}, ergebnis, &kontext);
     ASSERT_TRUE(ui.warteBereit());
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Skizze zeichnen")));
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Strichstärke 4")));
@@ -350,7 +351,7 @@ TEST(ZeichnenScreen, GedrehtesFotoMarkieren)
     Ergebnis ergebnis;
     // Stored 1200 × 800 and tagged "turn by 90°": upright it is 800 × 1200.
     const QByteArray foto = beispiel::mitOrientierung(einfarbig(QSize(1200, 800), blau), "jpeg", 6, 95);
-    zeige(QStringLiteral("zeichnen/ZeichnenScreen.qml"), {{QStringLiteral("foto"), foto}}, ergebnis, &kontext);
+    zeige(bildschirme::zeichnen, {{QStringLiteral("foto"), foto}}, ergebnis, &kontext);
     ASSERT_TRUE(ui.warteBereit());
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Foto markieren")));
     auto *leinwand = qobject_cast<Leinwand *>(ui.finde(QStringLiteral("Zeichenfläche")));
@@ -378,7 +379,7 @@ TEST(UnterschriftZeichnenScreen, TippenZaehltNichtZiehenSchon)
     Oberflaeche ui;
     QObject kontext;
     Ergebnis ergebnis;
-    zeige(QStringLiteral("zeichnen/UnterschriftZeichnenScreen.qml"), {{QStringLiteral("rolle"), QStringLiteral("betreiber")}},
+    zeige(bildschirme::unterschriftZeichnen, {{QStringLiteral("rolle"), QStringLiteral("betreiber")}},
           ergebnis, &kontext);
     ASSERT_TRUE(ui.warteBereit());
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Unterschrift Betreiber")));
@@ -410,7 +411,7 @@ TEST(UnterschriftZeichnenScreen, HochkantFuelltDieBreiteUndSitztInDerMitte)
     Oberflaeche ui(QSize(800, 1280));
     QObject kontext;
     Ergebnis ergebnis;
-    zeige(QStringLiteral("zeichnen/UnterschriftZeichnenScreen.qml"), {{QStringLiteral("rolle"), QStringLiteral("monteur")}},
+    zeige(bildschirme::unterschriftZeichnen, {{QStringLiteral("rolle"), QStringLiteral("monteur")}},
           ergebnis, &kontext);
     ASSERT_TRUE(ui.warteBereit());
     auto *feld = qobject_cast<UnterschriftFeld *>(ui.finde(QStringLiteral("Unterschriftsfeld")));

@@ -3,6 +3,7 @@
 #include "oberflaeche_hilfe.h"
 
 #include "dokument/dokument_oeffnen.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "domain/pruefbuch.h"
@@ -105,9 +106,9 @@ TEST_F(Zugaenglichkeit, JedesBedienelementHatNamenUndRolle)
     Pruefbuch buch{.id = QStringLiteral("pb1"), .pruefnachweise = {Pruefnachweis{.datum = Zeitpunkt::lokal(2025, 3, 7, 9, 30)}}};
     ordner.lege(QStringLiteral("pruefungen/pb1.json"), QByteArray::fromStdString(buch.toJson().dump(2)));
 
-    for (const char *ziel : {"pk1", "pb1", "einstellungen/EinstellungenScreen.qml", "serie/BatchScreen.qml",
-                             "unterschriften/UnterschriftScreen.qml", "zugang/ApiSchluesselScreen.qml", "abgleich/AbgleichScreen.qml"})
-        EXPECT_EQ(pruefe(QString::fromLatin1(ziel)), QStringList()) << ziel;
+    for (const QString &ziel : {QStringLiteral("pk1"), QStringLiteral("pb1"), bildschirme::einstellungen, bildschirme::serie,
+                                bildschirme::unterschriften, bildschirme::zugang, bildschirme::abgleich})
+        EXPECT_EQ(pruefe(ziel), QStringList()) << ziel.toStdString();
 }
 
 } // namespace

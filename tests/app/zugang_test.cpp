@@ -6,6 +6,7 @@
 #include "oberflaeche_hilfe.h"
 #include "ai_server.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "zugang/zugang_model.h"
 
@@ -53,7 +54,7 @@ protected:
     // Opens the access-key screen as the settings do.
     void oeffnen(Oberflaeche &ui)
     {
-        QCoro::connect(Navigation::instanz().zeigen(u"zugang/ApiSchluesselScreen.qml"_s), &m_kontext, [](QVariant) {});
+        QCoro::connect(Navigation::instanz().zeigen(bildschirme::zugang), &m_kontext, [](QVariant) {});
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
         ASSERT_TRUE(ui.warteBereit());
         model = ui.oben()->findChild<ZugangModel *>();

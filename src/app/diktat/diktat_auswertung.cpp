@@ -1,6 +1,7 @@
 #include "diktat_auswertung.h"
 
 #include "diktat/diktat_vorschlaege_model.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "ai/claude_client.h"
@@ -44,7 +45,7 @@ QCoro::Task<bool> ergebnisZeigen(QPointer<QObject> bildschirm, std::vector<Dikta
         {QStringLiteral("vorschlaege"), QVariant::fromValue(modell.data())},
         {QStringLiteral("hinweis"), hinweis},
     };
-    const QVariant antwort = co_await Navigation::instanz().zeigen(QStringLiteral("diktat/DiktatErgebnisScreen.qml"), eigenschaften);
+    const QVariant antwort = co_await Navigation::instanz().zeigen(bildschirme::diktatErgebnis, eigenschaften);
     // Gone with its screen: the document is gone too, nothing to apply.
     if (!modell)
         co_return false;

@@ -1,6 +1,7 @@
 #include "dokument_bearbeitung.h"
 
 #include "diktat/diktat_auswertung.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "pruefung/pruefung_model.h"
 
@@ -440,7 +441,7 @@ QCoro::Task<void> DokumentBearbeitung::auswerten(QString pfad, QByteArray bytes)
     auto *pruefung = new PruefungModel(*ergebnis, bytes, dateiname, this);
     m_pruefung = pruefung;
     const QVariantMap eigenschaften{{QStringLiteral("pruefung"), QVariant::fromValue(pruefung)}};
-    const QVariant antwort = co_await nav.zeigen(QStringLiteral("pruefung/ReviewScreen.qml"), eigenschaften);
+    const QVariant antwort = co_await nav.zeigen(bildschirme::pruefung, eigenschaften);
     if (!self || !antwort.toBool() || !m_pruefung)
         co_return;
     const NameplateExtraction bestaetigt = m_pruefung->ergebnis();
@@ -515,7 +516,7 @@ QCoro::Task<void> DokumentBearbeitung::anlageHinzufuegen(QString hintergrundPfad
         }
         eigenschaften.insert(QStringLiteral("foto"), foto);
     }
-    const QVariant png = co_await nav.zeigen(QStringLiteral("zeichnen/ZeichnenScreen.qml"), eigenschaften);
+    const QVariant png = co_await nav.zeigen(bildschirme::zeichnen, eigenschaften);
     if (!self || png.typeId() != QMetaType::QByteArray || png.toByteArray().isEmpty())
         co_return;
 

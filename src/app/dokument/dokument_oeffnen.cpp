@@ -1,5 +1,6 @@
 #include "dokument_oeffnen.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "protokoll/protokoll_bearbeitung.h"
 #include "pruefbuch/pruefbuch_bearbeitung.h"
@@ -52,10 +53,10 @@ QCoro::Task<bool> oeffnenGefunden(QString id)
     QString bildschirm;
     if (auto *protokoll = std::get_if<Pruefprotokoll>(&*dokument)) {
         bearbeitung = new ProtokollBearbeitung(std::move(*protokoll));
-        bildschirm = QStringLiteral("protokoll/PruefprotokollScreen.qml");
+        bildschirm = bildschirme::protokoll;
     } else {
         bearbeitung = new PruefbuchBearbeitung(std::get<Pruefbuch>(std::move(*dokument)));
-        bildschirm = QStringLiteral("pruefbuch/PruefbuchScreen.qml");
+        bildschirm = bildschirme::pruefbuch;
     }
     co_await zeigen(bearbeitung, bildschirm);
     co_return true;
@@ -73,10 +74,10 @@ QCoro::Task<void> vorschauOeffnen(QString id)
         co_return;
     if (std::holds_alternative<Pruefbuch>(*dokument)) {
         const QVariantMap eigenschaften{{QStringLiteral("pruefbuchId"), id}};
-        Navigation::instanz().zeigen(QStringLiteral("vorschau/PdfVorschauScreen.qml"), eigenschaften);
+        Navigation::instanz().zeigen(bildschirme::pruefbuchVorschau, eigenschaften);
     } else {
         const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), QStringList{id}}};
-        Navigation::instanz().zeigen(QStringLiteral("vorschau/ProtokollVorschauScreen.qml"), eigenschaften);
+        Navigation::instanz().zeigen(bildschirme::protokollVorschau, eigenschaften);
     }
 }
 
@@ -90,7 +91,7 @@ QCoro::Task<QString> positionenOeffnen(QString id)
         Navigation::instanz().melden(grund);
         co_return grund;
     }
-    Navigation::instanz().zeigen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+    Navigation::instanz().zeigen(bildschirme::positionen);
     co_return QString();
 }
 

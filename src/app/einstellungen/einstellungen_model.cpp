@@ -2,6 +2,7 @@
 
 #include "einstellungen/einstellungen_anzeige.h"
 #include "einstellungen/einstellungen_dienste.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "data/einstellungen_repository.h"
@@ -193,22 +194,22 @@ QCoro::Task<void> EinstellungenModel::speichernFuer(QPointer<EinstellungenModel>
 
 void EinstellungenModel::zugangOeffnen()
 {
-    oeffnen(QStringLiteral("zugang/ApiSchluesselScreen.qml"));
+    oeffnen(bildschirme::zugang);
 }
 
 void EinstellungenModel::unterschriftenOeffnen()
 {
-    oeffnen(QStringLiteral("unterschriften/UnterschriftScreen.qml"));
+    oeffnen(bildschirme::unterschriften);
 }
 
 void EinstellungenModel::positionenOeffnen()
 {
-    oeffnen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+    oeffnen(bildschirme::positionen);
 }
 
 void EinstellungenModel::abgleichOeffnen()
 {
-    oeffnen(QStringLiteral("abgleich/AbgleichScreen.qml"));
+    oeffnen(bildschirme::abgleich);
 }
 
 void EinstellungenModel::oeffnen(const QString &bildschirm)

@@ -1,4 +1,5 @@
 // Ostrel Prüfbuch: the application for reports and logbooks of doors and gates.
+#include "fenster/bildschirme.h"
 #include "fenster/bildschirmfoto.h"
 #include "dokument/dokument_oeffnen.h"
 #include "fenster/fensterlage.h"
@@ -79,11 +80,11 @@ struct Aufruf {
 
 // The screens that need no document, by the name the command line gives them.
 const QHash<QString, QString> bildschirmZiele{
-    {QStringLiteral("serie"), QStringLiteral("serie/BatchScreen.qml")},
-    {QStringLiteral("einstellungen"), QStringLiteral("einstellungen/EinstellungenScreen.qml")},
-    {QStringLiteral("zugang"), QStringLiteral("zugang/ApiSchluesselScreen.qml")},
-    {QStringLiteral("abgleich"), QStringLiteral("abgleich/AbgleichScreen.qml")},
-    {QStringLiteral("unterschriften"), QStringLiteral("unterschriften/UnterschriftScreen.qml")},
+    {QStringLiteral("serie"), bildschirme::serie},
+    {QStringLiteral("einstellungen"), bildschirme::einstellungen},
+    {QStringLiteral("zugang"), bildschirme::zugang},
+    {QStringLiteral("abgleich"), bildschirme::abgleich},
+    {QStringLiteral("unterschriften"), bildschirme::unterschriften},
 };
 
 // Opens what the command line names on top of the home screen, as a tap would. An unknown

@@ -40,7 +40,7 @@ public:
     static Navigation &instanz();
     static Navigation *create(QQmlEngine *, QJSEngine *);
 
-    // Pushes the screen `bildschirm` (its file in its feature folder, e.g. "pruefung/ReviewScreen.qml") with
+    // Pushes the screen `bildschirm` (its file in its feature folder, as bildschirme.h names it) with
     // these initial properties and waits until it closes: yields what the screen passed to its
     // `fertig` signal, or an invalid value when it was left by the back action.
     QCoro::Task<QVariant> zeigen(QString bildschirm, QVariantMap eigenschaften = {});

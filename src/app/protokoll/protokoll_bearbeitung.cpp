@@ -1,5 +1,6 @@
 #include "protokoll_bearbeitung.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "data/dokument_liste.h"
@@ -205,7 +206,7 @@ QCoro::Task<void> ProtokollBearbeitung::kundeUnterschreibt()
 {
     QPointer<ProtokollBearbeitung> self(this);
     const QVariantMap eigenschaften{{QStringLiteral("rolle"), QStringLiteral("betreiber")}};
-    const QVariant png = co_await Navigation::instanz().zeigen(QStringLiteral("zeichnen/UnterschriftZeichnenScreen.qml"), eigenschaften);
+    const QVariant png = co_await Navigation::instanz().zeigen(bildschirme::unterschriftZeichnen, eigenschaften);
     if (!self || png.typeId() != QMetaType::QByteArray || png.toByteArray().isEmpty())
         co_return;
     try {
@@ -229,7 +230,7 @@ void ProtokollBearbeitung::unterschriftEntfernen()
 
 QString ProtokollBearbeitung::vorschauBildschirm() const
 {
-    return QStringLiteral("vorschau/ProtokollVorschauScreen.qml");
+    return bildschirme::protokollVorschau;
 }
 
 QVariantMap ProtokollBearbeitung::vorschauEigenschaften() const

@@ -2,6 +2,7 @@
 
 #include "data/dokument_liste.h"
 #include "data/pruefbuch_repository.h"
+#include "fenster/bildschirme.h"
 #include "pdf/feld_positionen.h"
 #include "pdf/formular_passung.h"
 #include "util/worker.h"
@@ -122,7 +123,7 @@ QCoro::Task<void> PruefbuchBearbeitung::beschriftungErfragen(QString anlageId)
 
 QString PruefbuchBearbeitung::vorschauBildschirm() const
 {
-    return QStringLiteral("vorschau/PdfVorschauScreen.qml");
+    return bildschirme::pruefbuchVorschau;
 }
 
 QVariantMap PruefbuchBearbeitung::vorschauEigenschaften() const

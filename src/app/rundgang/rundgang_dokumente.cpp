@@ -1,3 +1,4 @@
+#include "fenster/bildschirme.h"
 #include "rundgang/rundgang_schritte.h"
 
 #include "fenster/bedienung.h"
@@ -71,7 +72,7 @@ std::vector<Schritt> berichtSchritte(const Zuege &z, std::shared_ptr<QObject> tr
         const NameplateExtraction gelesen = NameplateExtraction::ausAntwort(ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")));
         auto *modell = new PruefungModel(gelesen, typenschildFoto(), QStringLiteral("typenschild.jpg"), traeger.get());
         const QVariantMap eigenschaften{{QStringLiteral("pruefung"), QVariant::fromValue(modell)}};
-        Navigation::instanz().zeigen(QStringLiteral("pruefung/ReviewScreen.qml"), eigenschaften);
+        Navigation::instanz().zeigen(bildschirme::pruefung, eigenschaften);
         co_return true;
     };
     const Aktion diktat = [traeger]() -> QCoro::Task<bool> {
@@ -80,7 +81,7 @@ std::vector<Schritt> berichtSchritte(const Zuege &z, std::shared_ptr<QObject> tr
         co_return true;
     };
     const auto vorschau = [](QStringList ids) {
-        return Zuege::zeige(QStringLiteral("vorschau/ProtokollVorschauScreen.qml"), {{QStringLiteral("protokollIds"), ids}});
+        return Zuege::zeige(bildschirme::protokollVorschau, {{QStringLiteral("protokollIds"), ids}});
     };
     const Aktion skizze = z.oeffneAufgeklappt(QStringLiteral("pk3fertig"), QStringLiteral("Skizze"));
 
@@ -111,10 +112,10 @@ std::vector<Schritt> pruefbuchSchritte(const Zuege &z)
 {
     Gang *gang = &z.gang();
     const QString gefuellt = QStringLiteral("lb1rolltor");
-    const Aktion vorschau = z.neuerBildschirm(Zuege::zeige(QStringLiteral("vorschau/PdfVorschauScreen.qml"), {{QStringLiteral("pruefbuchId"), gefuellt}}));
-    const Aktion editor = z.neuerBildschirm(Zuege::zeige(QStringLiteral("positionen/PositionenEditorScreen.qml")));
+    const Aktion vorschau = z.neuerBildschirm(Zuege::zeige(bildschirme::pruefbuchVorschau, {{QStringLiteral("pruefbuchId"), gefuellt}}));
+    const Aktion editor = z.neuerBildschirm(Zuege::zeige(bildschirme::positionen));
     const Aktion feldGewaehlt = Zuege::kette({editor, z.klick(QStringLiteral("typ"))});
-    const Aktion unterschriften = z.neuerBildschirm(Zuege::zeige(QStringLiteral("unterschriften/UnterschriftScreen.qml")));
+    const Aktion unterschriften = z.neuerBildschirm(Zuege::zeige(bildschirme::unterschriften));
     const Aktion bericht = [gang]() -> QCoro::Task<bool> {
         const bool gezeigt = co_await uebernahmeBerichtZeigen(gang->fenster());
         co_return gezeigt;

@@ -1,6 +1,7 @@
 // The tour's stations of the screens around the documents: series capture against the tour's own
 // reading service, the settings with their sheets and flows, the access key and device sync with
 // this device on both sides.
+#include "fenster/bildschirme.h"
 #include "rundgang/rundgang_schritte.h"
 
 #include "abgleich/abgleich_sitzung.h"
@@ -31,10 +32,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString serieBildschirm = QStringLiteral("serie/BatchScreen.qml");
-const QString einstellungenBildschirm = QStringLiteral("einstellungen/EinstellungenScreen.qml");
-const QString zugangBildschirm = QStringLiteral("zugang/ApiSchluesselScreen.qml");
-const QString abgleichBildschirm = QStringLiteral("abgleich/AbgleichScreen.qml");
+const QString serieBildschirm = bildschirme::serie;
+const QString einstellungenBildschirm = bildschirme::einstellungen;
+const QString zugangBildschirm = bildschirme::zugang;
+const QString abgleichBildschirm = bildschirme::abgleich;
 
 // The object of type T that the topmost screen holds, or nullptr.
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include "diktat/diktat_auswertung.h"
 #include "dokument/dokument_oeffnen.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "ai/claude_client.h"
@@ -62,7 +63,7 @@ constexpr HakenZeile hakenZeilen[] = {
 // Far beyond any camera's file; reading more would only fill the memory.
 constexpr qint64 hoechstensDateiBytes = qint64(512) * 1024 * 1024;
 
-const QString sammelVorschau = QStringLiteral("vorschau/ProtokollVorschauScreen.qml");
+const QString sammelVorschau = bildschirme::protokollVorschau;
 
 // Messages of this screen stay four seconds: the technician is busy with the next door.
 void melden(const QString &text)

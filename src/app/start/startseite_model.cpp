@@ -1,6 +1,7 @@
 #include "startseite_model.h"
 
 #include "dokument/dokument_oeffnen.h"
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "ai/ai_config.h"
@@ -18,8 +19,8 @@ namespace ostrel {
 
 namespace {
 
-const QString sammelVorschau = QStringLiteral("vorschau/ProtokollVorschauScreen.qml");
-const QString einstellungenBildschirm = QStringLiteral("einstellungen/EinstellungenScreen.qml");
+const QString sammelVorschau = bildschirme::protokollVorschau;
+const QString einstellungenBildschirm = bildschirme::einstellungen;
 
 } // namespace
 
@@ -202,7 +203,7 @@ QCoro::Task<void> StartseiteModel::sammelPdfFuer(QPointer<StartseiteModel> seite
 
 void StartseiteModel::serieErfassen()
 {
-    bildschirmZeigen(QStringLiteral("serie/BatchScreen.qml"), false);
+    bildschirmZeigen(bildschirme::serie, false);
 }
 
 void StartseiteModel::einstellungen()

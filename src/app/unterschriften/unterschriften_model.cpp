@@ -1,5 +1,6 @@
 #include "unterschriften_model.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "util/atomare_datei.h"
@@ -150,7 +151,7 @@ QCoro::Task<void> UnterschriftenModel::zeichneFuer(QPointer<UnterschriftenModel>
 {
     Navigation &navigation = Navigation::instanz();
     const QVariantMap eigenschaften{{QStringLiteral("rolle"), unterschrift_rolle::wert(rolle)}};
-    const QVariant png = co_await navigation.zeigen(QStringLiteral("zeichnen/UnterschriftZeichnenScreen.qml"), eigenschaften);
+    const QVariant png = co_await navigation.zeigen(bildschirme::unterschriftZeichnen, eigenschaften);
     if (!model)
         co_return;
     // Left without "Übernehmen": nothing changes.

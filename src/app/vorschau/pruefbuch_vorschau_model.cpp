@@ -1,5 +1,6 @@
 #include "pruefbuch_vorschau_model.h"
 
+#include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "data/dokument_liste.h"
@@ -150,12 +151,12 @@ void PruefbuchVorschauModel::uebernehmen(Geladen geladen)
 
 void PruefbuchVorschauModel::felderVerschieben()
 {
-    oeffnen(QStringLiteral("positionen/PositionenEditorScreen.qml"));
+    oeffnen(bildschirme::positionen);
 }
 
 void PruefbuchVorschauModel::unterschriftenUndStempel()
 {
-    oeffnen(QStringLiteral("unterschriften/UnterschriftScreen.qml"));
+    oeffnen(bildschirme::unterschriften);
 }
 
 void PruefbuchVorschauModel::oeffnen(const QString &bildschirm)
