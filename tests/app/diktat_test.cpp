@@ -276,7 +276,7 @@ protected:
         QFile datei(seite);
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
         datei.write("import QtQuick\nimport QtQuick.Controls\nimport Ostrel\n"
-                    "Page {\n"
+                    "Bildschirm {\n"
                     "    id: seite\n"
                     "    property DiktatAuswertung auswertung\n"
                     "    DiktatKarte { width: parent.width; titel: \"Diktat\"; hinweis: \"Was wurde gemacht?\"; auswertung: seite.auswertung }\n"
@@ -389,7 +389,7 @@ protected:
         QFile datei(seite);
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
         datei.write("import QtQuick\nimport QtQuick.Controls\nimport Ostrel\n"
-                    "Page {\n"
+                    "Bildschirm {\n"
                     "    id: seite\n"
                     "    property DiktatAuswertung auswertung\n"
                     "    Flickable {\n"

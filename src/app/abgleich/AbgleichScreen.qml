@@ -6,11 +6,11 @@ import Ostrel
 // Pairs this device with another one and reconciles both data folders. The same screen serves
 // both roles: one device shares under "Freigeben", the other searches, types the code and runs the
 // reconciliation under "Verbinden". Leaving the screen ends the sharing.
-Page {
+Bildschirm {
     id: seite
 
     // Nothing under way: no start of the sharing, no search, no run.
-    readonly property bool bereit: !sitzung.umschaltenLaeuft && !sitzung.sucht && !sitzung.beschaeftigt
+    bereit: !sitzung.umschaltenLaeuft && !sitzung.sucht && !sitzung.beschaeftigt
     property alias sitzung: sitzung
     property alias reiter: reiter
 

@@ -6,15 +6,13 @@ import Ostrel
 
 // What a dictation would change, grouped by what happens to the document. The technician unticks
 // what is wrong and applies the rest, or discards it all.
-Page {
+Bildschirm {
     id: seite
 
     property DiktatVorschlaegeModel vorschlaege
     property string hinweis
 
-    readonly property bool bereit: true
     readonly property int ausgewaehlt: vorschlaege ? vorschlaege.anzahlAusgewaehlt : 0
-    signal fertig(var ergebnis)
 
     readonly property var gruppen: [
         { art: "eintragen", symbol: "edit_note", titel: "Wird eingetragen",

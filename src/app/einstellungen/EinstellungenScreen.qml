@@ -6,12 +6,12 @@ import Ostrel
 // Everything that is not a document: the AI model, access key and costs of the automatic reading,
 // signatures and field positions, device sync, backup and where the data lies, and the program's
 // own updates.
-Page {
+Bildschirm {
     id: seite
 
     // Costs and storage path have arrived and no sheet is sliding. A running backup or update
     // check is a state of the screen like any other.
-    readonly property bool bereit: einstellungen.geladen && !modellBlatt.bewegt && !kostenBlatt.bewegt
+    bereit: einstellungen.geladen && !modellBlatt.bewegt && !kostenBlatt.bewegt
 
     // The back action closes what lies open on the screen first; while a backup is packed it
     // does nothing, so that the backup's end is seen.

@@ -13,7 +13,7 @@ ApplicationWindow {
     // Whether the topmost screen has loaded what it shows and nothing moves any more; the
     // screenshot waits for it.
     readonly property bool bereit: stapel.currentItem !== null && !stapel.busy
-                                   && (stapel.currentItem.bereit ?? true)
+                                   && stapel.currentItem.bereit
                                    && !Navigation.dateiwahlOffen
     property alias stapel: stapel
     property alias rueckfrage: rueckfrage
@@ -44,12 +44,11 @@ ApplicationWindow {
             return
         }
         seite.StackView.removed.connect(() => Navigation.beantworten(anfrage, undefined))
-        if (seite.fertig)
-            seite.fertig.connect(ergebnis => {
-                Navigation.beantworten(anfrage, ergebnis)
-                if (stapel.currentItem === seite)
-                    stapel.pop()
-            })
+        seite.fertig.connect(ergebnis => {
+            Navigation.beantworten(anfrage, ergebnis)
+            if (stapel.currentItem === seite)
+                stapel.pop()
+        })
     }
 
     // The screenshot tour's way back: every screen above the home screen gone at once.
@@ -68,16 +67,12 @@ ApplicationWindow {
         const seite = stapel.currentItem
         if (!seite || stapel.depth <= 1 || stapel.busy)
             return
-        if (typeof seite.zurueck === "function")
-            seite.zurueck()
-        else
-            stapel.pop()
+        seite.zurueck()
     }
 
-    function aktion(name: string) {
-        const seite = stapel.currentItem
-        if (seite && typeof seite[name] === "function" && !rueckfrage.visible)
-            seite[name]()
+    // The screen the keyboard's actions go to: the topmost, unless a question covers it.
+    function oben() {
+        return rueckfrage.visible ? null : stapel.currentItem
     }
 
     onClosing: close => {
@@ -120,10 +115,10 @@ ApplicationWindow {
         onActivated: app.zurueck()
         onActivatedAmbiguously: app.zurueck()
     }
-    Shortcut { sequence: StandardKey.Save; onActivated: app.aktion("speichernAktion") }
-    Shortcut { sequence: StandardKey.Print; onActivated: app.aktion("pdfAktion") }
-    Shortcut { sequence: StandardKey.Find; onActivated: app.aktion("sucheAktion") }
-    Shortcut { sequence: StandardKey.New; onActivated: app.aktion("neuAktion") }
+    Shortcut { sequence: StandardKey.Save; onActivated: app.oben()?.speichernAktion() }
+    Shortcut { sequence: StandardKey.Print; onActivated: app.oben()?.pdfAktion() }
+    Shortcut { sequence: StandardKey.Find; onActivated: app.oben()?.sucheAktion() }
+    Shortcut { sequence: StandardKey.New; onActivated: app.oben()?.neuAktion() }
 
     Rueckfrage {
         id: rueckfrage

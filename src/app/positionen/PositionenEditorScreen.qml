@@ -7,10 +7,10 @@ import Ostrel
 // page's image, dragged with mouse or finger, nudged with the arrow buttons or keys, and sized in
 // the panel of the selected field. Changes count at once for the logbook PDF; "Speichern" keeps
 // them beyond this run.
-Page {
+Bildschirm {
     id: schirm
 
-    readonly property bool bereit: (bild.geladen || bild.fehlt) && !editor.arbeitet
+    bereit: (bild.geladen || bild.fehlt) && !editor.arbeitet
     // Width : height of an A4 page.
     readonly property real verhaeltnis: 0.7070757462376319
     readonly property real rand: 8

@@ -6,12 +6,12 @@ import Ostrel
 
 // One inspection report filled in on site: what still stands against release, the nameplate,
 // dictation, then the sections of the printed form. Every change is saved by itself.
-Page {
+Bildschirm {
     id: seite
 
     property ProtokollBearbeitung bearbeitung
     readonly property var f: bearbeitung ? bearbeitung.felder : ({})
-    readonly property bool bereit: bearbeitung !== null && bearbeitung.geladen && !bearbeitung.beschaeftigt
+    bereit: bearbeitung !== null && bearbeitung.geladen && !bearbeitung.beschaeftigt
 
     function zurueck() { bearbeitung.zurueck() }
     function speichernAktion() { bearbeitung.speichernAktion() }

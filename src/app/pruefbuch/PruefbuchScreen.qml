@@ -6,13 +6,13 @@ import Ostrel
 // One logbook filled in page by page in the order of the printed form, with the three ways of
 // filling it without typing (nameplate photo, dictation, earlier logbooks' values) and at all
 // times what still stands against its release. Every change is saved by itself.
-Page {
+Bildschirm {
     id: seite
 
     property PruefbuchBearbeitung bearbeitung
     readonly property var f: bearbeitung ? bearbeitung.felder : ({})
     // Loaded, nothing running, and none of the screen's own dialogs still moving in or out.
-    readonly property bool bereit: bearbeitung !== null && bearbeitung.geladen && !bearbeitung.beschaeftigt
+    bereit: bearbeitung !== null && bearbeitung.geladen && !bearbeitung.beschaeftigt
                                    && !beschriftung.bewegt && !bericht.bewegt && !ansicht.bewegt
 
     // Back closes an open dialog of the screen first; while a reading runs the screen stays and

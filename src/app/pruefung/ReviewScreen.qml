@@ -7,13 +7,12 @@ import Ostrel
 // The values of one nameplate reading before they reach a document: the photo, every read value
 // with its status, the service's notes, and the hand-over with "Ins Prüfbuch". Leaving any other
 // way takes nothing over.
-Page {
+Bildschirm {
     id: seite
 
     property PruefungModel pruefung
 
-    readonly property bool bereit: pruefung !== null && pruefung.fotoBereit && vorschau.status !== Image.Loading
-    signal fertig(var ergebnis)
+    bereit: pruefung !== null && pruefung.fotoBereit && vorschau.status !== Image.Loading
 
     background: Rectangle { color: Farben.surface }
 

@@ -6,10 +6,10 @@ import Ostrel
 
 // Series capture: the form, the operator and the details shared by every door, the nameplate
 // photos in order, then one run that makes a document per photo, and the list of doors made.
-Page {
+Bildschirm {
     id: seite
 
-    readonly property bool bereit: modell.geladen && !modell.prueftFotos && streifen.geladen
+    bereit: modell.geladen && !modell.prueftFotos && streifen.geladen
     readonly property var v: modell.vorlage
 
     // Leaving is refused while a run goes; the model says why.

@@ -9,11 +9,11 @@ import Ostrel
 
 // The technician's desk: every report and logbook on this device, grouped by operator and series,
 // with the standing notices, the quick actions, search, and creating and deleting documents.
-Page {
+Bildschirm {
     id: seite
 
     // Loaded, and the sheet (if any) has finished sliding in.
-    readonly property bool bereit: !startseite.dokumente.laedt && !(formularAuswahl.visible && !formularAuswahl.opened)
+    bereit: !startseite.dokumente.laedt && !(formularAuswahl.visible && !formularAuswahl.opened)
     // The content column: at most 760 wide, with a margin on narrow screens.
     readonly property real spalte: Math.min(width, 760) - 32
     // Set while another screen covers this one; on its return the lists are read again.

@@ -4,10 +4,10 @@ import Ostrel
 
 // The fitter's and the operator's signature and the firm's stamp kept on this device: drawn on
 // screen, read from a photo or scan (also dropped onto a card), or deleted.
-Page {
+Bildschirm {
     id: seite
 
-    readonly property bool bereit: !modell.beschaeftigt
+    bereit: !modell.beschaeftigt
 
     background: Rectangle { color: Farben.surface }
 

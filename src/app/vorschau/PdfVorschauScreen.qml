@@ -7,12 +7,12 @@ import Ostrel
 // stamp go in only when switched on here; the calibration view frames every field. The menu leads
 // to the position editor and the signature screen; coming back, the preview is made afresh.
 // Ctrl+P prints, Ctrl+S saves.
-Page {
+Bildschirm {
     id: seite
 
     property string pruefbuchId
 
-    readonly property bool bereit: modell.geladen && !modell.arbeitet && !modell.gibtAus
+    bereit: modell.geladen && !modell.arbeitet && !modell.gibtAus
                                    && (modell.fehler !== "" || seiten.gezeichnet || seiten.anzeigeFehler !== "")
     readonly property bool ausgabeMoeglich: modell.pdf.toString() !== "" && !modell.arbeitet && !modell.gibtAus
 

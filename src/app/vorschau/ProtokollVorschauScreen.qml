@@ -7,13 +7,13 @@ import Ostrel
 // One inspection report, or a series as one collection file, as it will be printed: the stored
 // fitter's signature and the firm's stamp go in only when switched on here. Printing and saving
 // sit in the app bar; Ctrl+P prints, Ctrl+S saves.
-Page {
+Bildschirm {
     id: seite
 
     // One report id, or the ids of a series in creation order.
     property var protokollIds: []
 
-    readonly property bool bereit: modell.geladen && !modell.arbeitet && !modell.gibtAus
+    bereit: modell.geladen && !modell.arbeitet && !modell.gibtAus
                                    && (modell.fehler !== "" || seiten.gezeichnet || seiten.anzeigeFehler !== "")
     readonly property bool ausgabeMoeglich: modell.pdf.toString() !== "" && !modell.arbeitet && !modell.gibtAus
 

@@ -5,14 +5,12 @@ import QtQuick.Layouts
 import Ostrel
 
 // Signing on screen in a frame; returns the signature as a transparent 1400 × 400 PNG.
-Page {
+Bildschirm {
     id: seite
 
     // "monteur", "betreiber" or "stempel".
     property string rolle
-    readonly property bool bereit: true
 
-    signal fertig(var ergebnis)
 
     background: Rectangle { color: Farben.surface }
 

@@ -5,15 +5,14 @@ import QtQuick.Layouts
 import Ostrel
 
 // Draws a sketch on graph paper, or marks things on a photo, and returns the picture as PNG.
-Page {
+Bildschirm {
     id: seite
 
     // Encoded image bytes of the photo to mark; nothing (or empty) for a sketch.
     property var foto
     readonly property bool mitFoto: !!seite.foto && (seite.foto.byteLength ?? 0) > 0
-    readonly property bool bereit: leinwand.bereit
+    bereit: leinwand.bereit
 
-    signal fertig(var ergebnis)
 
     // In the order of the canvas's tools.
     readonly property var werkzeuge: [

@@ -5,11 +5,11 @@ import Ostrel
 
 // An own access key for the automatic reading: typed, tested against the service, kept on this
 // device only, or removed so that the built-in key applies again.
-Page {
+Bildschirm {
     id: seite
 
     // Nothing to load; a running test is waited for.
-    readonly property bool bereit: !zugang.testLaeuft
+    bereit: !zugang.testLaeuft
 
     background: Rectangle { color: Farben.surface }
 
