@@ -292,7 +292,7 @@ TEST(PruefungModel, FotoLiegtNurSolangeImTemporaerenOrdner)
 
 // The screen as the report and logbook screens open it: confirm all, correct the red value in
 // its dialog, hand it over.
-TEST(ReviewScreen, AlleBestaetigenKorrigierenUndInsPruefbuch)
+TEST(PruefungScreen, AlleBestaetigenKorrigierenUndInsPruefbuch)
 {
     test::TestOrdner ordner;
     test::Oberflaeche ui;
@@ -346,7 +346,7 @@ TEST(ReviewScreen, AlleBestaetigenKorrigierenUndInsPruefbuch)
 // The reading as the screens get it, through the plausibility rules: the Hörmann order-number
 // note on Hörmann's plates and on plates without a maker, never on another maker's; counts of one
 // in the singular.
-TEST(ReviewScreen, AuftragsnummernHinweisNurBeimHerstellerDesFormats)
+TEST(PruefungScreen, AuftragsnummernHinweisNurBeimHerstellerDesFormats)
 {
     const QString hinweis = q("Ungewohntes Format. Hörmann-Auftragsnummern haben die Form \"02-13663929\".");
     struct Fall {

@@ -105,7 +105,7 @@ ApplicationWindow {
     StackView {
         id: stapel
         anchors.fill: parent
-        initialItem: HomeScreen {}
+        initialItem: StartScreen {}
     }
 
     // The platform's back key is Alt+Left on Linux and Windows as well: the same key twice in one

@@ -49,7 +49,7 @@ ColumnLayout {
         }
     }
 
-    SyncTextFeld {
+    WertFeld {
         Layout.fillWidth: true
         Layout.leftMargin: 40
         visible: zeile.mitFreitext && zeile.wert

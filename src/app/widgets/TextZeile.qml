@@ -2,6 +2,6 @@ import QtQuick
 import Ostrel
 
 // One labelled text input of a form; every keystroke reports the whole text.
-SyncTextFeld {
+WertFeld {
     id: zeile
 }

@@ -27,7 +27,7 @@ ColumnLayout {
 
     Repeater {
         model: block.zeilen.length
-        delegate: SyncTextFeld {
+        delegate: WertFeld {
             required property int index
             Layout.fillWidth: true
             wert: block.zeilen[index] ?? ""
