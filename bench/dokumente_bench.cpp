@@ -44,11 +44,11 @@ const int anzahlJeArt = [] {
 }();
 
 const QStringList betreiber = {
-    QStringLiteral("Möbelhaus Kranz GmbH"), QStringLiteral("Stadtwerke Telgte"),
-    QStringLiteral("Spedition Hüsing & Söhne KG"), QStringLiteral("Autohaus Brüggemann"),
+    QStringLiteral("Möbelhaus Kranz GmbH"),           QStringLiteral("Stadtwerke Telgte"),
+    QStringLiteral("Spedition Hüsing & Söhne KG"),    QStringLiteral("Autohaus Brüggemann"),
     QStringLiteral("Gemeinschaftspraxis Dr. Öztürk"), QStringLiteral("Logistikzentrum Nord GmbH & Co. KG")};
-const QStringList strassen = {QStringLiteral("Hafenweg"), QStringLiteral("Industriestraße"),
-                              QStringLiteral("Am Kanal"), QStringLiteral("Weseler Straße")};
+const QStringList strassen = {QStringLiteral("Hafenweg"), QStringLiteral("Industriestraße"), QStringLiteral("Am Kanal"),
+                              QStringLiteral("Weseler Straße")};
 const QStringList orte = {QStringLiteral("Münster"), QStringLiteral("Telgte"), QStringLiteral("Greven"),
                           QStringLiteral("Warendorf"), QStringLiteral("Everswinkel")};
 const QStringList hersteller = {QStringLiteral("Hörmann"), QStringLiteral("Teckentrup"), QStringLiteral("Novoferm"),
@@ -56,7 +56,10 @@ const QStringList hersteller = {QStringLiteral("Hörmann"), QStringLiteral("Teck
 const QStringList typen = {QStringLiteral("ISO 45"), QStringLiteral("SPU F42"), QStringLiteral("SW 40"),
                            QStringLiteral("Rolltor R 60"), QStringLiteral("EFA-SST")};
 
-QString wahl(const QStringList &liste, int i) { return liste[i % liste.size()]; }
+QString wahl(const QStringList &liste, int i)
+{
+    return liste[i % liste.size()];
+}
 
 // A day in 2023/2024 with a distinct time, so the listing's sort has real work to do.
 Zeitpunkt zeit(int i, int versatzMinuten = 0)
@@ -143,7 +146,7 @@ Pruefbuch logbuch(int i)
     b.id = alsBasis36(1'695'000'000'000'000ull + quint64(i) * 104'723);
     b.betreiber = wahl(betreiber, i + 2);
     b.betriebsort = wahl(strassen, i) + u' ' + QString::number(i % 80 + 1) + QStringLiteral(", ")
-                    + QString::number(48143 + i % 150) + u' ' + wahl(orte, i + 1);
+        + QString::number(48143 + i % 150) + u' ' + wahl(orte, i + 1);
     Anlagendaten &a = b.anlage;
     a.bezeichnung = QStringLiteral("Sektionaltor Werkstatt %1").arg(i % 12 + 1);
     a.typ = wahl(typen, i + 1);
@@ -162,14 +165,18 @@ Pruefbuch logbuch(int i)
                         .profilGitterFuellungen = QStringLiteral("M-Sicke, Woodgrain"),
                         .durchsichtsfenster = i % 2 ? JaNein::ja : JaNein::nein};
     a.beschlagsart = QStringLiteral("L");
-    a.torsionsfedern = Torsionsfedern{.min = QStringLiteral("12"), .max = QStringLiteral("14"),
+    a.torsionsfedern = Torsionsfedern{.min = QStringLiteral("12"),
+                                      .max = QStringLiteral("14"),
                                       .federnVonLinksNachRechts = {QStringLiteral("Feder 1 links, 95 x 5,5"), QString(),
                                                                    QString(), QStringLiteral("Feder 2 rechts, 95 x 5,5")}};
     a.absturzsicherung = JaNein::ja;
     a.absturzsicherungText = QStringLiteral("Federbruchsicherung");
-    a.antrieb = Antrieb{.hersteller = wahl(hersteller, i), .lieferant = QStringLiteral("Tore Nord GmbH"),
-                        .typ = QStringLiteral("ITO 400 FU"), .leistungKw = QStringLiteral("0,4"),
-                        .torlaufgeschwindigkeitCmS = QStringLiteral("20"), .netzanschlussV = QStringLiteral("400"),
+    a.antrieb = Antrieb{.hersteller = wahl(hersteller, i),
+                        .lieferant = QStringLiteral("Tore Nord GmbH"),
+                        .typ = QStringLiteral("ITO 400 FU"),
+                        .leistungKw = QStringLiteral("0,4"),
+                        .torlaufgeschwindigkeitCmS = QStringLiteral("20"),
+                        .netzanschlussV = QStringLiteral("400"),
                         .steuerspannungV = QStringLiteral("24")};
     SteuerungUndZubehoer &s = b.steuerung;
     s.artDerSteuerung = i % 2 ? SteuerungsArt::impuls : SteuerungsArt::totmann;
@@ -178,8 +185,8 @@ Pruefbuch logbuch(int i)
     s.schluesseltaster = i % 4 == 0;
     s.kraftbegrenzung = true;
     s.lichtschranke = i % 2 == 0;
-    s.sonstigeAngaben = {QStringLiteral("Zugang nur über die Halle"), QStringLiteral("Schlüssel beim Pförtner"),
-                         QString(), QString()};
+    s.sonstigeAngaben = {QStringLiteral("Zugang nur über die Halle"), QStringLiteral("Schlüssel beim Pförtner"), QString(),
+                         QString()};
     Abnahmeprotokoll &ab = b.abnahme;
     ab.probelaufErfolgreich = true;
     ab.mitEndgueltigerInstallation = true;
@@ -198,9 +205,8 @@ Pruefbuch logbuch(int i)
             p.maengelBeseitigtAm = zeit(i + 3);
         b.pruefnachweise.push_back(std::move(p));
     }
-    b.konformitaet = Konformitaetsbestaetigung{.firma = QStringLiteral("OSTREL Montage Service"),
-                                               .datum = zeit(i, 10),
-                                               .funktion = QStringLiteral("Monteur")};
+    b.konformitaet = Konformitaetsbestaetigung{
+        .firma = QStringLiteral("OSTREL Montage Service"), .datum = zeit(i, 10), .funktion = QStringLiteral("Monteur")};
     if (i % 4 == 0)
         b.anlagen.push_back(anlage(b.id, i));
     b.skizzenseitenImPdf = i % 6 == 0;
@@ -258,8 +264,7 @@ void legeAn(BenchOrdner &d, const QString &wurzel)
     }
     ::sync();
     std::fprintf(stderr, "Datenordner: %d Prüfprotokolle (%.0f Bytes im Mittel), %d Prüfbücher (%.0f Bytes im Mittel)\n",
-                 anzahlJeArt, double(protokollBytes) / anzahlJeArt, anzahlJeArt,
-                 double(d.bytes - protokollBytes) / anzahlJeArt);
+                 anzahlJeArt, double(protokollBytes) / anzahlJeArt, anzahlJeArt, double(d.bytes - protokollBytes) / anzahlJeArt);
 }
 
 // Drops the documents' pages from the page cache, as after a restart of the tablet. The folder

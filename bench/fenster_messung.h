@@ -104,7 +104,8 @@ struct Bildluecken {
 
 // The longest time between two drawn frames from `ausloesen` until `bis` holds, with something on
 // screen changing all the time, so that every frame the loop could draw is drawn.
-inline Bildluecken miss(QQuickWindow *fenster, const std::function<void()> &ausloesen, const std::function<bool()> &bis, int frist)
+inline Bildluecken miss(QQuickWindow *fenster, const std::function<void()> &ausloesen, const std::function<bool()> &bis,
+                        int frist)
 {
     std::vector<qint64> bilder;
     QElapsedTimer uhr;
@@ -112,7 +113,10 @@ inline Bildluecken miss(QQuickWindow *fenster, const std::function<void()> &ausl
     const QMetaObject::Connection verbindung =
         QObject::connect(fenster, &QQuickWindow::frameSwapped, fenster, [&] { bilder.push_back(uhr.nsecsElapsed()); });
     QTimer laufend;
-    QObject::connect(&laufend, &QTimer::timeout, fenster, [fenster] { fenster->contentItem()->update(); fenster->update(); });
+    QObject::connect(&laufend, &QTimer::timeout, fenster, [fenster] {
+        fenster->contentItem()->update();
+        fenster->update();
+    });
     laufend.start(4);
     const qint64 anfang = uhr.nsecsElapsed();
     ausloesen();

@@ -44,7 +44,7 @@ using namespace ostrel;
 struct Prozess {
     bool ok = false;
     long spitzeKb = 0;
-    double cpuSekunden = 0;   // user + system, all threads
+    double cpuSekunden = 0; // user + system, all threads
 };
 
 // Runs a program to its end with stdout and stderr discarded, under /usr/bin/time, which reports
@@ -156,35 +156,58 @@ int main(int argc, char **argv)
     constexpr int laeufe = 8;
     constexpr int wiederholungen = 3;
 
-    benchmark::RegisterBenchmark("ostrel_aufbereiten", [&foto](benchmark::State &state) {
-        for (auto _ : state) {
-            PreparedImage bild = ImagePrep::aufbereitenBlockierend(foto);
-            benchmark::DoNotOptimize(bild);
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(laeufe)->Repetitions(wiederholungen)->ReportAggregatesOnly();
+    benchmark::RegisterBenchmark("ostrel_aufbereiten",
+                                 [&foto](benchmark::State &state) {
+                                     for (auto _ : state) {
+                                         PreparedImage bild = ImagePrep::aufbereitenBlockierend(foto);
+                                         benchmark::DoNotOptimize(bild);
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(laeufe)
+        ->Repetitions(wiederholungen)
+        ->ReportAggregatesOnly();
 
-    benchmark::RegisterBenchmark("ostrel_foto_prozess", [&](benchmark::State &state) {
-        prozessLauf(state, "ostrel foto", {OSTREL_CLI, "foto", ein, "-o", ausOstrel});
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(laeufe)->Repetitions(wiederholungen)->ReportAggregatesOnly();
+    benchmark::RegisterBenchmark("ostrel_foto_prozess",
+                                 [&](benchmark::State &state) {
+                                     prozessLauf(state, "ostrel foto", {OSTREL_CLI, "foto", ein, "-o", ausOstrel});
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(laeufe)
+        ->Repetitions(wiederholungen)
+        ->ReportAggregatesOnly();
 
-    benchmark::RegisterBenchmark("imagemagick_convert_prozess", [&](benchmark::State &state) {
-        prozessLauf(state, "convert", {"convert", ein, "-auto-orient", "-resize", "2576x2576>", "-quality", "92", ausIm});
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(laeufe)->Repetitions(wiederholungen)->ReportAggregatesOnly();
+    benchmark::RegisterBenchmark(
+        "imagemagick_convert_prozess",
+        [&](benchmark::State &state) {
+            prozessLauf(state, "convert", {"convert", ein, "-auto-orient", "-resize", "2576x2576>", "-quality", "92", ausIm});
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(laeufe)
+        ->Repetitions(wiederholungen)
+        ->ReportAggregatesOnly();
 
     // Decoding alone, full size and at 6/8 through libjpeg's DCT scaling.
     for (const bool verkleinert : {false, true}) {
-        benchmark::RegisterBenchmark(verkleinert ? "dekodieren_dct_6_8" : "dekodieren_voll", [&foto, verkleinert](benchmark::State &state) {
-            for (auto _ : state) {
-                QBuffer puffer;
-                puffer.setData(foto);
-                QImageReader leser(&puffer, "jpeg");
-                leser.setAutoTransform(false);
-                if (verkleinert)
-                    leser.setScaledSize(QSize(3000, 2250));
-                QImage bild = leser.read();
-                benchmark::DoNotOptimize(bild);
-            }
-        })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(laeufe);
+        benchmark::RegisterBenchmark(verkleinert ? "dekodieren_dct_6_8" : "dekodieren_voll",
+                                     [&foto, verkleinert](benchmark::State &state) {
+                                         for (auto _ : state) {
+                                             QBuffer puffer;
+                                             puffer.setData(foto);
+                                             QImageReader leser(&puffer, "jpeg");
+                                             leser.setAutoTransform(false);
+                                             if (verkleinert)
+                                                 leser.setScaledSize(QSize(3000, 2250));
+                                             QImage bild = leser.read();
+                                             benchmark::DoNotOptimize(bild);
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(laeufe);
     }
 
     Merker merker;

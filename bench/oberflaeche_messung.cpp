@@ -13,8 +13,8 @@
 #include "domain/pruefprotokoll.h"
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
-#include "vorschau/pdf_seiten.h"
 #include "positionen/positionen_editor_model.h"
+#include "vorschau/pdf_seiten.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,10 +31,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(OstrelPlugin)
 
@@ -63,7 +63,7 @@ void legeDokumente(const QString &daten, int jeArt)
     }
 }
 
-template<typename T>
+template <typename T>
 void sammle(QQuickItem *item, QList<T *> &funde)
 {
     if (auto *fund = qobject_cast<T *>(item))
@@ -132,10 +132,13 @@ int main(int argc, char **argv)
     kiAnker.moveToThread(&kiFaden);
     kiFaden.start();
     std::unique_ptr<fake::AiServer> ki;
-    QMetaObject::invokeMethod(&kiAnker, [&ki] {
-        ki = std::make_unique<fake::AiServer>();
-        ki->starten();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &kiAnker,
+        [&ki] {
+            ki = std::make_unique<fake::AiServer>();
+            ki->starten();
+        },
+        Qt::BlockingQueuedConnection);
     qputenv("OSTREL_AI_URL", ki->basisUrl().toUtf8());
     qputenv("OSTREL_AI_KEY", "sk-ant-test-0000-schluessel");
     QQmlApplicationEngine engine;
@@ -163,7 +166,8 @@ int main(int argc, char **argv)
         fenster, [&] { QMetaObject::invokeMethod(bearbeitung, "typenschildErfassen"); },
         [&] { return stapel(fenster)->property("depth").toInt() == 3; }, 120000);
     std::printf("Typenschild 12 MP bis zum Prüfbildschirm: %lld ms, längste Lücke zwischen zwei Bildern: %.1f ms%s\n",
-                static_cast<long long>(lesen.dauerMs), lesen.laengsteMs, lesen.erreicht ? "" : " (Prüfbildschirm nicht erreicht)");
+                static_cast<long long>(lesen.dauerMs), lesen.laengsteMs,
+                lesen.erreicht ? "" : " (Prüfbildschirm nicht erreicht)");
     Navigation::instanz().allesBeantworten();
     zurueck(fenster);
 
@@ -175,13 +179,16 @@ int main(int argc, char **argv)
     const Bildluecken kalt = miss(
         fenster, [&] { QMetaObject::invokeMethod(bearbeitung, "pdfAnsehen"); },
         [&] { return stapel(fenster)->property("depth").toInt() == 3 && vorschauGezeigt(fenster); }, 180000);
-    std::printf("Prüfbuch-Vorschau, Vorlage kalt: %lld ms bis zur ersten Seite, längste Lücke zwischen zwei Bildern: %.1f ms (nach %lld ms)%s\n",
-                static_cast<long long>(kalt.dauerMs), kalt.laengsteMs, static_cast<long long>(kalt.beiMs), kalt.erreicht ? "" : " (Vorschau nicht erreicht)");
+    std::printf(
+        "Prüfbuch-Vorschau, Vorlage kalt: %lld ms bis zur ersten Seite, längste Lücke zwischen zwei Bildern: %.1f ms (nach %lld ms)%s\n",
+        static_cast<long long>(kalt.dauerMs), kalt.laengsteMs, static_cast<long long>(kalt.beiMs),
+        kalt.erreicht ? "" : " (Vorschau nicht erreicht)");
 
     // 4. Back to the logbook, one edit, the preview again: the template is ready now.
     QMetaObject::invokeMethod(fenster, "zurueck");
     warte([&] { return stapel(fenster)->property("depth").toInt() == 2 && bereit(fenster); }, 30000);
-    QMetaObject::invokeMethod(bearbeitung, "setzen", Q_ARG(QString, QStringLiteral("betreiber")), Q_ARG(QVariant, QStringLiteral("Spedition Neu GmbH")));
+    QMetaObject::invokeMethod(bearbeitung, "setzen", Q_ARG(QString, QStringLiteral("betreiber")),
+                              Q_ARG(QVariant, QStringLiteral("Spedition Neu GmbH")));
     const Bildluecken warm = miss(
         fenster, [&] { QMetaObject::invokeMethod(bearbeitung, "pdfAnsehen"); },
         [&] { return stapel(fenster)->property("depth").toInt() == 3 && vorschauGezeigt(fenster); }, 60000);
@@ -204,12 +211,13 @@ int main(int argc, char **argv)
             ++besucht;
     }
     const auto [nachEditor, spitze] = speicherMb();
-    std::printf("Positions-Editor, %d Seiten besucht in %lld ms: Speicher %ld MB (vorher %ld MB), Spitze des Prozesses %ld MB\n", besucht,
-                static_cast<long long>(blaettern.elapsed()), nachEditor, vorEditor, spitze);
+    std::printf("Positions-Editor, %d Seiten besucht in %lld ms: Speicher %ld MB (vorher %ld MB), Spitze des Prozesses %ld MB\n",
+                besucht, static_cast<long long>(blaettern.elapsed()), nachEditor, vorEditor, spitze);
     zurueck(fenster);
 
     fenster->setProperty("darfSchliessen", true);
-    QMetaObject::invokeMethod(&kiAnker, [&ki] { ki.reset(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &kiAnker, [&ki] { ki.reset(); }, Qt::BlockingQueuedConnection);
     kiFaden.quit();
     kiFaden.wait();
     return lesen.erreicht && kalt.erreicht && warm.erreicht && besucht > 0 ? 0 : 1;

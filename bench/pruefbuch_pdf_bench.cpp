@@ -52,10 +52,11 @@ Pruefbuch pruefbuch()
     b.abnahme.probelaufErfolgreich = true;
     b.abnahme.ortDatum = QStringLiteral("Münster, 17.05.2025");
     for (int i = 1; i <= 5; ++i)
-        b.pruefnachweise.push_back(Pruefnachweis{.datum = Zeitpunkt::lokal(2020 + i, 5, 17),
-                                                 .massnahmen = {QStringLiteral("Federn nachgestellt"), QStringLiteral("Rollen geschmiert")},
-                                                 .pruefer = QStringLiteral("Jonas Brenner"),
-                                                 .firmenbezeichnung = QStringLiteral("OSTREL Montage Service")});
+        b.pruefnachweise.push_back(
+            Pruefnachweis{.datum = Zeitpunkt::lokal(2020 + i, 5, 17),
+                          .massnahmen = {QStringLiteral("Federn nachgestellt"), QStringLiteral("Rollen geschmiert")},
+                          .pruefer = QStringLiteral("Jonas Brenner"),
+                          .firmenbezeichnung = QStringLiteral("OSTREL Montage Service")});
     b.konformitaet.firma = QStringLiteral("OSTREL Montage Service");
     return b;
 }

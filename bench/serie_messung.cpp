@@ -11,8 +11,8 @@
 // ANTWORT_MS is the stand-in's time per answer (default 1500: a reading of about 6 s, scaled by
 // 0.25 to keep the run short).
 #include "core/bild_beispiel.h"
-#include "fenster_messung.h"
 #include "fakes/ai_server.h"
+#include "fenster_messung.h"
 
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
@@ -118,10 +118,13 @@ int main(int argc, char **argv)
     kiAnker.moveToThread(&kiFaden);
     kiFaden.start();
     std::unique_ptr<LangsamerServer> ki;
-    QMetaObject::invokeMethod(&kiAnker, [&ki, antwortMs] {
-        ki = std::make_unique<LangsamerServer>(antwortMs);
-        ki->starten();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &kiAnker,
+        [&ki, antwortMs] {
+            ki = std::make_unique<LangsamerServer>(antwortMs);
+            ki->starten();
+        },
+        Qt::BlockingQueuedConnection);
     qputenv("OSTREL_AI_URL", ki->basisUrl().toUtf8());
     qputenv("OSTREL_AI_KEY", "sk-ant-test-0000-schluessel");
     QQmlApplicationEngine engine;
@@ -136,7 +139,9 @@ int main(int argc, char **argv)
     // The series screen with the operator and the 20 photos in the strip, their thumbnails drawn;
     // the run starts then, as the technician taps the start button after picking the photos.
     auto bildschirm = Navigation::instanz().zeigen(bildschirme::serie);
-    warte([&] { return obersterBildschirm(fenster) && obersterBildschirm(fenster)->findChild<SerieModel *>() && bereit(fenster); }, 30000);
+    warte(
+        [&] { return obersterBildschirm(fenster) && obersterBildschirm(fenster)->findChild<SerieModel *>() && bereit(fenster); },
+        30000);
     QPointer<SerieModel> serie = obersterBildschirm(fenster)->findChild<SerieModel *>();
     if (!serie)
         return 1;
@@ -167,9 +172,10 @@ int main(int argc, char **argv)
     const double echterAnteil = 100.0 * double(daneben) / echterLauf;
 
     std::printf("Serie aus %d Fotos (12 MP), Antwortzeit des Dienstes %d ms je Typenschild:\n", anzahlFotos, antwortMs);
-    std::printf("  Lauf: %lld ms, davon in KI-Aufrufen %lld ms (der Dienst hielt %lld ms, %d Antworten), %d Tore ohne Auswertung%s\n",
-                static_cast<long long>(lauf.dauerMs), static_cast<long long>(imAufruf), static_cast<long long>(gehalten),
-                ki->beantwortet(), fehlgeschlagen, lauf.erreicht ? "" : " (Lauf nicht beendet)");
+    std::printf(
+        "  Lauf: %lld ms, davon in KI-Aufrufen %lld ms (der Dienst hielt %lld ms, %d Antworten), %d Tore ohne Auswertung%s\n",
+        static_cast<long long>(lauf.dauerMs), static_cast<long long>(imAufruf), static_cast<long long>(gehalten),
+        ki->beantwortet(), fehlgeschlagen, lauf.erreicht ? "" : " (Lauf nicht beendet)");
     std::printf("  Längste Lücke zwischen zwei Bildern: %.1f ms (nach %lld ms), %d Bilder gezeichnet (Ziel: unter 50 ms)\n",
                 lauf.laengsteMs, static_cast<long long>(lauf.beiMs), lauf.bilder);
     std::printf("  Zeit außerhalb der KI-Aufrufe: %lld ms = %.1f %% des Laufs, %.0f ms je Tor (Ziel: unter 5 %%)\n",
@@ -178,7 +184,8 @@ int main(int argc, char **argv)
 
     fenster->setProperty("darfSchliessen", true);
     Navigation::instanz().allesBeantworten();
-    QMetaObject::invokeMethod(&kiAnker, [&ki] { ki.reset(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &kiAnker, [&ki] { ki.reset(); }, Qt::BlockingQueuedConnection);
     kiFaden.quit();
     kiFaden.wait();
     return lauf.erreicht && fehlgeschlagen == 0 ? 0 : 1;

@@ -12,9 +12,8 @@
 #include "fenster_messung.h"
 
 #include "dokument/dokument_oeffnen.h"
-#include "start/dokumente_model.h"
 #include "fenster/navigation.h"
-
+#include "start/dokumente_model.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,7 +89,8 @@ int main(int argc, char **argv)
         const qint64 offenMs = uhr.elapsed();
         QObject::disconnect(bild);
         QObject *bearbeitung = obersterBildschirm(fenster)->property("bearbeitung").value<QObject *>();
-        const bool vorschlaege = bearbeitung && warte([&] { return !bearbeitung->property("betreiberVorschlaege").toStringList().isEmpty(); }, 60000);
+        const bool vorschlaege =
+            bearbeitung && warte([&] { return !bearbeitung->property("betreiberVorschlaege").toStringList().isEmpty(); }, 60000);
         const qint64 vorschlaegeMs = uhr.elapsed();
 
         bool neuGeladen = false;
@@ -104,8 +104,8 @@ int main(int argc, char **argv)
         std::printf("Runde %d: Protokoll gezeigt nach %lld ms, Übergang beendet nach %lld ms%s, Vorschlagslisten nach %lld ms%s; "
                     "zurück bis zur neu geladenen Liste %lld ms%s\n",
                     runde, static_cast<long long>(gezeigtMs), static_cast<long long>(offenMs), offen ? "" : " (nicht erreicht)",
-                    static_cast<long long>(vorschlaegeMs),
-                    vorschlaege ? "" : " (nicht erreicht)", static_cast<long long>(zurueckMs), zurueck ? "" : " (nicht erreicht)");
+                    static_cast<long long>(vorschlaegeMs), vorschlaege ? "" : " (nicht erreicht)",
+                    static_cast<long long>(zurueckMs), zurueck ? "" : " (nicht erreicht)");
         allesErreicht = allesErreicht && offen && vorschlaege && zurueck;
     }
     fenster->setProperty("darfSchliessen", true);

@@ -20,8 +20,7 @@ using ostrel::Json;
 
 [[noreturn]] void befund(const char *was, const QByteArray &erst, const QByteArray &zweit)
 {
-    std::fprintf(stderr, "%s\n--- erster Text ---\n%s\n--- zweiter Text ---\n%s\n", was, erst.constData(),
-                 zweit.constData());
+    std::fprintf(stderr, "%s\n--- erster Text ---\n%s\n--- zweiter Text ---\n%s\n", was, erst.constData(), zweit.constData());
     std::abort();
 }
 

@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
         QImage jpeg;
         if (!jpeg.loadFromData(bild.bytes(), "JPEG") || jpeg.size() != QSize(bild.width(), bild.height()))
             befund("Das aufbereitete JPEG hat nicht die angegebene Größe.");
-    } catch (const ostrel::ImagePrepException &) {
-    }
+    } catch (const ostrel::ImagePrepException &) {}
     return 0;
 }

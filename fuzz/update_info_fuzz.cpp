@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
         const std::optional<ostrel::UpdateInfo> info = ostrel::UpdateInfo::fromJson(objekt);
         if (info)
             ostrel::UpdateService::istNeuer(info->version, info->build);
-    } catch (const ostrel::LeseFehler &) {
-    }
+    } catch (const ostrel::LeseFehler &) {}
     return 0;
 }

@@ -5,9 +5,9 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QEventLoop>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -68,9 +68,9 @@ private:
 
 // One run of the command-line tool.
 struct Lauf {
-    int ende = -1;      // exit code; -1 when it crashed or had to be stopped
-    QString aus;        // stdout
-    QString fehler;     // stderr
+    int ende = -1;  // exit code; -1 when it crashed or had to be stopped
+    QString aus;    // stdout
+    QString fehler; // stderr
     QStringList zeilen() const { return aus.split(u'\n', Qt::SkipEmptyParts); }
 };
 

@@ -20,7 +20,8 @@ namespace {
 QCoro::Task<int> freigeben(QStringList argumente)
 {
     if (!argumente.isEmpty())
-        co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("„abgleich freigeben“ erwartet keine weiteren Angaben."));
+        co_return falscheBenutzung(QStringLiteral("abgleich"),
+                                   QStringLiteral("„abgleich freigeben“ erwartet keine weiteren Angaben."));
     BeendenWunsch ende;
     const QHostAddress adresse = SyncServer::bindung();
     SyncServer server(adresse);
@@ -48,7 +49,8 @@ QCoro::Task<int> freigeben(QStringList argumente)
 QCoro::Task<int> suchen(QStringList argumente)
 {
     if (!argumente.isEmpty())
-        co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("„abgleich suchen“ erwartet keine weiteren Angaben."));
+        co_return falscheBenutzung(QStringLiteral("abgleich"),
+                                   QStringLiteral("„abgleich suchen“ erwartet keine weiteren Angaben."));
     SyncClient client;
     const std::vector<GefundenesGeraet> geraete = co_await client.geraeteSuchen();
     if (geraete.empty()) {
@@ -68,7 +70,8 @@ QCoro::Task<int> verbinden(QStringList argumente)
         co_return falscheBenutzung(QStringLiteral("abgleich"), parserFehler(parser));
     const QStringList positionen = parser.positionalArguments();
     if (positionen.size() != 1)
-        co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("„abgleich verbinden“ erwartet eine Adresse, etwa 192.168.1.20:47653."));
+        co_return falscheBenutzung(QStringLiteral("abgleich"),
+                                   QStringLiteral("„abgleich verbinden“ erwartet eine Adresse, etwa 192.168.1.20:47653."));
     if (!parser.isSet(QStringLiteral("code")))
         co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("Der Kopplungscode fehlt (--code NNNN)."));
 
@@ -81,10 +84,12 @@ QCoro::Task<int> verbinden(QStringList argumente)
         bool ok = false;
         geraet.port = ziel.mid(doppelpunkt + 1).toInt(&ok);
         if (!ok || geraet.port < 1 || geraet.port > 65535)
-            co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("„%1“ ist kein Port.").arg(ziel.mid(doppelpunkt + 1)));
+            co_return falscheBenutzung(QStringLiteral("abgleich"),
+                                       QStringLiteral("„%1“ ist kein Port.").arg(ziel.mid(doppelpunkt + 1)));
     }
     if (QHostAddress(geraet.adresse).protocol() != QAbstractSocket::IPv4Protocol)
-        co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("„%1“ ist keine IPv4-Adresse.").arg(geraet.adresse));
+        co_return falscheBenutzung(QStringLiteral("abgleich"),
+                                   QStringLiteral("„%1“ ist keine IPv4-Adresse.").arg(geraet.adresse));
     geraet.name = geraet.adresse;
 
     SyncClient client;
@@ -109,7 +114,8 @@ QCoro::Task<int> abgleich(QStringList argumente)
         co_return co_await suchen(argumente);
     if (was == QLatin1String("verbinden"))
         co_return co_await verbinden(argumente);
-    co_return falscheBenutzung(QStringLiteral("abgleich"), QStringLiteral("„abgleich“ erwartet freigeben, suchen oder verbinden."));
+    co_return falscheBenutzung(QStringLiteral("abgleich"),
+                               QStringLiteral("„abgleich“ erwartet freigeben, suchen oder verbinden."));
 }
 
 } // namespace

@@ -16,8 +16,14 @@ void schreibe(std::FILE *ziel, const QString &text)
 
 } // namespace
 
-void zeile(const QString &text) { schreibe(stdout, text); }
-void meldung(const QString &text) { schreibe(stderr, text); }
+void zeile(const QString &text)
+{
+    schreibe(stdout, text);
+}
+void meldung(const QString &text)
+{
+    schreibe(stderr, text);
+}
 
 QString tsv(const QStringList &felder)
 {

@@ -33,9 +33,9 @@ private:
 
 enum Ende : int {
     erfolg = 0,
-    fehlschlag = 1,          // an expected failure the user must read, or a document still open
-    benutzungsfehler = 2,    // wrong usage or a malformed id
-    nichtGefunden = 3,       // no document with that id
+    fehlschlag = 1,       // an expected failure the user must read, or a document still open
+    benutzungsfehler = 2, // wrong usage or a malformed id
+    nichtGefunden = 3,    // no document with that id
 };
 
 } // namespace ostrel::cli

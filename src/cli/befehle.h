@@ -7,15 +7,15 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 
 namespace ostrel::cli {
 
 // One command of the tool: its help text and what it does with the arguments after its name.
 struct Befehl {
-    QString zusammenfassung;   // one line in `ostrel --help`
-    QString hilfe;             // `ostrel BEFEHL --help`
+    QString zusammenfassung; // one line in `ostrel --help`
+    QString hilfe;           // `ostrel BEFEHL --help`
     std::function<QCoro::Task<int>(QStringList argumente)> ausfuehren;
 };
 

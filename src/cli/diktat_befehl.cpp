@@ -123,11 +123,12 @@ void diktatBefehl(Befehle &befehle)
 {
     befehle[befehlName] = {
         QStringLiteral("wertet einen diktierten Text für ein Dokument aus"),
-        QStringLiteral("Aufruf: ostrel diktat (--protokoll ID | --pruefbuch ID) [--anwenden] TEXT\n\n"
-                       "Schickt den Text an den KI-Dienst und zeigt je Vorschlag eine Zeile:\n"
-                       "art<TAB>key<TAB>label<TAB>alt<TAB>neu<TAB>ausgewaehlt (0 oder 1); davor gegebenenfalls\n"
-                       "„Hinweis: …“. Mit --anwenden werden die ausgewählten Vorschläge übernommen und das Dokument\n"
-                       "gespeichert. Exit-Codes: 0 Erfolg, 1 Auswertung fehlgeschlagen, 2 falscher Aufruf, 3 kein solches Dokument."),
+        QStringLiteral(
+            "Aufruf: ostrel diktat (--protokoll ID | --pruefbuch ID) [--anwenden] TEXT\n\n"
+            "Schickt den Text an den KI-Dienst und zeigt je Vorschlag eine Zeile:\n"
+            "art<TAB>key<TAB>label<TAB>alt<TAB>neu<TAB>ausgewaehlt (0 oder 1); davor gegebenenfalls\n"
+            "„Hinweis: …“. Mit --anwenden werden die ausgewählten Vorschläge übernommen und das Dokument\n"
+            "gespeichert. Exit-Codes: 0 Erfolg, 1 Auswertung fehlgeschlagen, 2 falscher Aufruf, 3 kein solches Dokument."),
         diktat,
     };
 }

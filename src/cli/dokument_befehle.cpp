@@ -98,8 +98,8 @@ QCoro::Task<int> neu(QStringList argumente)
     const QString art = argumente.value(0);
     if (argumente.size() != 1 || (art != QLatin1String("protokoll") && art != QLatin1String("pruefbuch")))
         co_return falscheBenutzung(QStringLiteral("neu"), QStringLiteral("Bitte „protokoll“ oder „pruefbuch“ angeben."));
-    const auto dokument = co_await DokumentListe::anlegen(art == QLatin1String("protokoll") ? Formular::protokoll
-                                                                                           : Formular::pruefbuch);
+    const auto dokument =
+        co_await DokumentListe::anlegen(art == QLatin1String("protokoll") ? Formular::protokoll : Formular::pruefbuch);
     zeile(std::visit([](const auto &d) { return d.id; }, dokument));
     co_return Ende::erfolg;
 }

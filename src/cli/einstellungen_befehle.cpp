@@ -35,8 +35,9 @@ void zeigen(const Einstellungen &einstellungen)
 QCoro::Task<int> setzen(QStringList argumente)
 {
     if (argumente.size() != 2)
-        co_return falscheBenutzung(befehlName, QStringLiteral("Bitte angeben, was gesetzt wird (monteur oder firma), und "
-                                                              "den Text, in Anführungszeichen, wenn er Leerzeichen enthält."));
+        co_return falscheBenutzung(befehlName,
+                                   QStringLiteral("Bitte angeben, was gesetzt wird (monteur oder firma), und "
+                                                  "den Text, in Anführungszeichen, wenn er Leerzeichen enthält."));
     const QString name = argumente.at(0);
     const Angabe *angabe = nullptr;
     for (const Angabe &a : angaben) {
@@ -44,7 +45,8 @@ QCoro::Task<int> setzen(QStringList argumente)
             angabe = &a;
     }
     if (!angabe)
-        co_return falscheBenutzung(befehlName, QStringLiteral("Unbekannte Einstellung „%1“. Setzen lassen sich monteur und firma.").arg(name));
+        co_return falscheBenutzung(
+            befehlName, QStringLiteral("Unbekannte Einstellung „%1“. Setzen lassen sich monteur und firma.").arg(name));
 
     Einstellungen::aktuell().*angabe->feld = argumente.at(1);
     EinstellungenRepository ablage;

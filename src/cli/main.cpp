@@ -3,9 +3,9 @@
 #include "ausgabe.h"
 #include "befehle.h"
 
-#include "platform/anwendung.h"
 #include "data/datenordner.h"
 #include "data/einstellungen_repository.h"
+#include "platform/anwendung.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
 #include "util/json.h"
@@ -30,10 +30,11 @@ QString programmHilfe(const Befehle &befehle)
         breite = std::max(breite, name.size());
     for (const auto &[name, befehl] : befehle)
         text += QStringLiteral("  %1%2\n").arg(name.leftJustified(breite + 2), befehl.zusammenfassung);
-    text += QStringLiteral("\n"
-                           "ostrel BEFEHL --help zeigt die Hilfe zu einem Befehl, ostrel --version die Version.\n"
-                           "Ordner: OSTREL_DOKUMENTE, OSTREL_APPDATEN und OSTREL_TEMP überschreiben die Ordner des Systems.\n"
-                           "Exit-Codes: 0 Erfolg, 1 Fehlschlag (Meldung auf stderr), 2 falscher Aufruf, 3 kein solches Dokument.");
+    text +=
+        QStringLiteral("\n"
+                       "ostrel BEFEHL --help zeigt die Hilfe zu einem Befehl, ostrel --version die Version.\n"
+                       "Ordner: OSTREL_DOKUMENTE, OSTREL_APPDATEN und OSTREL_TEMP überschreiben die Ordner des Systems.\n"
+                       "Exit-Codes: 0 Erfolg, 1 Fehlschlag (Meldung auf stderr), 2 falscher Aufruf, 3 kein solches Dokument.");
     return text;
 }
 

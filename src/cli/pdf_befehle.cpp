@@ -35,7 +35,8 @@ QCoro::Task<std::optional<QByteArray>> gespeichertesBild(bool gewuenscht, Unters
 // composed when it names something that is not a plain file.
 QString ausgabeZiel(const QCommandLineParser &parser, const QString &vorgabeName)
 {
-    const QString gewaehlt = parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o")) : QDir::current().filePath(vorgabeName);
+    const QString gewaehlt =
+        parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o")) : QDir::current().filePath(vorgabeName);
     const QString ziel = QFileInfo(gewaehlt).absoluteFilePath();
     pruefeSchreibziel(ziel);
     return ziel;
@@ -74,7 +75,8 @@ QCoro::Task<int> protokoll(QStringList argumente)
     const QString ziel = ausgabeZiel(parser, PruefprotokollPdf::dateiname(protokolle));
     std::optional<QByteArray> unterschrift =
         co_await gespeichertesBild(parser.isSet(QStringLiteral("unterschrift")), UnterschriftRolle::monteur);
-    std::optional<QByteArray> stempel = co_await gespeichertesBild(parser.isSet(QStringLiteral("stempel")), UnterschriftRolle::stempel);
+    std::optional<QByteArray> stempel =
+        co_await gespeichertesBild(parser.isSet(QStringLiteral("stempel")), UnterschriftRolle::stempel);
     const QByteArray pdf = co_await PruefprotokollPdf::erzeugeSammlung(protokolle, std::move(stempel), std::move(unterschrift));
 
     schreibeAtomar(ziel, pdf);
@@ -111,7 +113,8 @@ QCoro::Task<int> pruefbuch(QStringList argumente)
     const QString ziel = ausgabeZiel(parser, PruefbuchPdf::dateiname(buch));
     // The preview's switches: the signature switch brings both stored signatures.
     const bool unterschriften = parser.isSet(QStringLiteral("unterschrift"));
-    std::optional<QByteArray> stempel = co_await gespeichertesBild(parser.isSet(QStringLiteral("stempel")), UnterschriftRolle::stempel);
+    std::optional<QByteArray> stempel =
+        co_await gespeichertesBild(parser.isSet(QStringLiteral("stempel")), UnterschriftRolle::stempel);
     std::optional<QByteArray> betreiber = co_await gespeichertesBild(unterschriften, UnterschriftRolle::betreiber);
     std::optional<QByteArray> monteur = co_await gespeichertesBild(unterschriften, UnterschriftRolle::monteur);
     // The positions as the user moved them, as the preview prints them.

@@ -14,9 +14,9 @@
 #include "platform/start.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
+#include "util/fehler_text.h"
 #include "util/worker.h"
 #include "validation/plausibility.h"
-#include "util/fehler_text.h"
 
 #include <QCommandLineParser>
 
@@ -156,11 +156,13 @@ QCoro::Task<int> typenschild(QStringList argumente)
     const bool alsProtokoll = parser.isSet(QStringLiteral("protokoll"));
     const bool alsPruefbuch = parser.isSet(QStringLiteral("pruefbuch"));
     if (alsProtokoll && alsPruefbuch)
-        co_return falscheBenutzung(befehlName, QStringLiteral("Bitte höchstens eines angeben: --protokoll ID oder --pruefbuch ID."));
+        co_return falscheBenutzung(befehlName,
+                                   QStringLiteral("Bitte höchstens eines angeben: --protokoll ID oder --pruefbuch ID."));
     if (parser.isSet(QStringLiteral("modell")) && parser.value(QStringLiteral("modell")).trimmed().isEmpty())
         co_return falscheBenutzung(befehlName, QStringLiteral("Nach --modell fehlt die Kennung des Modells."));
     const QString id = alsProtokoll ? parser.value(QStringLiteral("protokoll"))
-                                    : alsPruefbuch ? parser.value(QStringLiteral("pruefbuch")) : QString();
+        : alsPruefbuch              ? parser.value(QStringLiteral("pruefbuch"))
+                                    : QString();
     if ((alsProtokoll || alsPruefbuch) && !istGueltigeId(id)) {
         meldung(UngueltigeIdFehler(id).meldung());
         co_return Ende::benutzungsfehler;

@@ -6,9 +6,9 @@
 #include "oberflaeche_hilfe.h"
 
 #include "abgleich/abgleich_sitzung.h"
-#include "http_stellvertreter.h"
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
+#include "http_stellvertreter.h"
 
 #include "data/einstellungen_repository.h"
 #include "pdf/feld_positionen.h"
@@ -140,7 +140,7 @@ public:
     }
 
     QString code;
-    QStringList zeilen;   // what the sharing printed
+    QStringList zeilen; // what the sharing printed
 
 private:
     QTemporaryDir m_wurzel;
@@ -196,7 +196,7 @@ public:
     ~OhneDateideskriptoren() { setrlimit(RLIMIT_NOFILE, &m_vorher); }
 
 private:
-    rlimit m_vorher {};
+    rlimit m_vorher{};
 };
 
 class AbgleichScreenTest : public ::testing::Test {
@@ -343,8 +343,9 @@ TEST_F(AbgleichScreenTest, FreigabeZeigtCodeUndAdressenUndProtokolliertDenAbglei
     ASSERT_EQ(pin.size(), 4);
     const QString adresse = u"127.0.0.1:%1"_s.arg(m_httpPort);
     const QStringList texte = ui.texte();
-    for (const QString &text : {u"Kopplungscode"_s, pin, u"Gilt nur für diese Freigabe. Nach fünf Fehleingaben wird sie "
-                                                          "automatisch beendet."_s,
+    for (const QString &text : {u"Kopplungscode"_s, pin,
+                                u"Gilt nur für diese Freigabe. Nach fünf Fehleingaben wird sie "
+                                "automatisch beendet."_s,
                                 u"Erreichbar unter"_s, adresse, u"Freigabe beenden"_s, u"Verlauf"_s})
         EXPECT_TRUE(texte.contains(text)) << text.toStdString() << "\n" << texte.join(u'\n').toStdString();
     EXPECT_EQ(verlauf(ui), QStringList{u"Freigabe gestartet. Code: "_s + pin});
@@ -363,9 +364,9 @@ TEST_F(AbgleichScreenTest, FreigabeZeigtCodeUndAdressenUndProtokolliertDenAbglei
     EXPECT_EQ(anderes.lies(u"pruefungen/a.json"_s), R"({"id":"a"})");
     EXPECT_EQ(ordner.lies(u"fotos/b/offen/b.jpg"_s), "jpg");
     ASSERT_TRUE(ui.warteBis([&] { return verlauf(ui).size() == 5; })) << verlauf(ui).join(u'\n').toStdString();
-    EXPECT_EQ(verlauf(ui), (QStringList{u"Empfangen: fotos/b/offen/b.jpg"_s, u"Gesendet: pruefungen/a.json"_s,
-                                        u"Gerät gekoppelt."_s, u"Falscher Code eingegeben (1 von 5)."_s,
-                                        u"Freigabe gestartet. Code: "_s + pin}));
+    EXPECT_EQ(verlauf(ui),
+              (QStringList{u"Empfangen: fotos/b/offen/b.jpg"_s, u"Gesendet: pruefungen/a.json"_s, u"Gerät gekoppelt."_s,
+                           u"Falscher Code eingegeben (1 von 5)."_s, u"Freigabe gestartet. Code: "_s + pin}));
 
     ASSERT_TRUE(ui.klicke(u"Freigabe beenden"_s));
     ASSERT_TRUE(ui.warteBereit());
@@ -455,9 +456,9 @@ TEST_F(AbgleichScreenTest, SucheFindetDieFreigabeUndDerAbgleichLaedtEmpfangeneEi
     EXPECT_TRUE(texte.contains(u"3 Dateien empfangen, 1 gesendet."_s)) << texte.join(u'\n').toStdString();
     EXPECT_TRUE(texte.contains(loeschHinweis));
     EXPECT_FALSE(sitzung->bericht().value(u"fehler"_s).toBool());
-    EXPECT_EQ(schritte, (QStringList{u"Wird gekoppelt …"_s, u"Verzeichnis wird abgeglichen …"_s, u"Empfange einstellungen.json"_s,
-                                     u"Empfange feldpositionen.json"_s, u"Empfange fotos/b/offen/b.jpg"_s,
-                                     u"Sende pruefungen/a.json"_s}));
+    EXPECT_EQ(schritte,
+              (QStringList{u"Wird gekoppelt …"_s, u"Verzeichnis wird abgeglichen …"_s, u"Empfange einstellungen.json"_s,
+                           u"Empfange feldpositionen.json"_s, u"Empfange fotos/b/offen/b.jpg"_s, u"Sende pruefungen/a.json"_s}));
     EXPECT_EQ(ordner.lies(u"fotos/b/offen/b.jpg"_s), "jpg");
     EXPECT_EQ(anderes.lies(u"pruefungen/a.json"_s), R"({"id":"a"})");
     // The received settings and field positions count at once.
@@ -512,7 +513,8 @@ TEST_F(AbgleichScreenTest, AdresseVonHandNimmtDenAngezeigtenPortUndBehaeltFalsch
         QString eingabe;
         QString meldung;
     };
-    const QString beispiel = u"Bitte so eingeben, wie sie auf dem anderen Gerät unter „Freigeben“ steht, etwa 192.168.178.20:47653."_s;
+    const QString beispiel =
+        u"Bitte so eingeben, wie sie auf dem anderen Gerät unter „Freigeben“ steht, etwa 192.168.178.20:47653."_s;
     const QString portBeispiel = u"Bitte so eingeben, wie die Adresse auf dem anderen Gerät unter „Freigeben“ steht, etwa "
                                  "192.168.178.20:47653."_s;
     const Fall faelle[] = {
@@ -525,7 +527,8 @@ TEST_F(AbgleichScreenTest, AdresseVonHandNimmtDenAngezeigtenPortUndBehaeltFalsch
     for (const Fall &fall : faelle) {
         adresseEingeben(ui, fall.eingabe);
         EXPECT_TRUE(ui.finde(u"Adresse eingeben"_s)) << "the dialog stays open: " << fall.eingabe.toStdString();
-        EXPECT_TRUE(ui.texte().contains(fall.meldung)) << fall.eingabe.toStdString() << "\n" << ui.texte().join(u'\n').toStdString();
+        EXPECT_TRUE(ui.texte().contains(fall.meldung)) << fall.eingabe.toStdString() << "\n"
+                                                       << ui.texte().join(u'\n').toStdString();
         EXPECT_EQ(feld->property("text").toString(), fall.eingabe) << "the text is kept";
         EXPECT_TRUE(sitzung->geraete().isEmpty());
     }
@@ -583,8 +586,9 @@ TEST_F(AbgleichScreenTest, UnverstaendlicheAntwortenEndenMitBericht)
         koppelnUndAbgleichen(ui, u"1234"_s);
         EXPECT_FALSE(sitzung->beschaeftigt());
         EXPECT_TRUE(sitzung->bericht().value(u"fehler"_s).toBool()) << fall.koppeln.toStdString();
-        EXPECT_TRUE(ui.texte().contains(fall.meldung)) << fall.koppeln.toStdString() << " / " << fall.verzeichnis.toStdString()
-                                                       << "\n" << ui.texte().join(u'\n').toStdString();
+        EXPECT_TRUE(ui.texte().contains(fall.meldung))
+            << fall.koppeln.toStdString() << " / " << fall.verzeichnis.toStdString() << "\n"
+            << ui.texte().join(u'\n').toStdString();
         EXPECT_TRUE(ui.finde(u"Koppeln und abgleichen"_s)->isEnabled()) << "the run can be repeated";
     }
 }
@@ -622,7 +626,8 @@ TEST_F(AbgleichScreenTest, FehlgeschlagenerStartLaesstNichtsOffenUndEinStartNimm
     ASSERT_TRUE(ui.klicke(u"Freigabe starten"_s));
     ASSERT_TRUE(ui.warteBereit());
     const QString meldung = verlauf(ui).value(0);
-    EXPECT_TRUE(meldung.startsWith(u"Start fehlgeschlagen: Der Abgleich kann Port %1 für die Gerätesuche nicht öffnen"_s.arg(m_udpPort)))
+    EXPECT_TRUE(
+        meldung.startsWith(u"Start fehlgeschlagen: Der Abgleich kann Port %1 für die Gerätesuche nicht öffnen"_s.arg(m_udpPort)))
         << meldung.toStdString();
     // The HTTP port that was already open is closed again: nothing looks like a running sharing.
     EXPECT_FALSE(sitzung->freigabeLaeuft());
@@ -654,12 +659,14 @@ TEST_F(AbgleichScreenTest, FuenfFalscheCodesBeendenDieFreigabeUndDerVerlaufZeigt
     ASSERT_TRUE(ui.klicke(u"Freigabe starten"_s));
     ASSERT_TRUE(ui.warteBereit());
     for (int i = 0; i < 5; ++i) {
-        const test::RohAntwort antwort = test::roh(m_httpPort, test::anfrage("POST", "/koppeln", {}, R"({"pin":"falsch","schema":3})"));
+        const test::RohAntwort antwort =
+            test::roh(m_httpPort, test::anfrage("POST", "/koppeln", {}, R"({"pin":"falsch","schema":3})"));
         EXPECT_EQ(antwort.status, 403) << i;
     }
     ASSERT_TRUE(ui.warteBis([&] { return !sitzung->freigabeLaeuft(); }));
     ASSERT_TRUE(ui.warteBereit());
-    EXPECT_EQ(verlauf(ui).mid(0, 2), (QStringList{u"Zu viele Fehlversuche, Freigabe beendet."_s, u"Falscher Code eingegeben (5 von 5)."_s}));
+    EXPECT_EQ(verlauf(ui).mid(0, 2),
+              (QStringList{u"Zu viele Fehlversuche, Freigabe beendet."_s, u"Falscher Code eingegeben (5 von 5)."_s}));
     EXPECT_TRUE(ui.finde(u"Freigabe starten"_s));
     EXPECT_FALSE(ui.texte().contains(u"Kopplungscode"_s));
 

@@ -21,8 +21,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QWheelEvent>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <qcoro/qcorosignal.h>
 
@@ -150,7 +150,7 @@ TEST_F(DiktatAuswertungTest, TrimmtWartetUndMeldetObEtwasUebernommenWurde)
 
     a.auswerten(q("  Tor 3, Hörmann \n"));
     EXPECT_TRUE(a.laeuft());
-    a.auswerten(q("noch einer"));   // one evaluation at a time
+    a.auswerten(q("noch einer")); // one evaluation at a time
     EXPECT_EQ(texte, QStringList{q("Tor 3, Hörmann")});
     EXPECT_TRUE(fertig.isEmpty());
 
@@ -232,7 +232,8 @@ TEST_F(DiktatAblaufTest, WertetMitDemAktuellenModellAusUndMeldetFehler)
     ASSERT_EQ(server.anfragen().size(), 1);
     EXPECT_EQ(server.anfragen().first().json()["model"], "claude-opus-5");
 
-    EXPECT_EQ(ablauf.fehlermeldung(ExtractionException(q("Der Zugang wurde abgelehnt."), false)), q("Der Zugang wurde abgelehnt."));
+    EXPECT_EQ(ablauf.fehlermeldung(ExtractionException(q("Der Zugang wurde abgelehnt."), false)),
+              q("Der Zugang wurde abgelehnt."));
     EXPECT_EQ(ablauf.fehlermeldung(std::runtime_error("kaputt")), q("Auswertung fehlgeschlagen: kaputt"));
 
     ablauf.melden(q("3 Angaben übernommen."));
@@ -255,8 +256,8 @@ TEST_F(DiktatAblaufTest, OhneNeueAngabenKeinErgebnisBildschirm)
     QObject bildschirm;
     QSignalSpy gezeigt(&Navigation::instanz(), &Navigation::bildschirmGewuenscht);
 
-    EXPECT_FALSE(synchron(diktatAuswertenUndUebernehmen(diktatAblaufFuer(&bildschirm, client), q("Bäckerei Schulz"),
-                                                        DiktatZiel::protokoll(p))));
+    EXPECT_FALSE(synchron(
+        diktatAuswertenUndUebernehmen(diktatAblaufFuer(&bildschirm, client), q("Bäckerei Schulz"), DiktatZiel::protokoll(p))));
     EXPECT_TRUE(gezeigt.isEmpty());
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_EQ(meldungen.first().first().toString(), q("Im Text wurden keine neuen Angaben gefunden."));
@@ -270,25 +271,28 @@ protected:
         DiktatAblaufTest::SetUp();
         ui = std::make_unique<test::Oberflaeche>();
         auswertung = std::make_unique<DiktatAuswertung>([this](QString text) {
-            return diktatAuswertenUndUebernehmen(diktatAblaufFuer(&bildschirm, client), std::move(text), DiktatZiel::protokoll(protokoll));
+            return diktatAuswertenUndUebernehmen(diktatAblaufFuer(&bildschirm, client), std::move(text),
+                                                 DiktatZiel::protokoll(protokoll));
         });
         const QString seite = ordner.wurzel() + q("/KartenSeite.qml");
         QFile datei(seite);
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write("import QtQuick\nimport QtQuick.Controls\nimport Ostrel\n"
-                    "Bildschirm {\n"
-                    "    id: seite\n"
-                    "    property DiktatAuswertung auswertung\n"
-                    "    DiktatKarte { width: parent.width; titel: \"Diktat\"; hinweis: \"Was wurde gemacht?\"; auswertung: seite.auswertung }\n"
-                    "}\n");
+        datei.write(
+            "import QtQuick\nimport QtQuick.Controls\nimport Ostrel\n"
+            "Bildschirm {\n"
+            "    id: seite\n"
+            "    property DiktatAuswertung auswertung\n"
+            "    DiktatKarte { width: parent.width; titel: \"Diktat\"; hinweis: \"Was wurde gemacht?\"; auswertung: seite.auswertung }\n"
+            "}\n");
         datei.close();
         anzeige = Navigation::instanz().zeigen(QUrl::fromLocalFile(seite).toString(),
-                                                {{q("auswertung"), QVariant::fromValue(auswertung.get())}});
+                                               {{q("auswertung"), QVariant::fromValue(auswertung.get())}});
         ASSERT_TRUE(ui->warteAuf(q("Auswerten")));
         ASSERT_TRUE(ui->warteBereit());
         ASSERT_TRUE(ui->tippe(q("Diktat"), q("Bäckerei Schulz, Hörmann, 380 Newton")));
         ASSERT_TRUE(ui->klicke(q("Auswerten")));
-        ASSERT_TRUE(ui->warteAuf(q("Erkannte Angaben"))) << (meldungen.isEmpty() ? std::string() : meldungen.last().first().toString().toStdString());
+        ASSERT_TRUE(ui->warteAuf(q("Erkannte Angaben")))
+            << (meldungen.isEmpty() ? std::string() : meldungen.last().first().toString().toStdString());
         ASSERT_TRUE(ui->warteBereit());
     }
 
@@ -330,9 +334,9 @@ protected:
 TEST_F(DiktatOberflaecheTest, AbgewaehlteAngabeBleibtWegUndKarteWirdLeer)
 {
     const QStringList texte = ui->texte();
-    for (const QString &text : {q("Wird eingetragen (2)"), q("Ersetzt vorhandene Angaben (1)"), q("Wird abgehakt (1)"),
-                                q("Ins Zusatzdatenblatt (1)"), q("bisher: Novoferm neu: Hörmann"), q("erledigt"),
-                                q("4 Angaben übernehmen")})
+    for (const QString &text :
+         {q("Wird eingetragen (2)"), q("Ersetzt vorhandene Angaben (1)"), q("Wird abgehakt (1)"), q("Ins Zusatzdatenblatt (1)"),
+          q("bisher: Novoferm neu: Hörmann"), q("erledigt"), q("4 Angaben übernehmen")})
         EXPECT_TRUE(texte.contains(text)) << text.toStdString();
 
     ASSERT_TRUE(ui->klicke(q("Betreiber")));
@@ -376,7 +380,8 @@ TEST_F(DiktatOberflaecheTest, VerwerfenLaesstDokumentUndText)
 void rollen(QQuickWindow *fenster, QQuickItem *item)
 {
     const QPointF punkt = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QWheelEvent rad(punkt, fenster->mapToGlobal(punkt), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent rad(punkt, fenster->mapToGlobal(punkt), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(fenster, &rad);
 }
 
@@ -407,7 +412,7 @@ protected:
                     "}\n");
         datei.close();
         anzeige = Navigation::instanz().zeigen(QUrl::fromLocalFile(seite).toString(),
-                                                {{q("auswertung"), QVariant::fromValue(&auswertung)}});
+                                               {{q("auswertung"), QVariant::fromValue(&auswertung)}});
         ASSERT_TRUE(ui.warteAuf(q("Auswerten")));
         ASSERT_TRUE(ui.warteBereit());
         blatt = ui.oben()->findChild<QQuickItem *>(q("blatt"));

@@ -37,10 +37,10 @@
 namespace ostrel {
 namespace {
 
+using fake::UpdateServer;
 using test::Oberflaeche;
 using test::TestOrdner;
 using test::Umgebung;
-using fake::UpdateServer;
 using namespace Qt::Literals::StringLiterals;
 
 std::string zeilen(const QStringList &texte)
@@ -140,7 +140,7 @@ protected:
 struct ZugangsFall {
     const char *name;
     QByteArray eingebaut;
-    std::optional<int> eigenerBisInTagen;   // an own key expiring that many days from today
+    std::optional<int> eigenerBisInTagen; // an own key expiring that many days from today
     bool eigener;
     QString untertitel;
     bool warnung;
@@ -189,7 +189,7 @@ struct KostenFall {
     const char *name;
     std::vector<std::pair<QString, QByteArray>> dateien;
     QString untertitel;
-    QStringList blatt;   // the sheet's texts, in order
+    QStringList blatt; // the sheet's texts, in order
 };
 
 TEST_F(EinstellungenTest, KostenzeileUndKostenblatt)
@@ -198,7 +198,9 @@ TEST_F(EinstellungenTest, KostenzeileUndKostenblatt)
                             "Tag liegen bei rund einem Euro. Abgerechnet wird zentral, die App zählt nur mit, deshalb "
                             "\"geschätzt\". Gezählt wird auf allen Geräten, die sich abgleichen."_s;
     const std::vector<KostenFall> faelle{
-        {"nichts gezählt", {}, u"Noch keine Auswertung"_s,
+        {"nichts gezählt",
+         {},
+         u"Noch keine Auswertung"_s,
          {u"Auswertungen"_s, u"0"_s, u"Zusammen"_s, u"0,0 Cent"_s, u"Im Schnitt je Auswertung"_s, u"noch keine"_s,
           u"Guthaben am 08.09.2026"_s, u"8,59 $"_s, u"Geschätzt noch übrig"_s, u"~ 8,59 $"_s}},
         // Two devices' ledgers add up; a damaged file and one that only looks like a ledger are left out.
@@ -210,7 +212,8 @@ TEST_F(EinstellungenTest, KostenzeileUndKostenblatt)
          u"3 Auswertungen, 11 Cent, ~ 8,49 $ übrig"_s,
          {u"Auswertungen"_s, u"3"_s, u"Zusammen"_s, u"11 Cent"_s, u"Im Schnitt je Auswertung"_s, u"3,5 Cent"_s,
           u"Guthaben am 08.09.2026"_s, u"8,59 $"_s, u"Geschätzt noch übrig"_s, u"~ 8,49 $"_s}},
-        {"mehr als das Guthaben", {{u"kosten_tablet_1a2b3c4d.json"_s, R"({"anfragen":300,"usd":9.0})"}},
+        {"mehr als das Guthaben",
+         {{u"kosten_tablet_1a2b3c4d.json"_s, R"({"anfragen":300,"usd":9.0})"}},
          u"300 Auswertungen, 9,00 $, ~ 0,00 $ übrig"_s,
          {u"Auswertungen"_s, u"300"_s, u"Zusammen"_s, u"9,00 $"_s, u"Im Schnitt je Auswertung"_s, u"3,0 Cent"_s,
           u"Guthaben am 08.09.2026"_s, u"8,59 $"_s, u"Geschätzt noch übrig"_s, u"~ 0,00 $"_s}},
@@ -436,10 +439,11 @@ TEST_F(EinstellungenTest, SicherungAusDenEinstellungen)
         eintraege << QString::fromStdString(e.name);
     eintraege.sort();
     EXPECT_EQ(eintraege, (QStringList{u"fotos/p1/anlagen/a.png"_s, u"protokolle/p1.json"_s}));
-    const QString erwartet = QDir::toNativeSeparators(zip) + u" 3.0 MB. Diese eine Datei enthält alle Prüfbücher, Protokolle, Fotos, "
-                                                             "Skizzen, Unterschriften und Einstellungen. Zum Aufbewahren zu "
-                                                             "Dropbox, auf einen Stick oder in einen Cloud-Ordner kopieren. Der "
-                                                             "API-Schlüssel ist aus Sicherheitsgründen nicht enthalten."_s;
+    const QString erwartet = QDir::toNativeSeparators(zip)
+        + u" 3.0 MB. Diese eine Datei enthält alle Prüfbücher, Protokolle, Fotos, "
+          "Skizzen, Unterschriften und Einstellungen. Zum Aufbewahren zu "
+          "Dropbox, auf einen Stick oder in einen Cloud-Ordner kopieren. Der "
+          "API-Schlüssel ist aus Sicherheitsgründen nicht enthalten."_s;
     EXPECT_TRUE(ui.texte().contains(erwartet)) << zeilen(ui.texte());
     // The text keeps its paragraph break and can be selected.
     QQuickItem *text = ui.finde(u"Sicherung"_s);
@@ -502,7 +506,8 @@ TEST_F(EinstellungenTest, SicherungsdialogBleibtBisZumEndeUndFehlerEndetMitMeldu
     meldungen.clear();
     ASSERT_TRUE(ui.klicke(u"Sicherung erstellen"_s));
     ASSERT_TRUE(ui.warteBis([&] { return !meldungen.isEmpty() && !model->sicherungLaeuft(); }));
-    EXPECT_TRUE(meldungen.at(0).at(0).toString().startsWith(u"Sicherung fehlgeschlagen: "_s)) << meldungen.at(0).at(0).toString().toStdString();
+    EXPECT_TRUE(meldungen.at(0).at(0).toString().startsWith(u"Sicherung fehlgeschlagen: "_s))
+        << meldungen.at(0).at(0).toString().toStdString();
     ASSERT_TRUE(ui.warteBis([&] { return ui.finde(u"Sicherung wird gepackt …"_s) == nullptr; }));
     EXPECT_EQ(ui.finde(u"Sicherung erstellt"_s), nullptr);
 }
@@ -521,7 +526,8 @@ TEST(EinstellungenOrdnerZeigen, ExplorerMitAuswahlSonstDerOrdnerAlsUrl)
     ASSERT_EQ(prozesse.abgeloest.size(), 1u);
     EXPECT_EQ(prozesse.abgeloest[0].programm, u"explorer.exe"_s);
     EXPECT_EQ(prozesse.abgeloest[0].argumente,
-              (QStringList{u"/select,"_s, u"\\home\\t\\Dokumente\\OstrelPruefbuch-Sicherungen\\ostrel_sicherung_2025-03-05_0907.zip"_s}));
+              (QStringList{u"/select,"_s,
+                           u"\\home\\t\\Dokumente\\OstrelPruefbuch-Sicherungen\\ostrel_sicherung_2025-03-05_0907.zip"_s}));
     EXPECT_TRUE(geoeffnet.isEmpty());
 
     EXPECT_TRUE(ordnerZeigen(zip, PdfAusgabe::Dateiverwaltung::xdgOpen, prozesse, oeffnen));
@@ -559,9 +565,11 @@ protected:
 
     void anbieten(const QString &digest, const QString &notizen = u"Schneller beim Auslesen."_s)
     {
-        server.setzeVersion(QStringLiteral(R"({"version":"1.5.0","build":7,"windows":"pakete/ostrel_1.5.0.zip","windows_sha256":"%1","notizen":"%2"})")
-                                .arg(digest, notizen)
-                                .toUtf8());
+        server.setzeVersion(
+            QStringLiteral(
+                R"({"version":"1.5.0","build":7,"windows":"pakete/ostrel_1.5.0.zip","windows_sha256":"%1","notizen":"%2"})")
+                .arg(digest, notizen)
+                .toUtf8());
     }
 
     QString digest() const { return QString::fromLatin1(QCryptographicHash::hash(paket, QCryptographicHash::Sha256).toHex()); }
@@ -584,8 +592,8 @@ struct PruefFall {
     int status;
     QByteArray versionJson;
     QString zeile;
-    QString knopf;     // empty: no install button
-    QString notizen;   // empty: no notes line
+    QString knopf;   // empty: no install button
+    QString notizen; // empty: no notes line
 };
 
 TEST_F(UpdateTest, SucheZeigtDasErgebnisUnterDemEintrag)
@@ -610,7 +618,8 @@ TEST_F(UpdateTest, SucheZeigtDasErgebnisUnterDemEintrag)
         EXPECT_EQ(untertitel(ui, u"Nach Updates suchen"_s), fall.zeile);
         EXPECT_EQ(eintrag(ui, u"Nach Updates suchen"_s)->property("beschaeftigt").toBool(), false);
         const QStringList texte = ui.texte();
-        EXPECT_EQ(texte.filter(u" installieren"_s), fall.knopf.isEmpty() ? QStringList() : QStringList{fall.knopf}) << zeilen(texte);
+        EXPECT_EQ(texte.filter(u" installieren"_s), fall.knopf.isEmpty() ? QStringList() : QStringList{fall.knopf})
+            << zeilen(texte);
         EXPECT_EQ(texte.filter(u"Neu: "_s), fall.notizen.isEmpty() ? QStringList() : QStringList{fall.notizen}) << zeilen(texte);
     }
 
@@ -620,8 +629,9 @@ TEST_F(UpdateTest, SucheZeigtDasErgebnisUnterDemEintrag)
     ASSERT_NE(ui.finde(u"Version 1.5.0 installieren"_s), nullptr);
     umgebung.setze("OSTREL_UPDATE_URL", "http://127.0.0.1:9/");
     suchen(ui);
-    EXPECT_EQ(untertitel(ui, u"Nach Updates suchen"_s),
-              u"Update-Server nicht erreichbar. Ohne Internet oder wenn der Server aus ist, läuft die App einfach weiter wie bisher."_s);
+    EXPECT_EQ(
+        untertitel(ui, u"Nach Updates suchen"_s),
+        u"Update-Server nicht erreichbar. Ohne Internet oder wenn der Server aus ist, läuft die App einfach weiter wie bisher."_s);
     EXPECT_EQ(ui.finde(u"Version 1.5.0 installieren"_s), nullptr);
 }
 
@@ -665,8 +675,9 @@ TEST_F(UpdateTest, AngebotWirdGeladenGeprueftUndDemSkriptUebergeben)
     EXPECT_EQ(prozesse.abgeloest[0].argumente, (QStringList{u"/c"_s, QDir::toNativeSeparators(skript)}));
     EXPECT_EQ(prozesse.beendetMit, 0);
     const QString text = QString::fromUtf8(leseDatei(skript));
-    EXPECT_TRUE(text.contains(u"robocopy \"%1\" \"%2\""_s.arg(QDir::toNativeSeparators(ordner.wurzel() + u"/Temp/ostrel_update/neu/Ostrel"_s),
-                                                                QDir::toNativeSeparators(ordner.wurzel() + u"/Programm"_s))))
+    EXPECT_TRUE(text.contains(
+        u"robocopy \"%1\" \"%2\""_s.arg(QDir::toNativeSeparators(ordner.wurzel() + u"/Temp/ostrel_update/neu/Ostrel"_s),
+                                        QDir::toNativeSeparators(ordner.wurzel() + u"/Programm"_s))))
         << text.toStdString();
     EXPECT_EQ(leseDatei(ordner.wurzel() + u"/Temp/ostrel_update/neu/Ostrel/ostrel-pruefbuch.exe"_s).size(), 2 * 1024 * 1024);
 }
@@ -685,11 +696,17 @@ TEST_F(UpdateTest, FehlgeschlagenesUpdateEndetMitSeinemSatz)
         QString zeile;
     };
     const Fall faelle[] = {
-        {"verändert", QString(64, u'0'), {200, paket}, u"Die Prüfsumme stimmt nicht, der Download ist unvollständig oder verändert. Es "
-                                                        "wurde nichts installiert. Einfach erneut versuchen."_s},
+        {"verändert",
+         QString(64, u'0'),
+         {200, paket},
+         u"Die Prüfsumme stimmt nicht, der Download ist unvollständig oder verändert. Es "
+         "wurde nichts installiert. Einfach erneut versuchen."_s},
         {"nicht da", digest(), {404, "Nicht gefunden"}, u"Download fehlgeschlagen (Fehler 404)."_s},
-        {"ohne Prüfsumme", QString(), {200, paket}, u"Die version.json enthält keine Prüfsumme, ohne die wird nicht installiert. Bitte "
-                                                     "das Update mit deploy_update.ps1 hochladen."_s},
+        {"ohne Prüfsumme",
+         QString(),
+         {200, paket},
+         u"Die version.json enthält keine Prüfsumme, ohne die wird nicht installiert. Bitte "
+         "das Update mit deploy_update.ps1 hochladen."_s},
     };
     Oberflaeche ui;
     oeffnen(ui);

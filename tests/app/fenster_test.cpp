@@ -4,10 +4,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <vector>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ const QStringList schnellaktionen{
 
 struct Lauf {
     int exitCode = -1;
-    QStringList zeilen;   // stdout, one visible text per line
-    QString fehler;       // stderr
+    QStringList zeilen; // stdout, one visible text per line
+    QString fehler;     // stderr
 };
 
 std::string alsText(const QStringList &zeilen)
@@ -112,7 +112,8 @@ protected:
 
         QProcess programm;
         programm.setProcessEnvironment(umgebung);
-        const QStringList argumente = bildDatei.isEmpty() ? weitere : QStringList{QStringLiteral("--screenshot"), bildDatei} + weitere;
+        const QStringList argumente =
+            bildDatei.isEmpty() ? weitere : QStringList{QStringLiteral("--screenshot"), bildDatei} + weitere;
         programm.start(QStringLiteral(OSTREL_APP_PROGRAMM), argumente);
         Lauf lauf;
         if (!programm.waitForFinished(300'000)) {
@@ -241,7 +242,8 @@ TEST_F(FensterTest, OhneDatenordnerKeinFenster)
     const Lauf lauf = starte(blockiert.fileName(), bild());
 
     EXPECT_EQ(lauf.exitCode, 1);
-    EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("Ostrel Prüfbuch kann nicht starten: Der Datenordner"))) << alsText(lauf.fehler);
+    EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("Ostrel Prüfbuch kann nicht starten: Der Datenordner")))
+        << alsText(lauf.fehler);
     EXPECT_TRUE(lauf.zeilen.isEmpty()) << alsText(lauf.zeilen);
     EXPECT_FALSE(QFile::exists(bild()));
 }
@@ -287,7 +289,8 @@ TEST_F(FensterTest, PositionenNurFuerPruefbuecherUndBekannteIds)
     // A report has no field positions: the screen cannot be shown.
     const Lauf bericht = starteZiel(QStringLiteral("pk3fertig/positionen"));
     EXPECT_EQ(bericht.exitCode, 1);
-    EXPECT_TRUE(bericht.fehler.contains(QStringLiteral("Feldpositionen gibt es nur für Prüfbücher; „pk3fertig“ ist ein Prüfprotokoll.")))
+    EXPECT_TRUE(
+        bericht.fehler.contains(QStringLiteral("Feldpositionen gibt es nur für Prüfbücher; „pk3fertig“ ist ein Prüfprotokoll.")))
         << alsText(bericht.fehler);
 
     // An unknown id leaves the home screen with its message, as a bare unknown id does.
@@ -295,7 +298,8 @@ TEST_F(FensterTest, PositionenNurFuerPruefbuecherUndBekannteIds)
         SCOPED_TRACE(ziel.toStdString());
         const Lauf lauf = starteZiel(ziel);
         EXPECT_EQ(lauf.exitCode, 0) << alsText(lauf.fehler);
-        EXPECT_TRUE(lauf.zeilen.contains(QStringLiteral("Dokument „gibtesnicht“ wurde nicht gefunden."))) << alsText(lauf.zeilen.join(u'\n'));
+        EXPECT_TRUE(lauf.zeilen.contains(QStringLiteral("Dokument „gibtesnicht“ wurde nicht gefunden.")))
+            << alsText(lauf.zeilen.join(u'\n'));
     }
 }
 

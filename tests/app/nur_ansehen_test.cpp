@@ -3,8 +3,8 @@
 // no new change time wins the next sync.
 #include "oberflaeche_hilfe.h"
 
-#include "domain/pruefprotokoll.h"
 #include "dokument/dokument_oeffnen.h"
+#include "domain/pruefprotokoll.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,11 +17,12 @@ class NurAnsehenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("OSTREL_ZEITFAKTOR", "0.1");   // the change timer of 1.5 s runs in 0.15 s
+        qputenv("OSTREL_ZEITFAKTOR", "0.1"); // the change timer of 1.5 s runs in 0.15 s
         Pruefprotokoll bericht{.id = QStringLiteral("pk1")};
         bericht.betreiberName = QStringLiteral("Bäckerei Schulz");
         bericht.festgestellteMaengel = QStringLiteral("a\r\nb\rc");
-        bericht.beseitigteMaengel = QStringLiteral("x") + QChar(0x2028) + QStringLiteral("y") + QChar(0x2029) + QStringLiteral("z");
+        bericht.beseitigteMaengel =
+            QStringLiteral("x") + QChar(0x2028) + QStringLiteral("y") + QChar(0x2029) + QStringLiteral("z");
         bericht.geaendertAm = Zeitpunkt::lokal(2024, 5, 17, 12, 0, 0, 0, 5);
         ordner.lege(QStringLiteral("protokolle/pk1.json"), QByteArray::fromStdString(bericht.toJson().dump(2)));
     }
@@ -71,8 +72,10 @@ TEST_F(NurAnsehenTest, AnsehenAendertUndStempeltNichts)
     ASSERT_TRUE(ui.klicke(QStringLiteral("Mängel")));
     ASSERT_TRUE(ui.tippe(QStringLiteral("Festgestellte Mängel"), QStringLiteral("Q")));
     verlassen(ui);
-    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("festgestellte_maengel")).toString().contains(u'Q'); }));
-    EXPECT_NE(gespeichert().value(QStringLiteral("geaendert_am")), QJsonDocument::fromJson(vorher).object().value(QStringLiteral("geaendert_am")));
+    ASSERT_TRUE(
+        ui.warteBis([&] { return gespeichert().value(QStringLiteral("festgestellte_maengel")).toString().contains(u'Q'); }));
+    EXPECT_NE(gespeichert().value(QStringLiteral("geaendert_am")),
+              QJsonDocument::fromJson(vorher).object().value(QStringLiteral("geaendert_am")));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "oberflaeche_hilfe.h"
 
+#include "data/datenordner.h"
 #include "fenster/bedienung.h"
 #include "fenster/bildschirmfoto.h"
-#include "fenster/oberflaeche.h"
-#include "vorschau/pdf_seiten.h"
 #include "fenster/navigation.h"
+#include "fenster/oberflaeche.h"
 #include "platform/start.h"
-#include "data/datenordner.h"
+#include "vorschau/pdf_seiten.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,7 +86,8 @@ bool Oberflaeche::warteBis(const std::function<bool()> &bedingung, int ms)
 
 bool Oberflaeche::warteBereit(int ms)
 {
-    return warteBis([this] { return m_fenster && m_fenster->property("bereit").toBool() && Bedienung::dialogeRuhig(m_fenster); }, ms);
+    return warteBis([this] { return m_fenster && m_fenster->property("bereit").toBool() && Bedienung::dialogeRuhig(m_fenster); },
+                    ms);
 }
 
 QList<QQuickItem *> Oberflaeche::alle(const QString &name) const
@@ -125,10 +126,12 @@ bool Oberflaeche::klicke(QQuickItem *item)
     }
     // A person aims once the screens have stopped sliding, and layouts place what just became
     // visible only when the next frame is prepared: aim after both.
-    warteBis([&] {
-        const auto *stapel = m_fenster->property("stapel").value<QObject *>();
-        return !stapel || !stapel->property("busy").toBool();
-    }, 3000);
+    warteBis(
+        [&] {
+            const auto *stapel = m_fenster->property("stapel").value<QObject *>();
+            return !stapel || !stapel->property("busy").toBool();
+        },
+        3000);
     gezeichnet();
     zeigeIn(item);
     gezeichnet();
@@ -173,15 +176,17 @@ bool Oberflaeche::tippe(const QString &feld, const QString &text)
 {
     // The field itself, not its label of the same text.
     QQuickItem *item = nullptr;
-    warteBis([&] {
-        for (QQuickItem *kandidat : alle(feld)) {
-            if (istTextfeld(kandidat)) {
-                item = kandidat;
-                return true;
+    warteBis(
+        [&] {
+            for (QQuickItem *kandidat : alle(feld)) {
+                if (istTextfeld(kandidat)) {
+                    item = kandidat;
+                    return true;
+                }
             }
-        }
-        return false;
-    }, 5000);
+            return false;
+        },
+        5000);
     if (!item) {
         ADD_FAILURE() << "no field: " << feld.toStdString();
         return false;
@@ -213,7 +218,8 @@ void Oberflaeche::schreibe(const QString &text)
     // two keys the window gets its turn, as it does between a person's keystrokes.
     for (const QChar c : text) {
         const Qt::Key taste = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode())
-                            : c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
+            : c == u' '                                                 ? Qt::Key_Space
+                                                                        : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Press, m_fenster.data(), taste, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, m_fenster.data(), taste, QString(c), Qt::NoModifier);
         QCoreApplication::processEvents();

@@ -4,11 +4,11 @@
 // given size, over a test's own folders, found and operated by the texts a person reads.
 #include "test_hilfe.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,7 +32,7 @@ public:
     QQmlApplicationEngine &engine() { return *m_engine; }
     // The topmost screen of the stack.
     QQuickItem *oben() const;
-    int tiefe() const;   // screens on the stack, the home screen included
+    int tiefe() const; // screens on the stack, the home screen included
 
     // Turns the event loop until `bedingung` holds; false after `ms` milliseconds.
     static bool warteBis(const std::function<bool()> &bedingung, int ms = 15000);

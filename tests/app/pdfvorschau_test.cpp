@@ -49,8 +49,9 @@ QByteArray bild(QSize groesse, QColor farbe)
 int bilderMit(const QString &pdf, QSize groesse)
 {
     const QString liste = test::werkzeug(u"pdfimages"_s, {u"-list"_s, pdf}).aus;
-    const QRegularExpression zeile(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image\\s+%1\\s+%2\\s").arg(groesse.width()).arg(groesse.height()),
-                                   QRegularExpression::MultilineOption);
+    const QRegularExpression zeile(
+        QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image\\s+%1\\s+%2\\s").arg(groesse.width()).arg(groesse.height()),
+        QRegularExpression::MultilineOption);
     return int(liste.count(zeile));
 }
 
@@ -108,8 +109,8 @@ TEST_F(PdfVorschauTest, OhneBilderAusgeschaltetMitEntwurfUndKalibrierung)
         const QString entwurf = QStringLiteral("Entwurf, %1 Pflichtangaben fehlen noch. Das Dokument ist noch nicht freigegeben.")
                                     .arg(buch.freigabeHindernisse().size());
         const QStringList texte = ui.texte();
-        for (const QString &text : {u"Prüfbuch"_s, entwurf, u"Unterschrift einsetzen"_s, keineUnterschrift,
-                                    u"Firmenstempel einsetzen"_s, keinStempel})
+        for (const QString &text :
+             {u"Prüfbuch"_s, entwurf, u"Unterschrift einsetzen"_s, keineUnterschrift, u"Firmenstempel einsetzen"_s, keinStempel})
             EXPECT_TRUE(texte.contains(text)) << text.toStdString() << "\n" << texte.join(u'\n').toStdString();
         EXPECT_FALSE(texte.contains(kalibrierung));
         EXPECT_FALSE(ui.finde(u"Unterschrift einsetzen"_s)->isEnabled());
@@ -140,7 +141,8 @@ TEST_F(PdfVorschauTest, BilderSchaltenFreiUndDieRueckkehrVomUnterschriftsbildsch
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(ui.finde(u"Unterschrift einsetzen"_s)->isEnabled());
     ASSERT_TRUE(ui.finde(u"Firmenstempel einsetzen"_s)->isEnabled());
-    EXPECT_TRUE(ui.texte().contains(u"Neben die Monteur-Unterschrift auf den Seiten 5 und 7. Position im Positions-Editor anpassbar."_s));
+    EXPECT_TRUE(
+        ui.texte().contains(u"Neben die Monteur-Unterschrift auf den Seiten 5 und 7. Position im Positions-Editor anpassbar."_s));
     EXPECT_EQ(bilderMit(model->pdfPfad(), stempelGroesse), 0) << "nothing is inserted unless switched on";
 
     QString vorher = model->pdfPfad();
@@ -230,7 +232,8 @@ TEST_F(VorlageFrischTest, ZeigtDieSeitenDerVorlageUndEinSchalterFaengtNichtVonVo
     ASSERT_NE(fortschritt, nullptr) << texte.join(u" | "_s).toStdString();
     bool dreht = false;
     for (QQuickItem *nachbar : fortschritt->parentItem()->childItems()) {
-        const auto *kreis = nachbar->inherits("QQuickBusyIndicator") ? nachbar->property("contentItem").value<QQuickItem *>() : nullptr;
+        const auto *kreis =
+            nachbar->inherits("QQuickBusyIndicator") ? nachbar->property("contentItem").value<QQuickItem *>() : nullptr;
         dreht = dreht || (kreis && nachbar->property("running").toBool() && nachbar->isVisible() && kreis->opacity() > 0.5);
     }
     EXPECT_TRUE(dreht) << "a spinner runs, drawn, above the text";

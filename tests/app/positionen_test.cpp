@@ -5,10 +5,10 @@
 
 #include "data/positionen_repository.h"
 #include "fenster/bildschirme.h"
-#include "positionen/formular_seiten_bild.h"
 #include "fenster/navigation.h"
 #include "pdf/feld_positionen.h"
 #include "pdf/pruefbuch_vorlage.h"
+#include "positionen/formular_seiten_bild.h"
 #include "positionen/positionen_editor_model.h"
 
 #include <QJsonDocument>
@@ -106,7 +106,7 @@ TEST(PositionenEditorModel, HilfslinienFangenInDerReihenfolgeIhresEntstehens)
         {0.503, {0.5}, 0.5},
         {0.4951, {0.5}, 0.5},
         {0.5051, {0.5}, 0.5051},
-        {0.503, {0.5, 0.504}, 0.5},   // the first one added, though the second is nearer
+        {0.503, {0.5, 0.504}, 0.5}, // the first one added, though the second is nearer
         {0.503, {0.2, 0.504, 0.5}, 0.504},
     };
     for (const auto &f : faelle)
@@ -130,8 +130,7 @@ protected:
         // A screen still sliding out would carry the new one along in its transition.
         ASSERT_TRUE(ui.warteBereit());
         const int vorher = ui.tiefe();
-        m_laeuft = std::make_unique<QCoro::Task<QVariant>>(
-            Navigation::instanz().zeigen(bildschirme::positionen));
+        m_laeuft = std::make_unique<QCoro::Task<QVariant>>(Navigation::instanz().zeigen(bildschirme::positionen));
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == vorher + 1; }));
         ASSERT_TRUE(ui.warteBereit(60000));
     }
@@ -195,7 +194,8 @@ TEST_F(PositionenTest, ZiehenVerschiebtUndHaeltAmRand)
     Oberflaeche ui;
     oeffnen(ui);
     const qsizetype felder = FeldPositionen::aktuell().aufSeite(3).size();
-    EXPECT_EQ(ui.finde(QStringLiteral("Seite wählen"))->property("displayText").toString(), QStringLiteral("3  (%1 Felder)").arg(felder));
+    EXPECT_EQ(ui.finde(QStringLiteral("Seite wählen"))->property("displayText").toString(),
+              QStringLiteral("3  (%1 Felder)").arg(felder));
     EXPECT_TRUE(zeigt(ui, QStringLiteral("%1 Felder").arg(felder)));
     QQuickItem *seite = blatt(ui);
     ASSERT_NE(seite, nullptr);
@@ -240,10 +240,12 @@ TEST_F(PositionenTest, SeitenleistePasstInEinSchmalesFenster)
                 return ::testing::AssertionFailure() << name.toStdString() << " missing";
             const QRectF ort = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
             if (ort.left() < 0 || ort.right() > fenster.width())
-                return ::testing::AssertionFailure() << name.toStdString() << " runs from " << ort.left() << " to " << ort.right();
+                return ::testing::AssertionFailure()
+                    << name.toStdString() << " runs from " << ort.left() << " to " << ort.right();
             return ::testing::AssertionSuccess();
         };
-        const QString waagerecht = QStringLiteral("Waagerechte Hilfslinie, Felder rasten daran ein. Zum Entfernen an den Rand ziehen.");
+        const QString waagerecht =
+            QStringLiteral("Waagerechte Hilfslinie, Felder rasten daran ein. Zum Entfernen an den Rand ziehen.");
         const QString felder = QStringLiteral("%1 Felder").arg(FeldPositionen::aktuell().aufSeite(3).size());
         for (const QString &name : {QStringLiteral("Seite wählen"), waagerecht, QStringLiteral("Senkrechte Hilfslinie"), felder})
             EXPECT_TRUE(innen(name));
@@ -306,7 +308,7 @@ TEST_F(PositionenTest, PfeileSchritteUndFeldZurueck)
     EXPECT_TRUE(zeigt(ui, QStringLiteral("S3 x=0.6280 y=0.1115 b=0.27 g=9.0")));
     EXPECT_EQ(ui.finde(QStringLiteral("Feld zurück")), nullptr);
 
-    ui.taste(Qt::Key_Right);   // "mittel" at the start
+    ui.taste(Qt::Key_Right); // "mittel" at the start
     EXPECT_TRUE(zeigt(ui, QStringLiteral("S3 x=0.6300 y=0.1115 b=0.27 g=9.0")));
     ASSERT_TRUE(ui.klicke(QStringLiteral("fein")));
     ASSERT_TRUE(ui.klicke(QStringLiteral("Nach rechts")));
@@ -381,8 +383,9 @@ TEST_F(PositionenTest, AllesZuruecksetzenLoeschtDieDatei)
 
     ASSERT_TRUE(ui.klicke(QStringLiteral("Alles zurücksetzen")));
     ASSERT_TRUE(ui.warteBis([&] { return zeigt(ui, QStringLiteral("Alle Positionen zurücksetzen?")); }));
-    EXPECT_TRUE(zeigt(ui, QStringLiteral("Sämtliche eigenen Anpassungen werden verworfen und die eingebauten Vorgaben "
-                                         "wiederhergestellt, auf allen Seiten, nicht nur auf dieser.")));
+    EXPECT_TRUE(zeigt(ui,
+                      QStringLiteral("Sämtliche eigenen Anpassungen werden verworfen und die eingebauten Vorgaben "
+                                     "wiederhergestellt, auf allen Seiten, nicht nur auf dieser.")));
     ASSERT_TRUE(ui.klicke(QStringLiteral("Abbrechen")));
     ASSERT_TRUE(ui.warteBis([&] { return !dialogOffen(ui); }));
     EXPECT_EQ(pos("typ").x, 0.7);
@@ -442,7 +445,9 @@ TEST_F(PositionenTest, FehlgeschlagenesSpeichernBehaeltDieAenderungen)
     ASSERT_TRUE(ui.klicke(QStringLiteral("Speichern")));
     const auto meldet = [&] {
         const QStringList t = ui.texte();
-        return std::any_of(t.begin(), t.end(), [](const QString &z) { return z.startsWith(QStringLiteral("Die Positionen lassen sich nicht speichern: ")); });
+        return std::any_of(t.begin(), t.end(), [](const QString &z) {
+            return z.startsWith(QStringLiteral("Die Positionen lassen sich nicht speichern: "));
+        });
     };
     ASSERT_TRUE(ui.warteBis(meldet)) << ui.texte().join(u'\n').toStdString();
     EXPECT_FALSE(zeigt(ui, QStringLiteral("Positionen gespeichert.")));

@@ -5,18 +5,18 @@
 #include "fakes/ai_server.h"
 
 #include "data/protokoll_repository.h"
-#include "domain/pruefbuch.h"
-#include "util/json.h"
 #include "dokument/dokument_oeffnen.h"
+#include "domain/pruefbuch.h"
 #include "fenster/navigation.h"
+#include "util/json.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -33,7 +33,8 @@ protected:
         qputenv("OSTREL_ZEITFAKTOR", "0.1");
         protokoll.id = QStringLiteral("pk1");
         protokoll.betreiberName = QStringLiteral("Bäckerei Schulz");
-        ordner.lege(QStringLiteral("protokolle/pk1.json"), QJsonDocument::fromJson(QByteArray::fromStdString(protokoll.toJson().dump())).toJson());
+        ordner.lege(QStringLiteral("protokolle/pk1.json"),
+                    QJsonDocument::fromJson(QByteArray::fromStdString(protokoll.toJson().dump())).toJson());
     }
     void TearDown() override { qunsetenv("OSTREL_ZEITFAKTOR"); }
 
@@ -66,7 +67,9 @@ TEST_F(ProtokollTest, TippenSpeichertEinmalNachDerPauseUndZurueckSofort)
     ASSERT_TRUE(ui.tippe(QStringLiteral("Straße"), QStringLiteral("Hallenstraße 4")));
     // Within the pause nothing is written yet.
     EXPECT_EQ(geschrieben(), vorher);
-    EXPECT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("betreiber_strasse")).toString() == QStringLiteral("Hallenstraße 4"); }, 5000));
+    EXPECT_TRUE(ui.warteBis(
+        [&] { return gespeichert().value(QStringLiteral("betreiber_strasse")).toString() == QStringLiteral("Hallenstraße 4"); },
+        5000));
 
     ASSERT_TRUE(ui.tippe(QStringLiteral("Ort"), QStringLiteral("Münster")));
     ui.taste(Qt::Key_Escape);
@@ -125,7 +128,8 @@ TEST_F(ProtokollTest, TabGehtVonFeldZuFeld)
     EXPECT_EQ(ui.tiefe(), 2) << "a key opened another screen";
     EXPECT_FALSE(ui.finde(QStringLiteral("Autohaus Brüggemann"))) << "a space opened the suggestions";
 
-    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("betreiber_ort")).toString() == QStringLiteral("Görlitz"); }, 5000));
+    ASSERT_TRUE(ui.warteBis(
+        [&] { return gespeichert().value(QStringLiteral("betreiber_ort")).toString() == QStringLiteral("Görlitz"); }, 5000));
     const QJsonObject json = gespeichert();
     EXPECT_EQ(json.value(QStringLiteral("auftrags_nr")).toString(), QStringLiteral("A 17"));
     EXPECT_EQ(json.value(QStringLiteral("tor_nr")).toString(), QStringLiteral("7"));
@@ -170,7 +174,8 @@ TEST_F(ProtokollTest, VorschlaegeFolgenDemGetipptenText)
 {
     for (const auto &[id, name] : {std::pair{"pk2", "Autohaus Brüggemann"}, std::pair{"pk3", "Stadtwerke Görlitz"}}) {
         const Pruefprotokoll p{.id = QString::fromLatin1(id), .betreiberName = QString::fromUtf8(name)};
-        ordner.lege(QStringLiteral("protokolle/%1.json").arg(QString::fromLatin1(id)), QByteArray::fromStdString(p.toJson().dump(2)));
+        ordner.lege(QStringLiteral("protokolle/%1.json").arg(QString::fromLatin1(id)),
+                    QByteArray::fromStdString(p.toJson().dump(2)));
     }
     Oberflaeche ui;
     oeffnen(ui);
@@ -182,7 +187,9 @@ TEST_F(ProtokollTest, VorschlaegeFolgenDemGetipptenText)
     ASSERT_TRUE(ui.warteAuf(QStringLiteral("Stadtwerke Görlitz"), 3000));
     EXPECT_FALSE(ui.finde(QStringLiteral("Autohaus Brüggemann")));
     ASSERT_TRUE(ui.klicke(QStringLiteral("Stadtwerke Görlitz")));
-    EXPECT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("betreiber_name")).toString() == QStringLiteral("Stadtwerke Görlitz"); }, 5000));
+    EXPECT_TRUE(ui.warteBis(
+        [&] { return gespeichert().value(QStringLiteral("betreiber_name")).toString() == QStringLiteral("Stadtwerke Görlitz"); },
+        5000));
 }
 
 // The dynamic time is kept in milliseconds: a value in seconds is kept as typed and the row says
@@ -199,12 +206,14 @@ TEST_F(ProtokollTest, DynamischeZeitNenntIhreEinheit)
     const QString hilfe = QStringLiteral("Bitte in Millisekunden als ganze Zahl eintragen: 0,5 s sind 500 ms.");
     ASSERT_TRUE(ui.tippe(QStringLiteral("Dynamische Zeit (max. 750 ms)"), QStringLiteral("0,5")));
     EXPECT_TRUE(ui.warteAuf(hilfe, 3000));
-    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("dynamische_zeit_ms")).toString() == QStringLiteral("0,5"); }, 5000));
+    ASSERT_TRUE(ui.warteBis(
+        [&] { return gespeichert().value(QStringLiteral("dynamische_zeit_ms")).toString() == QStringLiteral("0,5"); }, 5000));
 
     ui.taste(Qt::Key_A, Qt::ControlModifier);
     ui.schreibe(QStringLiteral("500"));
     EXPECT_TRUE(ui.warteBis([&] { return !ui.finde(hilfe); }, 3000));
-    EXPECT_TRUE(ui.warteBis([&] { return gespeichert().value(QStringLiteral("dynamische_zeit_ms")).toString() == QStringLiteral("500"); }, 5000));
+    EXPECT_TRUE(ui.warteBis(
+        [&] { return gespeichert().value(QStringLiteral("dynamische_zeit_ms")).toString() == QStringLiteral("500"); }, 5000));
 }
 
 TEST_F(ProtokollTest, AlleErledigtHaktNurDieseGruppeAb)
@@ -213,7 +222,8 @@ TEST_F(ProtokollTest, AlleErledigtHaktNurDieseGruppeAb)
     oeffnen(ui);
     ASSERT_TRUE(ui.klicke(QStringLiteral("Wartungs- / Funktionsprüfung (0/13)")));
     ASSERT_TRUE(ui.klicke(QStringLiteral("2. Mechanische Funktion: alle erledigt")));
-    EXPECT_TRUE(ui.warteAuf(QStringLiteral("Wartungs- / Funktionsprüfung (4/13)"), 10000)) << ui.texte().join(u'\n').toStdString();
+    EXPECT_TRUE(ui.warteAuf(QStringLiteral("Wartungs- / Funktionsprüfung (4/13)"), 10000))
+        << ui.texte().join(u'\n').toStdString();
     ASSERT_TRUE(ui.klicke(QStringLiteral("Speichern")));
     ASSERT_TRUE(ui.warteBis([&] { return !gespeichert().value(QStringLiteral("funktion")).toObject().isEmpty(); }));
     const QJsonObject funktion = gespeichert().value(QStringLiteral("funktion")).toObject();
@@ -243,10 +253,14 @@ TEST_F(ProtokollTest, FehlgeschlagenesSpeichernHaeltDenBildschirmOffen)
     QDir(ordner.pfad(QStringLiteral("protokolle"))).removeRecursively();
     ordner.lege(QStringLiteral("protokolle"), "kein Ordner");
     ui.taste(Qt::Key_Escape);
-    EXPECT_TRUE(ui.warteBis([&] {
-        const QStringList t = ui.texte();
-        return std::any_of(t.begin(), t.end(), [](const QString &z) { return z.startsWith(QStringLiteral("Speichern fehlgeschlagen: ")); });
-    }, 5000)) << ui.texte().join(u'\n').toStdString();
+    EXPECT_TRUE(ui.warteBis(
+        [&] {
+            const QStringList t = ui.texte();
+            return std::any_of(t.begin(), t.end(),
+                               [](const QString &z) { return z.startsWith(QStringLiteral("Speichern fehlgeschlagen: ")); });
+        },
+        5000))
+        << ui.texte().join(u'\n').toStdString();
     EXPECT_EQ(ui.tiefe(), 2);
 }
 
@@ -322,8 +336,9 @@ TEST_F(ProtokollTest, TypenschildUeberDieKontrolleOderDasFotoWartet)
     ASSERT_TRUE(ui.warteAuf(QStringLiteral("Werte übernommen"))) << ui.texte().join(u'\n').toStdString();
     ASSERT_TRUE(ui.warteBereit());
     const QStringList bericht = ui.texte();
-    EXPECT_TRUE(std::any_of(bericht.begin(), bericht.end(), [](const QString &z) { return z.startsWith(QStringLiteral("Ins Protokoll: ")); }))
-        << bericht.join(u'\n').toStdString();
+    EXPECT_TRUE(std::any_of(bericht.begin(), bericht.end(), [](const QString &z) {
+        return z.startsWith(QStringLiteral("Ins Protokoll: "));
+    })) << bericht.join(u'\n').toStdString();
     ASSERT_TRUE(ui.klicke(QStringLiteral("Verstanden")));
     EXPECT_EQ(gespeichert().value(QStringLiteral("hersteller")).toString(), QStringLiteral("Hörmann"));
     EXPECT_EQ(gespeichert().value(QStringLiteral("typ")).toString(), QStringLiteral("SPU F42"));
@@ -400,7 +415,13 @@ TEST_F(ProtokollTest, SkizzeWirdAnlageMitBildunterschrift)
 
     ASSERT_TRUE(ui.warteAuf(QStringLiteral("Mängelfotos und Skizzen (1)"))) << ui.texte().join(u'\n').toStdString();
     const auto beschriftung = [&] {
-        return gespeichert().value(QStringLiteral("anlagen")).toArray().first().toObject().value(QStringLiteral("beschriftung")).toString();
+        return gespeichert()
+            .value(QStringLiteral("anlagen"))
+            .toArray()
+            .first()
+            .toObject()
+            .value(QStringLiteral("beschriftung"))
+            .toString();
     };
     EXPECT_TRUE(ui.warteBis([&] { return beschriftung() == QStringLiteral("Dichtung unten"); })) << beschriftung().toStdString();
     EXPECT_EQ(QDir(ordner.pfad(QStringLiteral("fotos/pk1/anlagen"))).entryList(QDir::Files).size(), 1);

@@ -51,10 +51,7 @@ protected:
         ui.reset();
     }
 
-    void ablegen() const
-    {
-        ordner.lege(q("pruefungen/pb1.json"), QByteArray::fromStdString(buch.toJson().dump(2)));
-    }
+    void ablegen() const { ordner.lege(q("pruefungen/pb1.json"), QByteArray::fromStdString(buch.toJson().dump(2))); }
 
     QJsonObject gespeichert() const { return QJsonDocument::fromJson(ordner.lies(q("pruefungen/pb1.json"))).object(); }
     QDateTime geschrieben() const { return QFileInfo(ordner.pfad(q("pruefungen/pb1.json"))).lastModified(); }
@@ -149,8 +146,9 @@ TEST_F(PruefbuchTest, ZeilenErscheinenNurWennSieGelten)
     Oberflaeche &ui = oeffnen();
     const QString warnung = q("Keine Schutzmaßnahme angekreuzt. Nach EN 12453 muss mindestens eine wirksam sein, sonst ist das "
                               "als Mangel im Prüfnachweis zu vermerken.");
-    const QString grund6 = q("• Für die Haupt- oder Nebenschließkante ist keine Schutzmaßnahme angekreuzt (Seite 4). Nach "
-                             "EN 12453 muss mindestens eine wirksam sein, bitte prüfen und eintragen, oder als Mangel vermerken.");
+    const QString grund6 =
+        q("• Für die Haupt- oder Nebenschließkante ist keine Schutzmaßnahme angekreuzt (Seite 4). Nach "
+          "EN 12453 muss mindestens eine wirksam sein, bitte prüfen und eintragen, oder als Mangel vermerken.");
 
     // Page 4: one protective measure ends both the warning and the reason on the progress card.
     ASSERT_TRUE(klick(q("Steuerung, Zubehör und Schließkanten")));
@@ -207,7 +205,8 @@ TEST_F(PruefbuchTest, FortschrittZaehltInDerEinzahlUndGibtFrei)
     EXPECT_TRUE(enthaelt(ui, q("• Der Betreiber ist nicht eingetragen (Seite 1).")));
 
     ASSERT_TRUE(ui.tippe(q("Betreiber"), q("Spedition Krüger")));
-    EXPECT_TRUE(ui.warteBis([&] { return enthaelt(ui, q("Alle Pflichtangaben sind vorhanden. Das Prüfbuch kann freigegeben werden.")); }));
+    EXPECT_TRUE(ui.warteBis(
+        [&] { return enthaelt(ui, q("Alle Pflichtangaben sind vorhanden. Das Prüfbuch kann freigegeben werden.")); }));
     EXPECT_FALSE(beginntMit(ui, q("Noch offen")));
 }
 
@@ -334,7 +333,8 @@ TEST_F(PruefbuchTest, HakenVerschiebtNichtsUnterDemZeiger)
     zieleUndTreffe("Kraftbegrenzung", "Lichtschranke");
     EXPECT_TRUE(enthaelt(ui, q("Noch offen: 6 Angaben")));
 
-    ASSERT_TRUE(ui.warteBis([&] { return gespeichert().value(q("steuerung")).toObject().value(q("lichtschranke")).toBool(); }, 5000));
+    ASSERT_TRUE(
+        ui.warteBis([&] { return gespeichert().value(q("steuerung")).toObject().value(q("lichtschranke")).toBool(); }, 5000));
     const QJsonObject steuerung = gespeichert().value(q("steuerung")).toObject();
     EXPECT_EQ(steuerung.value(q("art_der_steuerung")).toString(), q("impuls"));
     for (const char *an : {"innentaster", "kraftbegrenzung", "lichtschranke"})
@@ -489,7 +489,8 @@ TEST_F(PruefbuchTest, TypenschildFuelltDasPruefbuchUeberDieKontrolle)
     bilderVorgeben({{textdatei}, {foto}});
     ASSERT_TRUE(klick(q("Bild wählen")));
     ASSERT_TRUE(ui.warteBis([&] { return !meldungen.isEmpty(); }));
-    EXPECT_EQ(meldungen.last().first().toString(), q("Das Bild konnte nicht gelesen werden. Wird das Format unterstützt (JPEG, PNG, WebP)?"));
+    EXPECT_EQ(meldungen.last().first().toString(),
+              q("Das Bild konnte nicht gelesen werden. Wird das Format unterstützt (JPEG, PNG, WebP)?"));
     EXPECT_TRUE(QDir(offen).entryList(QDir::Files).isEmpty());
 
     // The service refuses: the photo waits under "Noch nicht ausgewertet".
@@ -516,19 +517,22 @@ TEST_F(PruefbuchTest, TypenschildFuelltDasPruefbuchUeberDieKontrolle)
         return AiServer::Json{{"feld", key}, {"wert", wert}, {"konfidenz", konfidenz}, {"quelle_label", ""}};
     };
     AiServer::Json lesung = AiServer::beispielTypenschild();
-    lesung["felder"] = AiServer::Json::array({feld("hersteller", "Hörmann", 0.97), feld("typ", "SPU F42", 0.97),
-                                              feld("produkt_nr", "4711", 0.95), feld("baujahr", "2019", 0.95),
-                                              feld("gewicht_kg", "182", 0.62)});
+    lesung["felder"] =
+        AiServer::Json::array({feld("hersteller", "Hörmann", 0.97), feld("typ", "SPU F42", 0.97),
+                               feld("produkt_nr", "4711", 0.95), feld("baujahr", "2019", 0.95), feld("gewicht_kg", "182", 0.62)});
     server.folge(AiServer::nachricht(lesung));
     ASSERT_TRUE(klick(q("Jetzt auswerten")));
     ASSERT_TRUE(ui.warteAuf(q("Werte kontrollieren")));
     ASSERT_TRUE(ui.warteBereit());
     ASSERT_TRUE(klick(q("Ins Prüfbuch")));
-    ASSERT_TRUE(ui.warteAuf(q("Werte übernommen"))) << ui.texte().join(u'\n').toStdString() << "\n"
-                                                     << (meldungen.isEmpty() ? "" : meldungen.last().first().toString().toStdString());
+    ASSERT_TRUE(ui.warteAuf(q("Werte übernommen")))
+        << ui.texte().join(u'\n').toStdString() << "\n"
+        << (meldungen.isEmpty() ? "" : meldungen.last().first().toString().toStdString());
     ASSERT_TRUE(ui.warteBereit());
     const QStringList bericht = ui.texte();
-    const QStringList erwartet{q("Ins Prüfbuch geschrieben (2):"), q("Hersteller, Tortyp"), q("Nur in den Stammdaten (2):"),
+    const QStringList erwartet{q("Ins Prüfbuch geschrieben (2):"),
+                               q("Hersteller, Tortyp"),
+                               q("Nur in den Stammdaten (2):"),
                                q("Produkt-Nr., Baujahr, diese Angaben haben im Formular kein Feld, bleiben aber erhalten."),
                                q("Nicht übernommen (1):"),
                                q("Gewicht, entweder nicht bestätigt oder im Prüfbuch bereits ausgefüllt.")};

@@ -4,14 +4,14 @@
 #include "pruefung/pruefung_model.h"
 
 #include "fenster/navigation.h"
-#include "validation/plausibility.h"
 #include "oberflaeche_hilfe.h"
 #include "test_hilfe.h"
+#include "validation/plausibility.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QThreadPool>
 
@@ -120,18 +120,20 @@ TEST(PruefungModel, BestaetigenMachtNurGelbeGruenRotWartetAufKorrektur)
                     {}, q("foto.jpg"));
     QSignalSpy geaendert(&m, &PruefungModel::geaendert);
 
-    EXPECT_EQ(zeilen(m), (std::vector<Zeile>{{q("hersteller"), q("gelb"), q("80 %")},
-                                             {q("typ"), q("gruen"), q("97 %")},
-                                             {q("breite_mm"), q("rot"), q("97 %")}}));
+    EXPECT_EQ(zeilen(m),
+              (std::vector<Zeile>{{q("hersteller"), q("gelb"), q("80 %")},
+                                  {q("typ"), q("gruen"), q("97 %")},
+                                  {q("breite_mm"), q("rot"), q("97 %")}}));
     EXPECT_EQ(m.zusammenfassung(), q("3 Felder erkannt, 2 zur Sichtprüfung."));
     EXPECT_EQ(m.offen(), 2);
     EXPECT_TRUE(m.widerspruch());
     EXPECT_FALSE(m.uebernahmeMoeglich());
 
     m.alleBestaetigen();
-    EXPECT_EQ(zeilen(m), (std::vector<Zeile>{{q("hersteller"), q("gruen"), q("bestätigt")},
-                                             {q("typ"), q("gruen"), q("97 %")},
-                                             {q("breite_mm"), q("rot"), q("97 %")}}));
+    EXPECT_EQ(zeilen(m),
+              (std::vector<Zeile>{{q("hersteller"), q("gruen"), q("bestätigt")},
+                                  {q("typ"), q("gruen"), q("97 %")},
+                                  {q("breite_mm"), q("rot"), q("97 %")}}));
     EXPECT_EQ(m.offen(), 1);
     EXPECT_FALSE(m.uebernahmeMoeglich());
 
@@ -155,8 +157,8 @@ TEST(PruefungModel, BestaetigenMachtNurGelbeGruenRotWartetAufKorrektur)
 
 TEST(PruefungModel, KorrekturZeigtGelesenesUndLeereKorrekturNimmtZeileWeg)
 {
-    PruefungModel m(lesung({{q("hersteller"), feld("Hormann", 0.6, {}, "Hersteller")}, {q("tor_nr"), feld("003", 0.99)}}),
-                    {}, q("foto.jpg"));
+    PruefungModel m(lesung({{q("hersteller"), feld("Hormann", 0.6, {}, "Hersteller")}, {q("tor_nr"), feld("003", 0.99)}}), {},
+                    q("foto.jpg"));
 
     m.bestaetigen(q("hersteller"));
     EXPECT_EQ(rolle(m, q("hersteller"), PruefungModel::MarkerRolle), q("bestätigt"));
@@ -193,11 +195,8 @@ TEST(PruefungModel, MarkerUndHinweiseJeFeld)
         const char *marker;
     };
     const Fall faelle[] = {
-        {0.874, {}, "gelb", "87 %"},
-        {0.995, {}, "gruen", "100 %"},
-        {0.995, {q("Baujahr liegt vor der DoP")}, "gelb", "100 %"},
-        {0.9, {}, "gruen", "90 %"},
-        {0.0, {}, "gelb", "0 %"},
+        {0.874, {}, "gelb", "87 %"}, {0.995, {}, "gruen", "100 %"}, {0.995, {q("Baujahr liegt vor der DoP")}, "gelb", "100 %"},
+        {0.9, {}, "gruen", "90 %"},  {0.0, {}, "gelb", "0 %"},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.konfidenz);
@@ -222,13 +221,19 @@ TEST(PruefungModel, TechnischeAngabenMitDauerTokensUndKosten)
         QStringList erwartet;
     };
     const Fall faelle[] = {
-        {q("claude-sonnet-5"), 5900ms, SchildTyp::antrieb,
+        {q("claude-sonnet-5"),
+         5900ms,
+         SchildTyp::antrieb,
          {q("Datei: IMG_0042.jpg"), q("Modell: claude-sonnet-5"), q("Schildtyp: antrieb"), q("Dauer: 5 s"),
           q("Tokens: 6000 Eingabe / 500 Ausgabe"), q("Kosten: 1.89 US-Cent")}},
-        {q("claude-opus-5"), 999ms, SchildTyp::tor,
+        {q("claude-opus-5"),
+         999ms,
+         SchildTyp::tor,
          {q("Datei: IMG_0042.jpg"), q("Modell: claude-opus-5"), q("Schildtyp: tor"), q("Dauer: 0 s"),
           q("Tokens: 6000 Eingabe / 500 Ausgabe"), q("Kosten: 3.15 US-Cent")}},
-        {std::nullopt, 61000ms, SchildTyp::unbekannt,
+        {std::nullopt,
+         61000ms,
+         SchildTyp::unbekannt,
          {q("Datei: IMG_0042.jpg"), q("Modell: -"), q("Schildtyp: unbekannt"), q("Dauer: 61 s"),
           q("Tokens: 6000 Eingabe / 500 Ausgabe"), q("Kosten: 1.89 US-Cent")}},
     };

@@ -224,7 +224,8 @@ TEST_F(SerieTest, DreiFotosEinesOhneTypenschildHinterlassenDreiDokumenteUndKarte
     ASSERT_TRUE(klick(q("Fotos wählen")));
     ASSERT_TRUE(ui.warteAuf(q("3 Tore anlegen und automatisch ausfüllen")));
     ASSERT_TRUE(ui.warteBis([&] { return !meldungen.isEmpty(); }));
-    EXPECT_EQ(meldungen.last().first().toString(), q("„notiz.txt“ ist kein lesbares Bild (JPEG, PNG, WebP) und wurde nicht übernommen."));
+    EXPECT_EQ(meldungen.last().first().toString(),
+              q("„notiz.txt“ ist kein lesbares Bild (JPEG, PNG, WebP) und wurde nicht übernommen."));
     for (const QString &t : {q("Tor 1"), q("Tor 2"), q("Tor 3")})
         EXPECT_TRUE(enthaelt(t)) << t.toStdString();
     EXPECT_FALSE(enthaelt(q("Tor 4")));
@@ -248,9 +249,11 @@ TEST_F(SerieTest, DreiFotosEinesOhneTypenschildHinterlassenDreiDokumenteUndKarte
     ASSERT_TRUE(ui.tippe(q("Antrieb Typ"), q("WA 400")));
 
     // Door 1 is read without doubt, door 2 is refused by the service, door 3 has a doubtful value.
-    server.folge(AiServer::nachricht(lesung(AiServer::Json::array({feld("typ", "SPU F42", 0.97), feld("baujahr", "2019", 0.97)}))));
+    server.folge(
+        AiServer::nachricht(lesung(AiServer::Json::array({feld("typ", "SPU F42", 0.97), feld("baujahr", "2019", 0.97)}))));
     server.folge(AiServer::fehler(400, "invalid_request_error", "kaputt"));
-    server.folge(AiServer::nachricht(lesung(AiServer::Json::array({feld("typ", "SPU F42", 0.97), feld("gewicht_kg", "182", 0.62)}))));
+    server.folge(
+        AiServer::nachricht(lesung(AiServer::Json::array({feld("typ", "SPU F42", 0.97), feld("gewicht_kg", "182", 0.62)}))));
     meldungWeg();
     ASSERT_TRUE(klick(q("3 Tore anlegen und automatisch ausfüllen")));
     ASSERT_TRUE(ui.warteAuf(q("3 Tore angelegt, 2 mit Hinweisen zum Kontrollieren"), 30000)) << texte();
@@ -281,17 +284,19 @@ TEST_F(SerieTest, DreiFotosEinesOhneTypenschildHinterlassenDreiDokumenteUndKarte
     // Door 2: saved all the same, with the note, the photo waiting.
     EXPECT_EQ(tore[1].value(q("typ")).toString(), QString());
     ASSERT_EQ(notizen(1).size(), 1);
-    EXPECT_EQ(notizen(1).at(0).toString(), q("Typenschild noch nicht ausgewertet (Die Anfrage wurde abgelehnt. Technische Meldung: "
-                                             "kaputt). Das Foto liegt im Protokoll unter „Noch nicht ausgewertet“."));
+    EXPECT_EQ(notizen(1).at(0).toString(),
+              q("Typenschild noch nicht ausgewertet (Die Anfrage wurde abgelehnt. Technische Meldung: "
+                "kaputt). Das Foto liegt im Protokoll unter „Noch nicht ausgewertet“."));
     EXPECT_EQ(fotosIn(id(1), "offen"), 1);
     EXPECT_EQ(fotosIn(id(1), "ausgewertet"), 0);
     // Door 3: the doubtful weight is taken over and noted.
     EXPECT_EQ(tore[2].value(q("fluegelgewicht_kg")).toString(), q("182"));
     EXPECT_GE(notizen(2).size(), 1);
 
-    for (const QString &t : {q("Tor 1 · SPU F42"), q("2 Werte vom Typenschild übernommen"), q("Tor 2"),
-                             q("Typenschild nicht ausgewertet: Die Anfrage wurde abgelehnt. Technische Meldung: kaputt"), q("Tor 3 · SPU F42"),
-                             q("2 Werte vom Typenschild übernommen, %1 zum Kontrollieren").arg(notizen(2).size())})
+    for (const QString &t :
+         {q("Tor 1 · SPU F42"), q("2 Werte vom Typenschild übernommen"), q("Tor 2"),
+          q("Typenschild nicht ausgewertet: Die Anfrage wurde abgelehnt. Technische Meldung: kaputt"), q("Tor 3 · SPU F42"),
+          q("2 Werte vom Typenschild übernommen, %1 zum Kontrollieren").arg(notizen(2).size())})
         EXPECT_TRUE(enthaelt(t)) << t.toStdString() << "\n" << texte();
     // Every photo became a door: the strip and the start button are gone, the form is fixed.
     EXPECT_FALSE(ui.finde(q("Foto 1 entfernen")));
@@ -382,7 +387,8 @@ TEST_F(SerieTest, NachDiesemTorBeendenUndZweiterLaufZaehltInDerSelbenGruppeWeite
     buecher = dokumente(q("pruefungen"), "anlage.bezeichnung");
     ASSERT_EQ(buecher.size(), 5u);
     for (int i = 3; i < 5; ++i) {
-        EXPECT_EQ(buecher[std::size_t(i)].value(q("anlage")).toObject().value(q("bezeichnung")).toString(), q("Halle %1").arg(i + 1));
+        EXPECT_EQ(buecher[std::size_t(i)].value(q("anlage")).toObject().value(q("bezeichnung")).toString(),
+                  q("Halle %1").arg(i + 1));
         EXPECT_EQ(buecher[std::size_t(i)].value(q("gruppe_id")).toString(), gruppe);
     }
 }
@@ -487,7 +493,8 @@ TEST_F(SerieTest, WaehrendDesLaufsStimmenDieNamenUndDieAngabenSindGesperrtDieKar
         EXPECT_EQ(tor.value(q("antrieb_typ")).toString(), q("WA 400"));
         EXPECT_EQ(tor.value(q("betreiber_name")).toString(), q("Stadtwerke"));
     }
-    const QString fehler = q("Typenschild nicht ausgewertet: Der Auswertungsdienst ist vorübergehend nicht erreichbar (Fehler 500).");
+    const QString fehler =
+        q("Typenschild nicht ausgewertet: Der Auswertungsdienst ist vorübergehend nicht erreichbar (Fehler 500).");
     ASSERT_TRUE(enthaelt(fehler)) << texte();
     const QString zweites = tore[1].value(q("id")).toString();
     ASSERT_EQ(fotosIn(zweites, "offen"), 1);
@@ -525,8 +532,8 @@ TEST(SerieTor, NamenUndNummernDerTore)
     struct Fall {
         const char *praefix;
         const char *start;
-        const char *name;    // of the first door, in the strip and the logbook
-        const char *torNr;   // of the first door's report
+        const char *name;  // of the first door, in the strip and the logbook
+        const char *torNr; // of the first door's report
     };
     const Fall faelle[] = {
         {"Tor", "1", "Tor 1", "1"},
@@ -559,10 +566,12 @@ TEST(SerieTor, PruefbuchAusDenGemeinsamenAngaben)
     vorlage.leistungKw = q("0,55");
     vorlage.pruefer = q("Arndt");
     vorlage.datum = Zeitpunkt::lokal(2025, 3, 7);
-    vorlage.festgestellteMaengel = q("Feder links gebrochen.\n\n  Lichtschranke verschmutzt \nSchlupftür klemmt\nDichtung fehlt\nRolle laut");
+    vorlage.festgestellteMaengel =
+        q("Feder links gebrochen.\n\n  Lichtschranke verschmutzt \nSchlupftür klemmt\nDichtung fehlt\nRolle laut");
     vorlage.stammdatenZusatz = {{q("Federn"), q("2022 getauscht")}};
 
-    const Pruefbuch buch = SerieTor::pruefbuchAusVorlage(vorlage, q("pb7"), q(""), 4, SerienGruppe{q("g1"), q("Krüger 07.03.2025")});
+    const Pruefbuch buch =
+        SerieTor::pruefbuchAusVorlage(vorlage, q("pb7"), q(""), 4, SerienGruppe{q("g1"), q("Krüger 07.03.2025")});
     EXPECT_EQ(buch.id, q("pb7"));
     EXPECT_EQ(buch.betreiber, q("Spedition Krüger"));
     EXPECT_EQ(buch.betriebsort, q("Hafenweg 2, 48155 Münster"));
@@ -581,8 +590,9 @@ TEST(SerieTor, PruefbuchAusDenGemeinsamenAngaben)
     EXPECT_EQ(nachweis.pruefer, q("Arndt"));
     EXPECT_EQ(nachweis.firmenbezeichnung, Pruefprotokoll::vorgabeFirma());
     // The lines that say something; what the printed block has no line for joins its last line.
-    EXPECT_EQ(nachweis.massnahmen, (QStringList{q("Feder links gebrochen."), q("Lichtschranke verschmutzt"), q("Schlupftür klemmt"),
-                                                q("Dichtung fehlt Rolle laut")}));
+    EXPECT_EQ(nachweis.massnahmen,
+              (QStringList{q("Feder links gebrochen."), q("Lichtschranke verschmutzt"), q("Schlupftür klemmt"),
+                           q("Dichtung fehlt Rolle laut")}));
 }
 
 TEST(SerieTor, DiktatZusammenfassungNenntNurWasDaIst)

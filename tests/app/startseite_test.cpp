@@ -6,8 +6,8 @@
 #include "update_server.h"
 
 #include "fenster/bildschirme.h"
-#include "start/dokumente_model.h"
 #include "fenster/navigation.h"
+#include "start/dokumente_model.h"
 #include "start/startseite_model.h"
 
 #include "data/protokoll_repository.h"
@@ -87,11 +87,12 @@ QStringList alsText(const std::vector<ListenZeile> &zeilen)
         case ListenZeile::Art::gruppe: text << QStringLiteral("G %1 | %2").arg(z.titel, z.zeile); break;
         case ListenZeile::Art::serie:
             text << QStringLiteral("S %1 | %2").arg(z.titel, z.zeile)
-                        + (z.protokollIds.size() > 1 ? QStringLiteral(" | PDF ") + z.protokollIds.join(u',') : QString());
+                    + (z.protokollIds.size() > 1 ? QStringLiteral(" | PDF ") + z.protokollIds.join(u',') : QString());
             break;
         case ListenZeile::Art::kachel: text << QStringLiteral("K %1 %2 | %3 | %4").arg(z.id, z.titel, z.ort, z.zeile); break;
         case ListenZeile::Art::kompakt:
-            text << QStringLiteral("k %1 %2 | %3").arg(z.id, z.titel, z.zeile) + (z.serienEnde ? QStringLiteral(" .") : QString());
+            text << QStringLiteral("k %1 %2 | %3").arg(z.id, z.titel, z.zeile)
+                    + (z.serienEnde ? QStringLiteral(" .") : QString());
             break;
         }
     }
@@ -100,7 +101,7 @@ QStringList alsText(const std::vector<ListenZeile> &zeilen)
 
 struct ListenFall {
     const char *name;
-    std::vector<E> eintraege;   // newest change first, as the stores yield them
+    std::vector<E> eintraege; // newest change first, as the stores yield them
     QString suche;
     QStringList erwartet;
 };
@@ -116,50 +117,71 @@ TEST(StartListe, GruppiertNachBetreiberUndSerie)
           {.id = "c", .betreiber = "Müller GmbH", .geaendert = 8, .offen = 1},
           {.id = "d", .betreiber = "", .geaendert = 7, .offen = 8, .titel = "  ", .formular = Formular::pruefbuch}},
          QString(),
-         {"G Müller GmbH | 2, 1 offen",
-          "K a Tor | Hafenweg 1 | Protokoll, vollständig, 10.03.2024",
-          "K c Tor | Ort fehlt | Protokoll, 1 offen, 08.03.2024",
-          "G müller gmbh | 1, 1 offen",
-          "K b Tor | Ort fehlt | Protokoll, 2 offen, 09.03.2024",
-          "G Ohne Betreiber | 1, 1 offen",
+         {"G Müller GmbH | 2, 1 offen", "K a Tor | Hafenweg 1 | Protokoll, vollständig, 10.03.2024",
+          "K c Tor | Ort fehlt | Protokoll, 1 offen, 08.03.2024", "G müller gmbh | 1, 1 offen",
+          "K b Tor | Ort fehlt | Protokoll, 2 offen, 09.03.2024", "G Ohne Betreiber | 1, 1 offen",
           "K d Ohne Bezeichnung | Ort fehlt | Prüfbuch, 8 offen, 07.03.2024"}},
         {"Serien vor Einzelnen, in Serien nach Anlage, Name vom ältesten Eintrag",
          {{.id = "s1", .betreiber = "Stadtwerke", .geaendert = 20, .erstellt = 20},
-          {.id = "p2", .betreiber = "Stadtwerke", .geaendert = 19, .erstellt = 3, .offen = 1, .serie = "x", .serienName = "Halle Ost (neu)"},
-          {.id = "b1", .betreiber = "Stadtwerke", .geaendert = 18, .erstellt = 1, .formular = Formular::pruefbuch, .serie = "x", .serienName = "Halle Ost"},
+          {.id = "p2",
+           .betreiber = "Stadtwerke",
+           .geaendert = 19,
+           .erstellt = 3,
+           .offen = 1,
+           .serie = "x",
+           .serienName = "Halle Ost (neu)"},
+          {.id = "b1",
+           .betreiber = "Stadtwerke",
+           .geaendert = 18,
+           .erstellt = 1,
+           .formular = Formular::pruefbuch,
+           .serie = "x",
+           .serienName = "Halle Ost"},
           {.id = "p1", .betreiber = "Stadtwerke", .geaendert = 17, .erstellt = 2, .serie = "x"},
           {.id = "q1", .betreiber = "Stadtwerke", .geaendert = 16, .erstellt = 6, .serie = "y"},
           {.id = "p3", .betreiber = "Stadtwerke", .geaendert = 15, .erstellt = 4, .serie = "x"},
           {.id = "s2", .betreiber = "Stadtwerke", .geaendert = 14, .erstellt = 14, .offen = 3},
-          {.id = "b2", .betreiber = "Stadtwerke", .geaendert = 13, .erstellt = 5, .formular = Formular::pruefbuch, .serie = "y", .serienName = "Lager"}},
+          {.id = "b2",
+           .betreiber = "Stadtwerke",
+           .geaendert = 13,
+           .erstellt = 5,
+           .formular = Formular::pruefbuch,
+           .serie = "y",
+           .serienName = "Lager"}},
          QString(),
-         {"G Stadtwerke | 8, 2 offen",
-          "S Serie Halle Ost | 4 Tore, 1 offen | PDF p1,p2,p3",
-          "k b1 Tor | Prüfbuch, vollständig, 18.03.2024",
-          "k p1 Tor | Protokoll, vollständig, 17.03.2024",
-          "k p2 Tor | Protokoll, 1 offen, 19.03.2024",
-          "k p3 Tor | Protokoll, vollständig, 15.03.2024 .",
-          "S Serie Lager | 2 Tore, vollständig",
-          "k b2 Tor | Prüfbuch, vollständig, 13.03.2024",
-          "k q1 Tor | Protokoll, vollständig, 16.03.2024 .",
-          "K s1 Tor | Ort fehlt | Protokoll, vollständig, 20.03.2024",
+         {"G Stadtwerke | 8, 2 offen", "S Serie Halle Ost | 4 Tore, 1 offen | PDF p1,p2,p3",
+          "k b1 Tor | Prüfbuch, vollständig, 18.03.2024", "k p1 Tor | Protokoll, vollständig, 17.03.2024",
+          "k p2 Tor | Protokoll, 1 offen, 19.03.2024", "k p3 Tor | Protokoll, vollständig, 15.03.2024 .",
+          "S Serie Lager | 2 Tore, vollständig", "k b2 Tor | Prüfbuch, vollständig, 13.03.2024",
+          "k q1 Tor | Protokoll, vollständig, 16.03.2024 .", "K s1 Tor | Ort fehlt | Protokoll, vollständig, 20.03.2024",
           "K s2 Tor | Ort fehlt | Protokoll, 3 offen, 14.03.2024"}},
         {"Zu kontrollierende Hinweise gehen vor der Zahl der offenen Punkte",
          {{.id = "h", .betreiber = "A", .geaendert = 2, .offen = 5, .zuPruefen = 2},
           {.id = "v", .betreiber = "A", .geaendert = 1, .zuPruefen = 1}},
          QString(),
-         {"G A | 2, 1 offen",
-          "K h Tor | Ort fehlt | Protokoll, 2 zum Kontrollieren, 02.03.2024",
+         {"G A | 2, 1 offen", "K h Tor | Ort fehlt | Protokoll, 2 zum Kontrollieren, 02.03.2024",
           "K v Tor | Ort fehlt | Protokoll, 1 zum Kontrollieren, 01.03.2024"}},
         {"Suche ohne Rücksicht auf Groß- und Kleinschreibung, Zahlen nur der gezeigten",
          {{.id = "h", .betreiber = "Stadtwerke", .geaendert = 3, .ort = halle},
           {.id = "o", .betreiber = "Stadtwerke", .geaendert = 2, .offen = 1, .ort = "Ostweg 1"},
-          {.id = "s", .betreiber = "Spedition", .geaendert = 1, .offen = 1, .ort = "Ostweg 2", .serie = "z", .serienName = "Hallen"}},
+          {.id = "s",
+           .betreiber = "Spedition",
+           .geaendert = 1,
+           .offen = 1,
+           .ort = "Ostweg 2",
+           .serie = "z",
+           .serienName = "Hallen"}},
          QStringLiteral("  HallenStr "),
          {"G Stadtwerke | 1, vollständig", "K h Tor | " + halle + " | Protokoll, vollständig, 03.03.2024"}},
         {"Suche im Seriennamen",
          {{.id = "h", .betreiber = "Stadtwerke", .geaendert = 3, .ort = halle},
-          {.id = "s", .betreiber = "Spedition", .geaendert = 1, .offen = 1, .ort = "Ostweg 2", .serie = "z", .serienName = "Nordhalle"}},
+          {.id = "s",
+           .betreiber = "Spedition",
+           .geaendert = 1,
+           .offen = 1,
+           .ort = "Ostweg 2",
+           .serie = "z",
+           .serienName = "Nordhalle"}},
          QStringLiteral("nordhalle"),
          {"G Spedition | 1, 1 offen", "S Serie Nordhalle | 1 Tor, 1 offen", "k s Tor | Protokoll, 1 offen, 01.03.2024 ."}},
         {"Suche mit ausgeschriebenen Umlauten, ohne Leerzeichen und ß",
@@ -179,19 +201,27 @@ TEST(StartListe, ZahlenMitEinzahlUndMehrzahl)
         const char *name;
         std::vector<E> eintraege;
         QString zusammenfassung;
-        QStringList kopfzeilen;   // group and series rows
+        QStringList kopfzeilen; // group and series rows
     };
     const std::vector<Fall> faelle{
-        {"eine offene", {{.id = "a", .betreiber = "A", .offen = 1, .serie = "x"}}, "1 Prüfung, 1 noch offen",
+        {"eine offene",
+         {{.id = "a", .betreiber = "A", .offen = 1, .serie = "x"}},
+         "1 Prüfung, 1 noch offen",
          {"G A | 1, 1 offen", "S Serie  | 1 Tor, 1 offen"}},
-        {"eine vollständige", {{.id = "a", .betreiber = "A", .serie = "x"}}, "1 Prüfung, vollständig",
+        {"eine vollständige",
+         {{.id = "a", .betreiber = "A", .serie = "x"}},
+         "1 Prüfung, vollständig",
          {"G A | 1, vollständig", "S Serie  | 1 Tor, vollständig"}},
         {"zwei vollständige",
-         {{.id = "a", .betreiber = "A", .geaendert = 2, .serie = "x"}, {.id = "b", .betreiber = "A", .formular = Formular::pruefbuch, .serie = "x"}},
-         "2 Prüfungen, alle vollständig", {"G A | 2, vollständig", "S Serie  | 2 Tore, vollständig"}},
+         {{.id = "a", .betreiber = "A", .geaendert = 2, .serie = "x"},
+          {.id = "b", .betreiber = "A", .formular = Formular::pruefbuch, .serie = "x"}},
+         "2 Prüfungen, alle vollständig",
+         {"G A | 2, vollständig", "S Serie  | 2 Tore, vollständig"}},
         {"zwei, eine offen",
-         {{.id = "a", .betreiber = "A", .geaendert = 2, .offen = 3, .serie = "x"}, {.id = "b", .betreiber = "A", .formular = Formular::pruefbuch, .serie = "x"}},
-         "2 Prüfungen, 1 noch offen", {"G A | 2, 1 offen", "S Serie  | 2 Tore, 1 offen"}},
+         {{.id = "a", .betreiber = "A", .geaendert = 2, .offen = 3, .serie = "x"},
+          {.id = "b", .betreiber = "A", .formular = Formular::pruefbuch, .serie = "x"}},
+         "2 Prüfungen, 1 noch offen",
+         {"G A | 2, 1 offen", "S Serie  | 2 Tore, 1 offen"}},
     };
     for (const Fall &fall : faelle) {
         DokumenteModel model;
@@ -235,14 +265,16 @@ TEST(StartListe, LiestBeideAblagen)
 {
     TestOrdner ordner;
     synchron(PruefbuchRepository().speichern(Pruefbuch{.id = QStringLiteral("buchleer")}));
-    Pruefprotokoll protokoll{.id = QStringLiteral("prot1"), .torNr = QStringLiteral("7"), .betreiberName = QStringLiteral("Kühne"),
+    Pruefprotokoll protokoll{.id = QStringLiteral("prot1"),
+                             .torNr = QStringLiteral("7"),
+                             .betreiberName = QStringLiteral("Kühne"),
                              .zuPruefen = {QStringLiteral("Baujahr prüfen"), QStringLiteral("Typ prüfen")}};
     synchron(ProtokollRepository().speichern(protokoll));
 
     DokumenteModel model;
     QSignalSpy geladen(&model, &DokumenteModel::geladen);
     model.laden();
-    model.laden();   // asked again while reading: one more reading, one signal at the end
+    model.laden(); // asked again while reading: one more reading, one signal at the end
     ASSERT_TRUE(geladen.wait(15000));
     EXPECT_EQ(geladen.count(), 1);
     EXPECT_TRUE(model.fehler().isEmpty());
@@ -257,7 +289,7 @@ TEST(StartListe, LiestBeideAblagen)
 struct ZugangsFall {
     const char *name;
     QByteArray eingebauterSchluessel;
-    std::optional<int> eigenerBisInTagen;   // an own key expiring that many days from today
+    std::optional<int> eigenerBisInTagen; // an own key expiring that many days from today
     QString art;
     bool punkt;
 };
@@ -278,15 +310,20 @@ TEST(Startseite, ZugangshinweisUndPunktAmZahnrad)
         umgebung.setze("OSTREL_AI_KEY", fall.eingebauterSchluessel);
         if (fall.eigenerBisInTagen) {
             const QDate bis = QDate::currentDate().addDays(*fall.eigenerBisInTagen);
-            synchron(SchluesselRepository().speichern(QStringLiteral("sk-ant-eigener-schluessel"), Zeitpunkt::lokal(bis.year(), bis.month(), bis.day(), 12)));
+            synchron(SchluesselRepository().speichern(QStringLiteral("sk-ant-eigener-schluessel"),
+                                                      Zeitpunkt::lokal(bis.year(), bis.month(), bis.day(), 12)));
         }
         StartseiteModel seite;
         EXPECT_EQ(seite.zugangArt(), fall.art) << fall.name;
         EXPECT_EQ(seite.einstellungenPunkt(), fall.punkt) << fall.name;
         if (fall.art == QLatin1String("keinSchluessel"))
-            EXPECT_EQ(seite.zugangText(), QStringLiteral("Kein Zugang für das automatische Auslesen hinterlegt. Alle Felder lassen sich von Hand ausfüllen. Einen Schlüssel trägst du in den Einstellungen ein."));
+            EXPECT_EQ(
+                seite.zugangText(),
+                QStringLiteral(
+                    "Kein Zugang für das automatische Auslesen hinterlegt. Alle Felder lassen sich von Hand ausfüllen. Einen Schlüssel trägst du in den Einstellungen ein."));
         else if (!fall.art.isEmpty())
-            EXPECT_TRUE(seite.zugangText().endsWith(QStringLiteral(". Neuer Schlüssel: Einstellungen, Zugang."))) << seite.zugangText().toStdString();
+            EXPECT_TRUE(seite.zugangText().endsWith(QStringLiteral(". Neuer Schlüssel: Einstellungen, Zugang.")))
+                << seite.zugangText().toStdString();
         else
             EXPECT_EQ(seite.zugangText(), QString()) << fall.name;
         if (fall.eigenerBisInTagen)
@@ -298,7 +335,7 @@ struct UpdateFall {
     const char *name;
     int status;
     QByteArray versionJson;
-    QString titel;   // empty: no notice
+    QString titel; // empty: no notice
     QString text;
 };
 
@@ -313,8 +350,8 @@ TEST(Startseite, StilleUpdatePruefung)
     const std::vector<UpdateFall> faelle{
         {"mit Notizen", 200, R"({"version":"9.1.0","build":900,"notizen":"Schneller beim Auslesen."})",
          "Version 9.1.0 ist verfügbar", "Schneller beim Auslesen."},
-        {"ohne Notizen", 200, R"({"version":"9.1.0","build":900,"notizen":"  "})",
-         "Version 9.1.0 ist verfügbar", "In den Einstellungen installieren."},
+        {"ohne Notizen", 200, R"({"version":"9.1.0","build":900,"notizen":"  "})", "Version 9.1.0 ist verfügbar",
+         "In den Einstellungen installieren."},
         {"nicht neuer", 200, R"({"version":"1.4.0","build":5})", "", ""},
         {"Serverfehler", 500, "kaputt", "", ""},
         {"falscher Typ", 200, R"({"version":9})", "", ""},
@@ -393,8 +430,8 @@ TEST_F(StartseiteFenster, LeerZeigtSchnellaktionenOhneSuche)
 {
     Oberflaeche ui;
     const QStringList texte = ui.texte();
-    for (const char *text : {"Prüfungen", "Serie erfassen", "Mehrere Tore eines Betreibers, automatisch ausgefüllt", "Einzelne Prüfung",
-                             "Protokoll oder Prüfbuch für ein Tor", "Noch keine Prüfung erfasst",
+    for (const char *text : {"Prüfungen", "Serie erfassen", "Mehrere Tore eines Betreibers, automatisch ausgefüllt",
+                             "Einzelne Prüfung", "Protokoll oder Prüfbuch für ein Tor", "Noch keine Prüfung erfasst",
                              "Oben eine Serie für mehrere Tore starten oder eine einzelne Prüfung anlegen. Typenschilder werden "
                              "fotografiert und automatisch ausgelesen."})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(text))) << text << "\n" << zeilen(texte);
@@ -412,7 +449,8 @@ TEST_F(StartseiteFenster, NeuesProtokollUeberDasBlatt)
     // Ctrl+N opens the sheet; Escape closes it and nothing is created.
     ui.taste(Qt::Key_N, Qt::ControlModifier);
     ASSERT_NE(ui.warteAuf(frage), nullptr);
-    EXPECT_NE(ui.finde(QStringLiteral("Das zwölfseitige Original-Prüfbuch TR50A001-F nach EN 12635 für Hörmann-Anlagen.")), nullptr);
+    EXPECT_NE(ui.finde(QStringLiteral("Das zwölfseitige Original-Prüfbuch TR50A001-F nach EN 12635 für Hörmann-Anlagen.")),
+              nullptr);
     ui.taste(Qt::Key_Escape);
     EXPECT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(frage) == nullptr; }));
     EXPECT_TRUE(QDir(ordner.pfad(QStringLiteral("protokolle"))).entryList(QDir::Files).isEmpty());
@@ -430,7 +468,9 @@ TEST_F(StartseiteFenster, NeuesProtokollUeberDasBlatt)
 
     const QStringList dateien = QDir(ordner.pfad(QStringLiteral("protokolle"))).entryList(QDir::Files);
     ASSERT_EQ(dateien.size(), 1) << zeilen(dateien);
-    const QString zeile = QStringLiteral("Protokoll, %1 offen, %2").arg(Pruefprotokoll{}.freigabeHindernisse().size()).arg(Zeitpunkt::jetzt().datumText());
+    const QString zeile = QStringLiteral("Protokoll, %1 offen, %2")
+                              .arg(Pruefprotokoll{}.freigabeHindernisse().size())
+                              .arg(Zeitpunkt::jetzt().datumText());
     ASSERT_NE(ui.warteAuf(zeile), nullptr) << zeilen(ui.texte());
     const QStringList texte = ui.texte();
     EXPECT_TRUE(texte.contains(QStringLiteral("Ohne Betreiber"))) << zeilen(texte);
@@ -461,10 +501,11 @@ TEST_F(StartseiteFenster, SucheFiltertSofortUndZaehltWeiterAlle)
     ui.taste(Qt::Key_Tab);
     ui.taste(Qt::Key_Delete);
     ASSERT_NE(ui.warteAuf(QStringLiteral("Prüfung löschen?")), nullptr);
-    EXPECT_NE(ui.finde(QStringLiteral("„Tor 1\" (Prüfprotokoll) wird mit allen Fotos, Skizzen und Unterschriften auf diesem Gerät "
-                                      "endgültig entfernt. Das lässt sich nicht rückgängig machen. Auf einem anderen Gerät bleibt der "
-                                      "Stand bestehen, der Abgleich überträgt Gelöschtes bewusst nicht.")),
-              nullptr);
+    EXPECT_NE(
+        ui.finde(QStringLiteral("„Tor 1\" (Prüfprotokoll) wird mit allen Fotos, Skizzen und Unterschriften auf diesem Gerät "
+                                "endgültig entfernt. Das lässt sich nicht rückgängig machen. Auf einem anderen Gerät bleibt der "
+                                "Stand bestehen, der Abgleich überträgt Gelöschtes bewusst nicht.")),
+        nullptr);
     ui.taste(Qt::Key_Escape);
     EXPECT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(QStringLiteral("Prüfung löschen?")) == nullptr; }));
     EXPECT_TRUE(QFile::exists(ordner.pfad(QStringLiteral("protokolle/tor1.json"))));
@@ -473,7 +514,10 @@ TEST_F(StartseiteFenster, SucheFiltertSofortUndZaehltWeiterAlle)
 TEST_F(StartseiteFenster, SucheFindetUmlauteInJederSchreibung)
 {
     const auto speichereIn = [](const QString &id, const QString &tor, const QString &strasse, const QString &ort, int tag) {
-        Pruefprotokoll p{.id = id, .torNr = tor, .betreiberName = QStringLiteral("Stadtwerke"), .betreiberStrasse = strasse,
+        Pruefprotokoll p{.id = id,
+                         .torNr = tor,
+                         .betreiberName = QStringLiteral("Stadtwerke"),
+                         .betreiberStrasse = strasse,
                          .betreiberOrt = ort};
         p.geaendertAm = Zeitpunkt::lokal(2024, 3, tag, 12);
         synchron(ProtokollRepository().speichern(p));
@@ -514,10 +558,12 @@ QtObject {
     readonly property var alle: Suche.gefiltert(["b", "a"], "")
     readonly property bool goerlitz: Suche.passt("Stadtwerke Görlitz", "goerlitz")
     readonly property bool zittau: Suche.passt("Stadtwerke Görlitz", "zittau")
-})", QUrl());
+})",
+                       QUrl());
     std::unique_ptr<QObject> objekt(komponente.create());
     ASSERT_TRUE(objekt) << komponente.errorString().toStdString();
-    EXPECT_EQ(objekt->property("treffer").toStringList(), (QStringList{QStringLiteral("Müller GmbH"), QStringLiteral("Bäckerei Mueller")}));
+    EXPECT_EQ(objekt->property("treffer").toStringList(),
+              (QStringList{QStringLiteral("Müller GmbH"), QStringLiteral("Bäckerei Mueller")}));
     EXPECT_EQ(objekt->property("alle").toStringList(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
     EXPECT_TRUE(objekt->property("goerlitz").toBool());
     EXPECT_FALSE(objekt->property("zittau").toBool());
@@ -526,7 +572,10 @@ QtObject {
 TEST_F(StartseiteFenster, EinzahlUndFarbenDerZahlen)
 {
     const auto speichereInSerie = [](const QString &id, bool vollstaendig, int tag) {
-        Pruefprotokoll p{.id = id, .torNr = id, .betreiberName = QStringLiteral("Stadtwerke"), .gruppeId = QStringLiteral("s1"),
+        Pruefprotokoll p{.id = id,
+                         .torNr = id,
+                         .betreiberName = QStringLiteral("Stadtwerke"),
+                         .gruppeId = QStringLiteral("s1"),
                          .gruppeName = QStringLiteral("Halle")};
         if (vollstaendig) {
             p.hersteller = QStringLiteral("Hörmann");
@@ -547,7 +596,8 @@ TEST_F(StartseiteFenster, EinzahlUndFarbenDerZahlen)
     speichereInSerie(QStringLiteral("1"), true, 5);
     {
         Oberflaeche ui;
-        for (const char *text : {"1 Prüfung, vollständig", "1, vollständig", "1 Tor, vollständig", "Protokoll, vollständig, 05.03.2024"}) {
+        for (const char *text :
+             {"1 Prüfung, vollständig", "1, vollständig", "1 Tor, vollständig", "Protokoll, vollständig, 05.03.2024"}) {
             QQuickItem *zeile = ui.finde(QString::fromUtf8(text));
             ASSERT_NE(zeile, nullptr) << text << "\n" << zeilen(ui.texte());
             EXPECT_EQ(farbe(zeile), gruen) << text;
@@ -606,7 +656,8 @@ TEST_F(StartseiteFenster, UebergrossesDokumentNenntBeimAntippenDenGrund)
     ASSERT_TRUE(ui.klicke(inKachel(ui, satz, QStringLiteral("Mehr"))));
     const QPointer<QQuickItem> menuePunkt = ui.warteAuf(QStringLiteral("Löschen"));
     ASSERT_TRUE(ui.klicke(menuePunkt));
-    ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(QStringLiteral("Prüfung löschen?")) && (!menuePunkt || !menuePunkt->isVisible()); }));
+    ASSERT_TRUE(Oberflaeche::warteBis(
+        [&] { return ui.finde(QStringLiteral("Prüfung löschen?")) && (!menuePunkt || !menuePunkt->isVisible()); }));
     ASSERT_TRUE(ui.klicke(QStringLiteral("Löschen")));
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(QStringLiteral("Prüfung löschen?")) == nullptr; }));
     EXPECT_TRUE(Oberflaeche::warteBis([&] { return ui.finde(satz) == nullptr; })) << zeilen(ui.texte());

@@ -80,11 +80,12 @@ TEST_F(UnterschriftScreenTest, GezeichneteUnterschriftWirdGespeichertUndGezeigt)
     Oberflaeche ui;
     oeffnen(ui);
     const QStringList texte = ui.texte();
-    for (const QString &text : {u"Unterschriften und Stempel"_s, u"Monteur / Sachkundiger"_s, u"Betreiber"_s, u"Firmenstempel"_s,
-                                u"Die Unterschrift wird erst beim Erzeugen des PDF eingesetzt, nie automatisch beim Ausfüllen. So "
-                                "steht sie nur unter einem Dokument, das vorher durchgesehen wurde."_s,
-                                u"Stempel kräftig auf weißes Papier setzen, gerade von oben fotografieren oder einscannen. Das "
-                                "Papier wird entfernt, die Stempelfarbe bleibt."_s})
+    for (const QString &text :
+         {u"Unterschriften und Stempel"_s, u"Monteur / Sachkundiger"_s, u"Betreiber"_s, u"Firmenstempel"_s,
+          u"Die Unterschrift wird erst beim Erzeugen des PDF eingesetzt, nie automatisch beim Ausfüllen. So "
+          "steht sie nur unter einem Dokument, das vorher durchgesehen wurde."_s,
+          u"Stempel kräftig auf weißes Papier setzen, gerade von oben fotografieren oder einscannen. Das "
+          "Papier wird entfernt, die Stempelfarbe bleibt."_s})
         EXPECT_TRUE(texte.contains(text)) << text.toStdString() << "\n" << texte.join(u'\n').toStdString();
     EXPECT_EQ(ohneBild(ui), 3);
     EXPECT_TRUE(ui.finde(u"Betreiber: Zeichnen"_s));
@@ -98,7 +99,9 @@ TEST_F(UnterschriftScreenTest, GezeichneteUnterschriftWirdGespeichertUndGezeigt)
     EXPECT_TRUE(ui.texte().contains(u"Unterschrift Monteur / Sachkundiger"_s));
     auto *feld = qobject_cast<UnterschriftFeld *>(ui.finde(u"Unterschriftsfeld"_s));
     ASSERT_NE(feld, nullptr);
-    const auto ort = [feld](double x, double y) { return feld->mapToScene(QPointF(x * feld->width(), y * feld->height())).toPoint(); };
+    const auto ort = [feld](double x, double y) {
+        return feld->mapToScene(QPointF(x * feld->width(), y * feld->height())).toPoint();
+    };
     QTest::mousePress(ui.fenster(), Qt::LeftButton, Qt::NoModifier, ort(0.1, 0.5));
     for (int i = 1; i <= 8; ++i)
         QTest::mouseMove(ui.fenster(), ort(0.1 + 0.1 * i, 0.5));
@@ -173,15 +176,17 @@ TEST_F(UnterschriftScreenTest, WasKeinBildIstWirdAbgewiesen)
     struct Fall {
         const char *name;
         QString datei;
-        bool abgelegt;   // dropped onto the card instead of picked
+        bool abgelegt; // dropped onto the card instead of picked
         QString meldung;
     };
     const QString text = datei(u"notiz.txt"_s, "Stempel liegt im Büro.");
     const QString kaputt = datei(u"kaputt.png"_s, QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x'));
     const QString weiss = datei(u"weiss.png"_s, beispiel::kodiert(blatt(QColor(235, 235, 230)), "png"));
     const Fall faelle[] = {
-        {"a text file picked", text, false, u"„notiz.txt“ ist kein Bild. Bitte ein Foto oder einen Scan als JPEG, PNG oder WebP wählen."_s},
-        {"a text file dropped", text, true, u"„notiz.txt“ ist kein Bild. Bitte ein Foto oder einen Scan als JPEG, PNG oder WebP wählen."_s},
+        {"a text file picked", text, false,
+         u"„notiz.txt“ ist kein Bild. Bitte ein Foto oder einen Scan als JPEG, PNG oder WebP wählen."_s},
+        {"a text file dropped", text, true,
+         u"„notiz.txt“ ist kein Bild. Bitte ein Foto oder einen Scan als JPEG, PNG oder WebP wählen."_s},
         {"a damaged picture", kaputt, false, u"Das Bild konnte nicht gelesen werden."_s},
         {"a white sheet", weiss, false,
          u"Auf dem Bild war kein Stempel zu erkennen. Bitte den Stempel kräftig auf weißes Papier setzen und gerade von oben "

@@ -293,11 +293,14 @@ TEST(PdfAusgabe, DateiverwaltungZeigtDieGespeicherteDatei)
         Aufruf erwartet;
     };
     const Fall faelle[] = {
-        {Dateiverwaltung::explorer, q("C:/Users/Jonas Brenner/Documents/Pruefprotokoll_Tor_3.pdf"),
+        {Dateiverwaltung::explorer,
+         q("C:/Users/Jonas Brenner/Documents/Pruefprotokoll_Tor_3.pdf"),
          {q("explorer.exe"), {q("/select,"), q("C:\\Users\\Jonas Brenner\\Documents\\Pruefprotokoll_Tor_3.pdf")}}},
-        {Dateiverwaltung::xdgOpen, q("/home/jonas/Dokumente/Pruefprotokoll_Tor_3.pdf"),
+        {Dateiverwaltung::xdgOpen,
+         q("/home/jonas/Dokumente/Pruefprotokoll_Tor_3.pdf"),
          {q("xdg-open"), {q("/home/jonas/Dokumente")}}},
-        {Dateiverwaltung::finder, q("/Users/jonas/Documents/Pruefprotokoll_Tor_3.pdf"),
+        {Dateiverwaltung::finder,
+         q("/Users/jonas/Documents/Pruefprotokoll_Tor_3.pdf"),
          {q("open"), {q("-R"), q("/Users/jonas/Documents/Pruefprotokoll_Tor_3.pdf")}}},
     };
     for (const Fall &f : faelle) {
@@ -349,7 +352,7 @@ TEST(PdfAusgabe, DruckerBekommtDieGewaehltenSeitenInDerGewaehltenFolge)
 {
     struct Fall {
         const char *name;
-        int von = 0;   // 0: all pages
+        int von = 0; // 0: all pages
         int bis = 0;
         int kopien = 1;
         bool sortiert = true;
@@ -456,7 +459,8 @@ TEST(ProtokollVorschauFenster, StempelSchalterBautDieVorschauNeu)
     for (const QSize fenster : {QSize(1280, 800), QSize(800, 1280)}) {
         SCOPED_TRACE(fenster.width());
         TestOrdner ordner;
-        ordner.lege(q("protokolle/pk3fertig.json"), leseDatei(q(OSTREL_FIXTURES "/app/Dokumente/OstrelPruefbuch/protokolle/pk3fertig.json")));
+        ordner.lege(q("protokolle/pk3fertig.json"),
+                    leseDatei(q(OSTREL_FIXTURES "/app/Dokumente/OstrelPruefbuch/protokolle/pk3fertig.json")));
         ordner.lege(q("signaturen/stempel.png"), png(stempelGroesse, Qt::blue));
         Oberflaeche ui(fenster);
 

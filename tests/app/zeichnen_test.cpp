@@ -5,11 +5,11 @@
 #include "oberflaeche_hilfe.h"
 
 #include "fenster/bildschirme.h"
-#include "zeichnen/leinwand.h"
-#include "zeichnen/leinwand_maler.h"
 #include "fenster/navigation.h"
 #include "unterschriften/unterschrift_feld.h"
 #include "unterschriften/unterschrift_maler.h"
+#include "zeichnen/leinwand.h"
+#include "zeichnen/leinwand_maler.h"
 #include "zeichnen/zeichnung.h"
 
 #include <QPainter>
@@ -88,9 +88,10 @@ TEST(Zeichnung, ZuegeWerdenElementeOderVerworfen)
         {"Rechteck knapp über der Mindestlänge", Werkzeug::rechteck, {{0.2, 0.2}, {0.209, 0.2}}, {{0.2, 0.2}, {0.209, 0.2}}},
         {"Kreis zurück zum Anfang", Werkzeug::ellipse, {{0.2, 0.2}, {0.6, 0.6}, {0.2, 0.2}}, {}},
         {"Freihand ohne Bewegung", Werkzeug::freihand, {{0.4, 0.4}}, {}},
-        {"Freihand mit einem Schritt", Werkzeug::freihand, {{0.4, 0.4}, {0.4, 0.4}},
-         {{0.4, 0.4}, {0.4, 0.4}, {0.4, 0.4}}},
-        {"Freihand über den Rand hinaus", Werkzeug::freihand, {{-0.2, 0.5}, {0.5, 1.4}, {1.3, -0.1}},
+        {"Freihand mit einem Schritt", Werkzeug::freihand, {{0.4, 0.4}, {0.4, 0.4}}, {{0.4, 0.4}, {0.4, 0.4}, {0.4, 0.4}}},
+        {"Freihand über den Rand hinaus",
+         Werkzeug::freihand,
+         {{-0.2, 0.5}, {0.5, 1.4}, {1.3, -0.1}},
          {{0, 0.5}, {0, 0.5}, {0.5, 1}, {1, 0}}},
         {"Text zieht nichts", Werkzeug::text, {{0.1, 0.1}, {0.8, 0.8}}, {}},
     };
@@ -150,11 +151,8 @@ TEST(LeinwandMaler, ExportGroesse)
         QSize foto;
         QSize erwartet;
     } faelle[] = {
-        {QSize(), QSize(1240, 1754)},
-        {QSize(4000, 3000), QSize(2400, 1800)},
-        {QSize(800, 600), QSize(1000, 750)},
-        {QSize(1500, 1001), QSize(1500, 1001)},
-        {QSize(600, 900), QSize(1000, 1500)},
+        {QSize(), QSize(1240, 1754)},           {QSize(4000, 3000), QSize(2400, 1800)}, {QSize(800, 600), QSize(1000, 750)},
+        {QSize(1500, 1001), QSize(1500, 1001)}, {QSize(600, 900), QSize(1000, 1500)},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(testing::Message() << f.foto.width() << "x" << f.foto.height());
@@ -207,7 +205,7 @@ TEST(LeinwandMaler, PfeilspitzeSitztAmEnde)
     const QImage pfeil = gemalt(groesse, {{Werkzeug::pfeil, rot, 4, {{0.25, 0.5}, {0.75, 0.5}}, std::nullopt}});
     EXPECT_TRUE(rotImBild(pfeil, 588, 404));
     EXPECT_TRUE(rotImBild(pfeil, 588, 396));
-    EXPECT_FALSE(rotImBild(pfeil, 208, 404));   // no tip at the start
+    EXPECT_FALSE(rotImBild(pfeil, 208, 404)); // no tip at the start
     EXPECT_FALSE(rotImBild(pfeil, 588, 410));
 
     // Start and end in one place: nothing at all.
@@ -244,8 +242,8 @@ TEST(UnterschriftMaler, LeerUndExport)
     ASSERT_EQ(bild.size(), QSize(1400, 400));
     EXPECT_TRUE(bild.hasAlphaChannel());
     EXPECT_EQ(qAlpha(bild.pixel(3, 3)), 0);
-    EXPECT_EQ(qAlpha(bild.pixel(700, 300)), 0);   // no guide line in the stored picture
-    EXPECT_EQ(qAlpha(bild.pixel(420, 120)), 0);   // a one-point stroke draws nothing
+    EXPECT_EQ(qAlpha(bild.pixel(700, 300)), 0); // no guide line in the stored picture
+    EXPECT_EQ(qAlpha(bild.pixel(420, 120)), 0); // a one-point stroke draws nothing
     const QColor tinte(0x14, 0x1E, 0x3C);
     EXPECT_TRUE(aehnlich(bild.pixel(700, 200), tinte, 4));
     EXPECT_EQ(qAlpha(bild.pixel(700, 200)), 255);
@@ -303,7 +301,7 @@ TEST(ZeichnenScreen, SkizzeMitPfeilUndText)
     EXPECT_NEAR(leinwand->width() / leinwand->height(), LeinwandMaler::skizzenFormat, 0.01);
     EXPECT_FALSE(ui.finde(QStringLiteral("Letztes Element zurück"))->isEnabled());
 
-    ui.ziehe(leinwand, {0.5, 0.5}, {0.5, 0.5}, 0);   // a tap draws no arrow
+    ui.ziehe(leinwand, {0.5, 0.5}, {0.5, 0.5}, 0); // a tap draws no arrow
     EXPECT_EQ(leinwand->anzahl(), 0);
     ui.ziehe(leinwand, {0.2, 0.2}, {0.8, 0.6});
     EXPECT_EQ(leinwand->anzahl(), 1);
@@ -314,7 +312,8 @@ TEST(ZeichnenScreen, SkizzeMitPfeilUndText)
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Textgröße 4")));
     // The dialog's field has the focus: typing and Enter insert the text.
     ui.ziehe(leinwand, {0.1, 0.8}, {0.1, 0.8}, 0);
-    ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.texte().contains(QStringLiteral("Erscheint an der angetippten Stelle.")); }));
+    ASSERT_TRUE(
+        Oberflaeche::warteBis([&] { return ui.texte().contains(QStringLiteral("Erscheint an der angetippten Stelle.")); }));
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Text einfügen")));
     schreibe(ui, "  ");
     ui.taste(Qt::Key_Return);
@@ -370,7 +369,7 @@ TEST(ZeichnenScreen, GedrehtesFotoMarkieren)
     ASSERT_EQ(bild.size(), QSize(1000, 1500));
     EXPECT_TRUE(aehnlich(bild.pixel(500, 700), blau, 12));
     EXPECT_TRUE(aehnlich(bild.pixel(500, 1350), rot, 12));
-    EXPECT_TRUE(aehnlich(bild.pixel(500, 150), blau, 12));   // the cleared line is gone
+    EXPECT_TRUE(aehnlich(bild.pixel(500, 150), blau, 12)); // the cleared line is gone
 }
 
 TEST(UnterschriftZeichnenScreen, TippenZaehltNichtZiehenSchon)
@@ -379,8 +378,7 @@ TEST(UnterschriftZeichnenScreen, TippenZaehltNichtZiehenSchon)
     Oberflaeche ui;
     QObject kontext;
     Ergebnis ergebnis;
-    zeige(bildschirme::unterschriftZeichnen, {{QStringLiteral("rolle"), QStringLiteral("betreiber")}},
-          ergebnis, &kontext);
+    zeige(bildschirme::unterschriftZeichnen, {{QStringLiteral("rolle"), QStringLiteral("betreiber")}}, ergebnis, &kontext);
     ASSERT_TRUE(ui.warteBereit());
     EXPECT_TRUE(ui.texte().contains(QStringLiteral("Unterschrift Betreiber")));
     auto *feld = qobject_cast<UnterschriftFeld *>(ui.finde(QStringLiteral("Unterschriftsfeld")));
@@ -411,12 +409,12 @@ TEST(UnterschriftZeichnenScreen, HochkantFuelltDieBreiteUndSitztInDerMitte)
     Oberflaeche ui(QSize(800, 1280));
     QObject kontext;
     Ergebnis ergebnis;
-    zeige(bildschirme::unterschriftZeichnen, {{QStringLiteral("rolle"), QStringLiteral("monteur")}},
-          ergebnis, &kontext);
+    zeige(bildschirme::unterschriftZeichnen, {{QStringLiteral("rolle"), QStringLiteral("monteur")}}, ergebnis, &kontext);
     ASSERT_TRUE(ui.warteBereit());
     auto *feld = qobject_cast<UnterschriftFeld *>(ui.finde(QStringLiteral("Unterschriftsfeld")));
     QQuickItem *knopf = ui.finde(QStringLiteral("Übernehmen"));
-    QQuickItem *hinweis = ui.finde(QStringLiteral("Im Rahmen unterschreiben. Auf dem Tablet geht das mit dem Stift genauer als mit dem Finger."));
+    QQuickItem *hinweis =
+        ui.finde(QStringLiteral("Im Rahmen unterschreiben. Auf dem Tablet geht das mit dem Stift genauer als mit dem Finger."));
     ASSERT_NE(feld, nullptr);
     ASSERT_NE(knopf, nullptr);
     ASSERT_NE(hinweis, nullptr);

@@ -44,8 +44,9 @@ void namenlose(QQuickItem *item, QStringList &funde)
         const QString name = zugang ? zugang->text(QAccessible::Name) : QString();
         if (!zugang || name.trimmed().isEmpty() || zugang->role() == QAccessible::NoRole) {
             const QQuickItem *oben = item->parentItem();
-            funde << QStringLiteral("%1 in %2").arg(QString::fromLatin1(item->metaObject()->className()),
-                                                   oben ? QString::fromLatin1(oben->metaObject()->className()) : QString());
+            funde << QStringLiteral("%1 in %2")
+                         .arg(QString::fromLatin1(item->metaObject()->className()),
+                              oben ? QString::fromLatin1(oben->metaObject()->className()) : QString());
         }
     }
     for (QQuickItem *kind : item->childItems())

@@ -1,10 +1,10 @@
 // The access-key screen in the window: the key states it reports, testing and storing a key
 // against the AI stand-in, removing it, and that the key shows in clear nowhere but in its own
 // field, and there only on request.
+#include "ai_server.h"
 #include "core/ki_test_hilfe.h"
 #include "core/qt_ausgabe.h"
 #include "oberflaeche_hilfe.h"
-#include "ai_server.h"
 
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
@@ -98,7 +98,7 @@ protected:
 struct TestFall {
     const char *name;
     QString schluessel;
-    std::optional<fake::AiServer::Antwort> antwort;   // none: the stand-in's own answer
+    std::optional<fake::AiServer::Antwort> antwort; // none: the stand-in's own answer
     QString meldung;
     bool erfolg;
     bool fragtDenDienst;
@@ -108,7 +108,8 @@ TEST_F(ZugangTest, TestenGegenDenDienst)
 {
     const std::vector<TestFall> faelle{
         {"angenommen", gueltig, std::nullopt, u"Der Schlüssel funktioniert."_s, true, true},
-        {"abgelehnt", u"sk-ant-widerrufen-1234"_s, std::nullopt, u"Der Schlüssel ist ungültig oder wurde widerrufen."_s, false, true},
+        {"abgelehnt", u"sk-ant-widerrufen-1234"_s, std::nullopt, u"Der Schlüssel ist ungültig oder wurde widerrufen."_s, false,
+         true},
         {"ausgelastet zählt als gültig", gueltig, fake::AiServer::fehler(429, "rate_limit_error", "Number of requests exceeded"),
          u"Der Schlüssel funktioniert."_s, true, true},
         {"ohne Berechtigung", gueltig, fake::AiServer::fehler(403, "permission_error", "not allowed"),
@@ -157,9 +158,10 @@ TEST_F(ZugangTest, PruefenUndSpeichernNurMitFunktionierendemSchluessel)
     oeffnen(ui);
     EXPECT_TRUE(ui.texte().contains(keinSchluessel)) << zeilen(ui.texte());
     EXPECT_EQ(ui.finde(entfernen), nullptr);
-    EXPECT_TRUE(ui.texte().contains(u"Einen neuen Schlüssel gibt es in der Anthropic-Konsole (https://console.anthropic.com). Er "
-                                    "beginnt mit \"sk-ant-\". Ein hier eingetragener Schlüssel hat Vorrang vor dem eingebauten und "
-                                    "bleibt nur auf diesem Gerät. Er wird weder beim Abgleich noch in der Sicherung weitergegeben."_s))
+    EXPECT_TRUE(
+        ui.texte().contains(u"Einen neuen Schlüssel gibt es in der Anthropic-Konsole (https://console.anthropic.com). Er "
+                            "beginnt mit \"sk-ant-\". Ein hier eingetragener Schlüssel hat Vorrang vor dem eingebauten und "
+                            "bleibt nur auf diesem Gerät. Er wird weder beim Abgleich noch in der Sicherung weitergegeben."_s))
         << zeilen(ui.texte());
 
     // Refused, and with the wrong beginning: nothing stored, the screen stays.
@@ -198,9 +200,10 @@ TEST_F(ZugangTest, PruefenUndSpeichernNurMitFunktionierendemSchluessel)
     ASSERT_TRUE(ui.warteBereit());
     oeffnen(ui);
     EXPECT_EQ(model->gueltigBis(), bis.toString(u"yyyy-MM-dd"_s));
-    EXPECT_TRUE(ui.texte().contains(u"Aktiv: eigener Schlüssel sk-ant-…ssel. Das automatische Auslesen der Typenschilder ist noch 100 "
-                                    "Tage freigeschaltet (bis %1). Danach braucht die App eine neue Version mit frischer "
-                                    "Berechtigung."_s.arg(bis.toString(u"dd.MM.yyyy"_s))))
+    EXPECT_TRUE(
+        ui.texte().contains(u"Aktiv: eigener Schlüssel sk-ant-…ssel. Das automatische Auslesen der Typenschilder ist noch 100 "
+                            "Tage freigeschaltet (bis %1). Danach braucht die App eine neue Version mit frischer "
+                            "Berechtigung."_s.arg(bis.toString(u"dd.MM.yyyy"_s))))
         << zeilen(ui.texte());
     ASSERT_TRUE(ui.klicke(entfernen));
     ASSERT_TRUE(ui.warteBis([&] { return model->erfolg(); }));
@@ -220,8 +223,9 @@ TEST_F(ZugangTest, EingebauterSchluesselImHinweis)
     umgebung.setze("OSTREL_AI_KEY", "sk-ant-eingebaut-0000");
     Oberflaeche ui;
     oeffnen(ui);
-    EXPECT_TRUE(ui.texte().contains(u"Aktiv: der in die App eingebaute Schlüssel. Das automatische Auslesen der Typenschilder ist "
-                                    "freigeschaltet. Für diesen Zugang ist kein Ablaufdatum hinterlegt."_s))
+    EXPECT_TRUE(
+        ui.texte().contains(u"Aktiv: der in die App eingebaute Schlüssel. Das automatische Auslesen der Typenschilder ist "
+                            "freigeschaltet. Für diesen Zugang ist kein Ablaufdatum hinterlegt."_s))
         << zeilen(ui.texte());
     EXPECT_EQ(ui.finde(entfernen), nullptr);
     EXPECT_EQ(model->gueltigBis(), QString());

@@ -37,8 +37,8 @@ protected:
         synchron(ProtokollRepository().speichern(bericht));
 
         PruefbuchRepository buecher;
-        Pruefbuch mitBezeichnung{.id = QStringLiteral("b1"), .betreiber = QStringLiteral("Stadtwerke "),
-                                 .betriebsort = QStringLiteral(" Hafen 1")};
+        Pruefbuch mitBezeichnung{
+            .id = QStringLiteral("b1"), .betreiber = QStringLiteral("Stadtwerke "), .betriebsort = QStringLiteral(" Hafen 1")};
         mitBezeichnung.anlage.bezeichnung = QStringLiteral(" Halle 3 ");
         mitBezeichnung.anlage.typ = QStringLiteral("SPU F42");
         mitBezeichnung.zuPruefen = {QStringLiteral("Typ prüfen"), QStringLiteral("Baujahr prüfen")};
@@ -107,7 +107,8 @@ TEST_F(CliTest, ListeAlsJsonUeberBlockgrenzenUndLeer)
     EXPECT_EQ(liste[4]["titel"], "Tor \"0\"\n{[");
     EXPECT_EQ(viele.aus.toUtf8(), json::dokumentText(liste) + '\n');
 
-    const Lauf nichts = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json"), QStringLiteral("--suche"), QStringLiteral("Bautzen")});
+    const Lauf nichts =
+        ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json"), QStringLiteral("--suche"), QStringLiteral("Bautzen")});
     EXPECT_EQ(nichts.ende, 0);
     EXPECT_EQ(nichts.aus, QStringLiteral("[]\n"));
 }
@@ -116,12 +117,13 @@ TEST_F(CliTest, ListeAlsTextEineZeileJeDokument)
 {
     const Lauf lauf = ostrelLauf({QStringLiteral("liste")});
     ASSERT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
-    EXPECT_EQ(lauf.zeilen(), (QStringList{
-                                 QStringLiteral("Protokoll\tp1\tTor 7 · ISO 45\t17.05.2024\tvollständig"),
-                                 QStringLiteral("Prüfbuch\tb1\tHalle 3\t16.05.2024\t6 offen"),
-                                 QStringLiteral("Prüfbuch\tb2\tRSG\t15.05.2024\t7 offen"),
-                                 QStringLiteral("Prüfbuch\tb3\tOhne Bezeichnung\t14.05.2024\t8 offen"),
-                             }));
+    EXPECT_EQ(lauf.zeilen(),
+              (QStringList{
+                  QStringLiteral("Protokoll\tp1\tTor 7 · ISO 45\t17.05.2024\tvollständig"),
+                  QStringLiteral("Prüfbuch\tb1\tHalle 3\t16.05.2024\t6 offen"),
+                  QStringLiteral("Prüfbuch\tb2\tRSG\t15.05.2024\t7 offen"),
+                  QStringLiteral("Prüfbuch\tb3\tOhne Bezeichnung\t14.05.2024\t8 offen"),
+              }));
 }
 
 // Texts from outside never steer the terminal: tab, line ends and the backslash in their escapes,
@@ -163,7 +165,8 @@ TEST_F(CliTest, ListeMitSucheZeigtWasDieStartseiteFindet)
     goerlitz.betreiberOrt = QStringLiteral("Görlitz");
     goerlitz.geaendertAm = Zeitpunkt::lokal(2024, 5, 13, 9);
     synchron(ProtokollRepository().speichern(goerlitz));
-    Pruefbuch zittau{.id = QStringLiteral("b4"), .betreiber = QStringLiteral("Stadtwerke"), .betriebsort = QStringLiteral("Zittau")};
+    Pruefbuch zittau{
+        .id = QStringLiteral("b4"), .betreiber = QStringLiteral("Stadtwerke"), .betriebsort = QStringLiteral("Zittau")};
     zittau.geaendertAm = Zeitpunkt::lokal(2024, 5, 12, 9);
     synchron(PruefbuchRepository().speichern(zittau));
 
@@ -192,7 +195,8 @@ TEST_F(CliTest, ListeMitSucheZeigtWasDieStartseiteFindet)
     const Lauf ohneWert = ostrelLauf({QStringLiteral("liste"), QStringLiteral("--suche")});
     EXPECT_EQ(ohneWert.ende, 2);
     EXPECT_TRUE(ohneWert.aus.isEmpty()) << ohneWert.aus.toStdString();
-    EXPECT_TRUE(ohneWert.fehler.startsWith(QStringLiteral("Nach „--suche“ fehlt der gesuchte Text."))) << ohneWert.fehler.toStdString();
+    EXPECT_TRUE(ohneWert.fehler.startsWith(QStringLiteral("Nach „--suche“ fehlt der gesuchte Text.")))
+        << ohneWert.fehler.toStdString();
 }
 
 TEST_F(CliTest, NeuLegtAnUndPruefenNenntDieHindernisse)
@@ -275,13 +279,13 @@ TEST_F(CliTest, FalscheBenutzungUndUngueltigeIdsEndenMitZwei)
         EXPECT_FALSE(lauf.fehler.contains(QLatin1String("Unknown")) || lauf.fehler.contains(QLatin1String("Unexpected")))
             << lauf.fehler.toStdString();
     }
-    EXPECT_TRUE(ostrelLauf({QStringLiteral("gibt-es-nicht")}).fehler.startsWith(QStringLiteral("Unbekannter Befehl „gibt-es-nicht“.")));
+    EXPECT_TRUE(
+        ostrelLauf({QStringLiteral("gibt-es-nicht")}).fehler.startsWith(QStringLiteral("Unbekannter Befehl „gibt-es-nicht“.")));
     EXPECT_TRUE(ostrelLauf({QStringLiteral("liste"), QStringLiteral("--gibt-es-nicht")})
                     .fehler.contains(QStringLiteral("„--gibt-es-nicht“")));
     EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("protokolle/p1.json"))));
     EXPECT_TRUE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/bleibt.png"))));
 }
-
 
 TEST_F(CliTest, VersionUndHilfe)
 {

@@ -47,8 +47,9 @@ TEST(FotoBefehlTest, PrintsTheTextFormAndTheHintAndWritesTheJpeg)
     ASSERT_EQ(zeilen.size(), 2) << lauf.aus.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^300x400, \\d+ KB, ~160 Bildtokens$")).match(zeilen[0]).hasMatch())
         << zeilen[0].toStdString();
-    EXPECT_EQ(zeilen[1], QStringLiteral("Das Foto wirkt unscharf. Bitte näher herangehen, kurz warten bis scharfgestellt ist, "
-                                        "und erneut aufnehmen."));
+    EXPECT_EQ(zeilen[1],
+              QStringLiteral("Das Foto wirkt unscharf. Bitte näher herangehen, kurz warten bis scharfgestellt ist, "
+                             "und erneut aufnehmen."));
     EXPECT_EQ(QImage(ausgabe, "JPEG").size(), QSize(300, 400));
     EXPECT_FALSE(QFile::exists(ausgabe + QStringLiteral(".tmp")));
 
@@ -57,7 +58,8 @@ TEST(FotoBefehlTest, PrintsTheTextFormAndTheHintAndWritesTheJpeg)
     for (int x = 0; x < 640; ++x)
         for (int y = 0; y < 480; ++y)
             streifen.setPixel(x, y, x % 2 ? qRgb(90, 90, 90) : qRgb(160, 160, 160));
-    const Lauf scharf = ostrel({QStringLiteral("foto"), schreibe(ordner, QStringLiteral("scharf.png"), beispiel::kodiert(streifen, "png"))});
+    const Lauf scharf =
+        ostrel({QStringLiteral("foto"), schreibe(ordner, QStringLiteral("scharf.png"), beispiel::kodiert(streifen, "png"))});
     EXPECT_EQ(scharf.ende, 0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^640x480, \\d+ KB, ~410 Bildtokens\\n$")).match(scharf.aus).hasMatch())
         << scharf.aus.toStdString();
@@ -72,16 +74,24 @@ TEST(FotoBefehlTest, FailuresGoToStderrWithTheirExitCode)
         const char *name;
         QStringList argumente;
         int ende;
-        QString meldung;   // the start of stderr
+        QString meldung; // the start of stderr
     };
     const Fall faelle[] = {
-        {"Text mit .jpg-Namen", {QStringLiteral("foto"), text}, 1,
+        {"Text mit .jpg-Namen",
+         {QStringLiteral("foto"), text},
+         1,
          QStringLiteral("Das Bild konnte nicht gelesen werden. Wird das Format unterstützt (JPEG, PNG, WebP)?\n")},
         {"fehlende Datei", {QStringLiteral("foto"), fehlt}, 1, QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(fehlt)},
-        {"Ordner statt Datei", {QStringLiteral("foto"), ordner.wurzel()}, 1, QStringLiteral("„%1“ ist keine Datei.").arg(ordner.wurzel())},
+        {"Ordner statt Datei",
+         {QStringLiteral("foto"), ordner.wurzel()},
+         1,
+         QStringLiteral("„%1“ ist keine Datei.").arg(ordner.wurzel())},
         {"ohne Datei", {QStringLiteral("foto")}, 2, QStringLiteral("Bitte genau eine Bilddatei angeben.")},
         {"zwei Dateien", {QStringLiteral("foto"), text, text}, 2, QStringLiteral("Bitte genau eine Bilddatei angeben.")},
-        {"unbekannte Angabe", {QStringLiteral("foto"), QStringLiteral("--gross"), text}, 2, QStringLiteral("Unbekannte Angabe: ")},
+        {"unbekannte Angabe",
+         {QStringLiteral("foto"), QStringLiteral("--gross"), text},
+         2,
+         QStringLiteral("Unbekannte Angabe: ")},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);

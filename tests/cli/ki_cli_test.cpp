@@ -5,7 +5,6 @@
 
 #include "util/json.h"
 
-
 #include <QDate>
 
 namespace ostrel {
@@ -25,7 +24,8 @@ TEST_F(KiCliTest, DiktatZeigtVorschlaegeUndWendetSieAn)
     antwort["hinweis"] = "Hausnummer unklar";
     server.folge(AiServer::nachricht(antwort));
 
-    test::Lauf a = test::ostrelLauf({QStringLiteral("diktat"), QStringLiteral("--protokoll"), id, QStringLiteral("Bäckerei Schulz …")});
+    test::Lauf a =
+        test::ostrelLauf({QStringLiteral("diktat"), QStringLiteral("--protokoll"), id, QStringLiteral("Bäckerei Schulz …")});
     EXPECT_EQ(a.ende, 0) << a.fehler.toStdString();
     const QStringList vorschlaege{
         QStringLiteral("eintragen\tbetreiber_name\tBetreiber\t\tBäckerei\\tSchulz\\nFiliale 2\t1"),
@@ -37,13 +37,19 @@ TEST_F(KiCliTest, DiktatZeigtVorschlaegeUndWendetSieAn)
     EXPECT_EQ(a.zeilen(), QStringList{QStringLiteral("Hinweis: Hausnummer unklar")} + vorschlaege);
     EXPECT_EQ(server.anfragen().last().json()["model"], "claude-sonnet-5");
     // Without --anwenden the document stays as it was.
-    EXPECT_EQ(Json::parse(test::ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json")}).zeilen().join(u'\n').toStdString())[0]["betreiber"], "");
+    EXPECT_EQ(Json::parse(test::ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json")})
+                              .zeilen()
+                              .join(u'\n')
+                              .toStdString())[0]["betreiber"],
+              "");
 
     server.folge(AiServer::nachricht(antwort));
-    a = test::ostrelLauf({QStringLiteral("diktat"), QStringLiteral("--anwenden"), QStringLiteral("--protokoll"), id, QStringLiteral("Text")});
+    a = test::ostrelLauf(
+        {QStringLiteral("diktat"), QStringLiteral("--anwenden"), QStringLiteral("--protokoll"), id, QStringLiteral("Text")});
     EXPECT_EQ(a.ende, 0) << a.fehler.toStdString();
     EXPECT_EQ(a.zeilen().value(a.zeilen().size() - 1), QStringLiteral("5 Angaben übernommen."));
-    const Json liste = Json::parse(test::ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json")}).zeilen().join(u'\n').toStdString());
+    const Json liste =
+        Json::parse(test::ostrelLauf({QStringLiteral("liste"), QStringLiteral("--json")}).zeilen().join(u'\n').toStdString());
     EXPECT_EQ(liste[0]["betreiber"], "Bäckerei\tSchulz\nFiliale 2");
 
     // The same again: nothing new, and the service's note is the sentence.
@@ -112,16 +118,18 @@ TEST_F(KiCliTest, ZugangTestenUndSetzen)
     EXPECT_FALSE(QFileInfo::exists(ordner.appDaten() + QStringLiteral("/api_schluessel.json")));
 
     a = test::ostrelLauf({QStringLiteral("zugang"), QStringLiteral("setzen"), QString::fromLatin1(gueltig),
-                      QStringLiteral("--gueltig-bis"), QStringLiteral("2099-12-31")});
+                          QStringLiteral("--gueltig-bis"), QStringLiteral("2099-12-31")});
     EXPECT_EQ(a.ende, 0) << a.fehler.toStdString();
     EXPECT_EQ(a.zeilen(), QStringList{QStringLiteral("Neuer Schlüssel ist aktiv.")});
     a = test::ostrelLauf({QStringLiteral("zugang")});
     EXPECT_TRUE(a.zeilen().value(0).startsWith(QStringLiteral("Aktiv: eigener Schlüssel sk-ant-…ssel.")));
     EXPECT_TRUE(a.zeilen().value(0).contains(QStringLiteral("(bis 31.12.2099)")));
 
-    for (const QStringList &falsch : {QStringList{QStringLiteral("testen")},
-                                      QStringList{QStringLiteral("setzen"), QStringLiteral("sk-ant-x"), QStringLiteral("--gueltig-bis"), QStringLiteral("31.12.2099")},
-                                      QStringList{QStringLiteral("setzen"), QStringLiteral("sk-ant-x"), QStringLiteral("sk-ant-y")}}) {
+    for (const QStringList &falsch :
+         {QStringList{QStringLiteral("testen")},
+          QStringList{QStringLiteral("setzen"), QStringLiteral("sk-ant-x"), QStringLiteral("--gueltig-bis"),
+                      QStringLiteral("31.12.2099")},
+          QStringList{QStringLiteral("setzen"), QStringLiteral("sk-ant-x"), QStringLiteral("sk-ant-y")}}) {
         SCOPED_TRACE(falsch.join(u' ').toStdString());
         EXPECT_EQ(test::ostrelLauf(QStringList{QStringLiteral("zugang")} + falsch).ende, 2);
     }

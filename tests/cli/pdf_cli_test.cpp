@@ -81,8 +81,9 @@ TEST_F(PdfCliTest, SammlungInDerGegebenenReihenfolgeMitUnterschriftUndStempel)
     EXPECT_EQ(pdf.infoFeld(QStringLiteral("Title")), QStringLiteral("Prüfprotokolle Hafen AG (2 Tore)"));
     EXPECT_TRUE(gefaltet(pdf.textSeite(2)).contains(QStringLiteral("Müller Tore · Tor 3 · Seite 2 von 2")));
     // The stored signature went in (image and soft mask beside the logo); no stamp is stored.
-    const Werkzeuglauf bilder = werkzeug(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                                         QStringLiteral("-l"), QStringLiteral("1"), ziel});
+    const Werkzeuglauf bilder = werkzeug(
+        QStringLiteral("pdfimages"),
+        {QStringLiteral("-list"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), ziel});
     EXPECT_EQ(bilder.aus.split(u'\n', Qt::SkipEmptyParts).size() - 2, 3) << bilder.aus.toStdString();
 }
 

@@ -46,7 +46,8 @@ TEST(SyncBefehle, FreigebenSuchenVerbinden)
     EXPECT_TRUE(suche.zeilen()[0].endsWith(QStringLiteral("\t127.0.0.1:%1").arg(httpPort)));
 
     const QString ziel = QStringLiteral("127.0.0.1:%1").arg(httpPort);
-    const Lauf falsch = ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), QStringLiteral("x")});
+    const Lauf falsch = ostrelLauf(
+        {QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), QStringLiteral("x")});
     EXPECT_EQ(falsch.ende, 1);
     EXPECT_TRUE(falsch.zeilen().value(0).startsWith(QStringLiteral("Der Code stimmt nicht.")));
 
@@ -56,7 +57,8 @@ TEST(SyncBefehle, FreigebenSuchenVerbinden)
     EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("Empfange pruefungen/a.json")));
     EXPECT_EQ(b.lies(QStringLiteral("pruefungen/a.json")), "{}");
     EXPECT_EQ(a.lies(QStringLiteral("fotos/b.jpg")), "jpg");
-    const Lauf nochmal = ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), code});
+    const Lauf nochmal =
+        ostrelLauf({QStringLiteral("abgleich"), QStringLiteral("verbinden"), ziel, QStringLiteral("--code"), code});
     EXPECT_EQ(nochmal.zeilen(), QStringList{QStringLiteral("Beide Geräte waren bereits auf demselben Stand.")});
 
     EXPECT_TRUE(warteBis([&] { return zeilen.contains(QStringLiteral("Empfangen: fotos/b.jpg")); }));

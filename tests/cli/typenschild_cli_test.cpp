@@ -9,7 +9,6 @@
 #include "util/atomare_datei.h"
 #include "util/json.h"
 
-
 #include <QDir>
 #include <QImage>
 
@@ -45,8 +44,7 @@ protected:
     static QStringList offene(const QString &id) { return synchron(FotoRepository().offene(id)); }
     QStringList ausgewertete(const QString &id) const
     {
-        return QDir(ordner.pfad(QStringLiteral("fotos/") + id + QStringLiteral("/ausgewertet")))
-            .entryList(QDir::Files);
+        return QDir(ordner.pfad(QStringLiteral("fotos/") + id + QStringLiteral("/ausgewertet"))).entryList(QDir::Files);
     }
 
     QString foto;
@@ -54,7 +52,8 @@ protected:
 
 TEST_F(TypenschildCliTest, NurFotoGibtDieAuswertungAlsJsonAus)
 {
-    const test::Lauf a = test::ostrelLauf({QStringLiteral("typenschild"), foto, QStringLiteral("--modell"), QStringLiteral("claude-opus-5")});
+    const test::Lauf a =
+        test::ostrelLauf({QStringLiteral("typenschild"), foto, QStringLiteral("--modell"), QStringLiteral("claude-opus-5")});
     ASSERT_EQ(a.ende, 0) << a.fehler.toStdString();
     const QString aus = a.zeilen().join(u'\n');
     const Json json = Json::parse(aus.toStdString());
@@ -85,7 +84,8 @@ TEST_F(TypenschildCliTest, UebernimmtInProtokollUndPruefbuch)
     const Fall faelle[] = {
         {"protokoll", "--protokoll", QStringLiteral("Ins Protokoll: ") + namen, QStringLiteral("Nicht übernommen: ") + namen},
         {"pruefbuch", "--pruefbuch", QStringLiteral("Ins Prüfbuch geschrieben (7):\n") + namen,
-         QStringLiteral("Nicht übernommen (7):\n") + namen + QStringLiteral(", entweder nicht bestätigt oder im Prüfbuch bereits ausgefüllt.")},
+         QStringLiteral("Nicht übernommen (7):\n") + namen
+             + QStringLiteral(", entweder nicht bestätigt oder im Prüfbuch bereits ausgefüllt.")},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.formular);
@@ -125,7 +125,8 @@ TEST_F(TypenschildCliTest, ZweifelhaftesFotoHinterlaesstSeinenHinweis)
     // A flat grey picture: nothing sharp to read.
     QImage grau(800, 600, QImage::Format_RGB32);
     grau.fill(0xff808080u);
-    const QString hinweis = ImagePrep::aufbereitenBlockierend(beispiel::kodiert(grau, "jpg", 95)).qualityHint().value_or(QString());
+    const QString hinweis =
+        ImagePrep::aufbereitenBlockierend(beispiel::kodiert(grau, "jpg", 95)).qualityHint().value_or(QString());
     ASSERT_FALSE(hinweis.isEmpty());
     schreibeAtomar(foto, beispiel::kodiert(grau, "jpg", 95));
 
@@ -159,7 +160,8 @@ TEST_F(TypenschildCliTest, FehlschlagHinterlaesstHinweisUndOffenesFoto)
         if (f.dienstFehler)
             server.folge(AiServer::fehler(403, "permission_error", "nein"));
         const QString id = neu(f.formular);
-        const test::Lauf a = test::ostrelLauf({QStringLiteral("typenschild"), f.datei, QStringLiteral("--") + QString::fromLatin1(f.formular), id});
+        const test::Lauf a = test::ostrelLauf(
+            {QStringLiteral("typenschild"), f.datei, QStringLiteral("--") + QString::fromLatin1(f.formular), id});
         EXPECT_EQ(a.ende, 1);
         EXPECT_TRUE(a.zeilen().isEmpty());
         EXPECT_EQ(a.fehler.trimmed(), f.text);
@@ -167,8 +169,10 @@ TEST_F(TypenschildCliTest, FehlschlagHinterlaesstHinweisUndOffenesFoto)
         const QStringList zuPruefen = std::visit([](const auto &d) { return d.zuPruefen; }, dokument);
         // The failure's sentence inside the brackets, without its own full stop.
         const QString grund = f.text.endsWith(u'.') ? f.text.chopped(1) : f.text;
-        EXPECT_EQ(zuPruefen, QStringList{QStringLiteral("Typenschild noch nicht ausgewertet (%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.")
-                                             .arg(grund, f.wo)});
+        EXPECT_EQ(zuPruefen,
+                  QStringList{
+                      QStringLiteral("Typenschild noch nicht ausgewertet (%1). Das Foto liegt %2 unter „Noch nicht ausgewertet“.")
+                          .arg(grund, f.wo)});
         EXPECT_EQ(offene(id).size(), 1);
         EXPECT_TRUE(ausgewertete(id).isEmpty());
     }

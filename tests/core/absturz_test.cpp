@@ -4,8 +4,8 @@
 // folder. The same with a listing after every save: whatever the kill leaves of the listing index,
 // the home screen's listing equals reading every file.
 
-#include "test_hilfe.h"
 #include "listen_vergleich.h"
+#include "test_hilfe.h"
 
 #include "data/dokument_liste.h"
 #include "data/listen_index.h"
@@ -84,7 +84,7 @@ TEST_F(Abbruch, GetoeteterSchreiberHinterlaesstStetsEineVollstaendigeFassung)
     SCOPED_TRACE(::testing::Message() << "Zufallssaat " << saat);
     QRandomGenerator zufall(saat);
 
-    std::optional<qint64> imOrdner;   // the number of the version on disk after the last kill
+    std::optional<qint64> imOrdner; // the number of the version on disk after the last kill
     qint64 naechsteNummer = 1;
     int mitTemporaerDatei = 0;
 
@@ -148,8 +148,7 @@ void sobaldDa(const QString &pfad)
 {
     const QByteArray name = QFile::encodeName(pfad);
     const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (::access(name.constData(), F_OK) != 0 && std::chrono::steady_clock::now() < bis) {
-    }
+    while (::access(name.constData(), F_OK) != 0 && std::chrono::steady_clock::now() < bis) {}
 }
 
 TEST_F(Abbruch, GetoeteterSchreiberHinterlaesstKeinenIndexDerVomLesenAbweicht)
@@ -162,7 +161,8 @@ TEST_F(Abbruch, GetoeteterSchreiberHinterlaesstKeinenIndexDerVomLesenAbweicht)
     // Other reports beside the one being saved: the index has entries worth trusting, and its
     // writing takes long enough for kills to land inside it.
     for (int i = 0; i < 150; ++i) {
-        Pruefprotokoll anderer{.id = QStringLiteral("anderer_%1").arg(i), .betreiberName = QStringLiteral("Betreiber %1").arg(i % 7)};
+        Pruefprotokoll anderer{.id = QStringLiteral("anderer_%1").arg(i),
+                               .betreiberName = QStringLiteral("Betreiber %1").arg(i % 7)};
         anderer.geaendertAm = Zeitpunkt::lokal(2023, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
         synchron(ProtokollRepository().speichern(anderer));
     }

@@ -1,5 +1,5 @@
-#include "qt_ausgabe.h"
 #include "beispiel_dokumente.h"
+#include "qt_ausgabe.h"
 
 #include "domain/anlage_dokument.h"
 
@@ -13,7 +13,7 @@ namespace {
 TEST(AnlageDokument, ArtWirdGenauZugeordnetSonstFoto)
 {
     struct Fall {
-        const char *art;   // the JSON value of "art", or nullptr for a missing key
+        const char *art; // the JSON value of "art", or nullptr for a missing key
         AnlageArt erwartet;
         const char *label;
     };
@@ -55,11 +55,13 @@ TEST(AnlageDokument, PflichtfelderUndTypen)
     for (const char *text : unlesbar)
         EXPECT_THROW(AnlageDokument::fromJson(jsonAus(text)), std::exception) << text;
 
-    const AnlageDokument gelesen = AnlageDokument::fromJson(
-        jsonAus(R"({"erstellt_am":"2024-05-17T09:00:00.000250","beschriftung":null,"pfad":"p.png","art":"skizze","id":"a1","x":1})"));
-    EXPECT_EQ(gelesen, (AnlageDokument{.id = QStringLiteral("a1"), .art = AnlageArt::skizze,
-                                       .pfad = QStringLiteral("p.png"),
-                                       .erstelltAm = Zeitpunkt::lokal(2024, 5, 17, 9, 0, 0, 0, 250)}));
+    const AnlageDokument gelesen = AnlageDokument::fromJson(jsonAus(
+        R"({"erstellt_am":"2024-05-17T09:00:00.000250","beschriftung":null,"pfad":"p.png","art":"skizze","id":"a1","x":1})"));
+    EXPECT_EQ(gelesen,
+              (AnlageDokument{.id = QStringLiteral("a1"),
+                              .art = AnlageArt::skizze,
+                              .pfad = QStringLiteral("p.png"),
+                              .erstelltAm = Zeitpunkt::lokal(2024, 5, 17, 9, 0, 0, 0, 250)}));
     // Written back in the fixed key order, whatever the order read.
     EXPECT_EQ(gelesen.toJson().dump(),
               R"({"id":"a1","art":"skizze","pfad":"p.png","beschriftung":"","erstellt_am":"2024-05-17T09:00:00.000250"})");

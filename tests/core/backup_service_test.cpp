@@ -137,7 +137,7 @@ TEST_F(BackupTest, VerschwundeneDateiFehltUndDasZielEntstehtErstAmEnde)
         QFile alt(ziel);
         EXPECT_TRUE(alt.open(QIODevice::ReadOnly) && alt.readAll().startsWith("ältere"));
         if (relativ == QLatin1String("fotos/p1/offen/typenschild_1.jpg"))
-            QFile::remove(ordner.pfad(relativ));   // taken over and moved meanwhile
+            QFile::remove(ordner.pfad(relativ)); // taken over and moved meanwhile
     });
 
     EXPECT_GE(aufrufe, 3);
@@ -186,7 +186,9 @@ TEST_F(BackupTest, ErstellenLegtDieSicherungNebenDenDatenordner)
     const QFileInfo info(pfad);
     EXPECT_TRUE(info.isFile());
     EXPECT_EQ(info.absolutePath(), ordner.dokumente() + QStringLiteral("/OstrelPruefbuch-Sicherungen"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ostrel_sicherung_\\d{4}-\\d{2}-\\d{2}_\\d{4}\\.zip$")).match(info.fileName()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ostrel_sicherung_\\d{4}-\\d{2}-\\d{2}_\\d{4}\\.zip$"))
+                    .match(info.fileName())
+                    .hasMatch())
         << info.fileName().toStdString();
     ASSERT_EQ(zipEintraege(pfad).size(), 1u);
 
@@ -197,12 +199,14 @@ TEST_F(BackupTest, ErstellenLegtDieSicherungNebenDenDatenordner)
 
 TEST(BackupNamen, DateiNameUndGroesseWieImErgebnisDialog)
 {
-    EXPECT_EQ(BackupService::dateiName(QDateTime(QDate(2025, 3, 5), QTime(9, 7))), QStringLiteral("ostrel_sicherung_2025-03-05_0907.zip"));
-    EXPECT_EQ(BackupService::dateiName(QDateTime(QDate(2026, 12, 31), QTime(23, 59))), QStringLiteral("ostrel_sicherung_2026-12-31_2359.zip"));
+    EXPECT_EQ(BackupService::dateiName(QDateTime(QDate(2025, 3, 5), QTime(9, 7))),
+              QStringLiteral("ostrel_sicherung_2025-03-05_0907.zip"));
+    EXPECT_EQ(BackupService::dateiName(QDateTime(QDate(2026, 12, 31), QTime(23, 59))),
+              QStringLiteral("ostrel_sicherung_2026-12-31_2359.zip"));
 
     const std::pair<qint64, const char *> groessen[] = {
-        {0, "0.0"}, {12'582'912, "12.0"}, {1'310'720, "1.3"}, {1'258'291, "1.2"}, {104'857, "0.1"}, {52'428, "0.0"},
-        {1'073'741'824, "1024.0"},
+        {0, "0.0"},       {12'582'912, "12.0"}, {1'310'720, "1.3"},        {1'258'291, "1.2"},
+        {104'857, "0.1"}, {52'428, "0.0"},      {1'073'741'824, "1024.0"},
     };
     for (const auto &[bytes, text] : groessen)
         EXPECT_EQ(BackupService::megabyteText(bytes), QLatin1String(text)) << bytes;
@@ -229,7 +233,8 @@ TEST(SicherungBefehl, GibtPfadUndGroesseAusOderDieFehlermeldung)
     const Lauf fehler = ostrelLauf({QStringLiteral("sicherung")});
     EXPECT_EQ(fehler.ende, 1);
     EXPECT_TRUE(fehler.zeilen().isEmpty());
-    EXPECT_TRUE(fehler.fehler.startsWith(QStringLiteral("Sicherung fehlgeschlagen: Der Sicherungsordner "))) << fehler.fehler.toStdString();
+    EXPECT_TRUE(fehler.fehler.startsWith(QStringLiteral("Sicherung fehlgeschlagen: Der Sicherungsordner ")))
+        << fehler.fehler.toStdString();
 }
 
 } // namespace

@@ -32,10 +32,16 @@ inline QByteArray golden(const QString &name)
     return datei.readAll();
 }
 
-inline std::string alsText(const QByteArray &bytes) { return bytes.toStdString(); }
+inline std::string alsText(const QByteArray &bytes)
+{
+    return bytes.toStdString();
+}
 
 // JSON text of a test case; throws LeseFehler when it is not JSON at all.
-inline Json jsonAus(const char *text) { return json::parse(QByteArrayView(text, qsizetype(std::strlen(text)))); }
+inline Json jsonAus(const char *text)
+{
+    return json::parse(QByteArrayView(text, qsizetype(std::strlen(text))));
+}
 
 inline Pruefprotokoll vollesProtokoll()
 {
@@ -68,8 +74,10 @@ inline Pruefprotokoll vollesProtokoll()
     p.sicherheitspruefung = false;
     p.pruefer = QStringLiteral("Jonas Brenner");
     p.datum = Zeitpunkt::lokal(2024, 5, 17, 9, 30);
-    p.funktion = {{QStringLiteral("f1_1"), true}, {QStringLiteral("f1_2"), false},
-                  {QStringLiteral("f3_7"), true}, {QStringLiteral("x_sonder"), true}};
+    p.funktion = {{QStringLiteral("f1_1"), true},
+                  {QStringLiteral("f1_2"), false},
+                  {QStringLiteral("f3_7"), true},
+                  {QStringLiteral("x_sonder"), true}};
     p.sicherheit = {{QStringLiteral("s1"), true}, {QStringLiteral("s6"), false}};
     p.kraftMessungN = QStringLiteral("380");
     p.dynamischeZeitMs = QStringLiteral("0,6 s");
@@ -86,11 +94,13 @@ inline Pruefprotokoll vollesProtokoll()
                           {QStringLiteral("Größe"), QStringLiteral("2,5 m × 2 m")},
                           {QStringLiteral("Achse"), QStringLiteral("links")}};
     p.anlagen = {
-        AnlageDokument{.id = QStringLiteral("lx3k9b0001"), .art = AnlageArt::skizze,
+        AnlageDokument{.id = QStringLiteral("lx3k9b0001"),
+                       .art = AnlageArt::skizze,
                        .pfad = QStringLiteral("fotos/lx3k9a2b1c/anlagen/lx3k9b0001.png"),
                        .beschriftung = QStringLiteral("Lichtschranke unten links"),
                        .erstelltAm = Zeitpunkt::lokal(2024, 5, 17, 9, 45, 0, 500)},
-        AnlageDokument{.id = QStringLiteral("lx3k9b0002"), .art = AnlageArt::mangel,
+        AnlageDokument{.id = QStringLiteral("lx3k9b0002"),
+                       .art = AnlageArt::mangel,
                        .pfad = QStringLiteral("fotos/lx3k9a2b1c/anlagen/lx3k9b0002.png"),
                        .erstelltAm = Zeitpunkt::lokal(2024, 5, 17, 9, 50, 0, 0, 250)},
     };
@@ -115,18 +125,25 @@ inline Pruefbuch vollesPruefbuch()
     a.torNrProtokoll = QStringLiteral("3");
     a.stammdatenZusatz = {{QStringLiteral("Zulassung"), QStringLiteral("Z-55")},
                           {QStringLiteral("Baujahr"), QStringLiteral("2019")}};
-    a.fluegel = Fluegel{.breite = QStringLiteral("2500"), .hoehe = QStringLiteral("2125"),
-                        .werkstoff = QStringLiteral("Stahl"), .gewichtKg = QStringLiteral("85"),
-                        .profilGitterFuellungen = QStringLiteral("M-Sicke"), .durchsichtsfenster = JaNein::ja};
+    a.fluegel = Fluegel{.breite = QStringLiteral("2500"),
+                        .hoehe = QStringLiteral("2125"),
+                        .werkstoff = QStringLiteral("Stahl"),
+                        .gewichtKg = QStringLiteral("85"),
+                        .profilGitterFuellungen = QStringLiteral("M-Sicke"),
+                        .durchsichtsfenster = JaNein::ja};
     a.beschlagsart = QStringLiteral("N");
-    a.torsionsfedern = Torsionsfedern{.min = QStringLiteral("14"), .max = QStringLiteral("16"),
-                                      .federnVonLinksNachRechts = {QStringLiteral("A1"), QStringLiteral("A2"),
-                                                                   QString(), QString()}};
+    a.torsionsfedern =
+        Torsionsfedern{.min = QStringLiteral("14"),
+                       .max = QStringLiteral("16"),
+                       .federnVonLinksNachRechts = {QStringLiteral("A1"), QStringLiteral("A2"), QString(), QString()}};
     a.absturzsicherung = JaNein::nein;
     a.absturzsicherungText = QStringLiteral("Federbruchsicherung");
-    a.antrieb = Antrieb{.hersteller = QStringLiteral("Hörmann"), .lieferant = QStringLiteral("Torbau Süd"),
-                        .typ = QStringLiteral("SupraMatic P"), .leistungKw = QStringLiteral("0,2"),
-                        .torlaufgeschwindigkeitCmS = QStringLiteral("22"), .netzanschlussV = QStringLiteral("230"),
+    a.antrieb = Antrieb{.hersteller = QStringLiteral("Hörmann"),
+                        .lieferant = QStringLiteral("Torbau Süd"),
+                        .typ = QStringLiteral("SupraMatic P"),
+                        .leistungKw = QStringLiteral("0,2"),
+                        .torlaufgeschwindigkeitCmS = QStringLiteral("22"),
+                        .netzanschlussV = QStringLiteral("230"),
                         .steuerspannungV = QStringLiteral("24")};
 
     SteuerungUndZubehoer &s = b.steuerung;
@@ -158,12 +175,12 @@ inline Pruefbuch vollesPruefbuch()
     ab.nachtragUnterschriftMonteur = QStringLiteral("reserviert");
 
     b.pruefnachweise = {
-        Pruefnachweis{.datum = Zeitpunkt::lokal(2024, 5, 17),
-                      .massnahmen = {QStringLiteral("Federn nachgestellt"), QStringLiteral("Laufrollen geschmiert"),
-                                     QString(), QString()},
-                      .pruefer = QStringLiteral("Jonas Brenner"),
-                      .firmenbezeichnung = QStringLiteral("OSTREL Montage Service"),
-                      .maengelBeseitigtAm = Zeitpunkt::lokal(2024, 5, 20, 14)},
+        Pruefnachweis{
+            .datum = Zeitpunkt::lokal(2024, 5, 17),
+            .massnahmen = {QStringLiteral("Federn nachgestellt"), QStringLiteral("Laufrollen geschmiert"), QString(), QString()},
+            .pruefer = QStringLiteral("Jonas Brenner"),
+            .firmenbezeichnung = QStringLiteral("OSTREL Montage Service"),
+            .maengelBeseitigtAm = Zeitpunkt::lokal(2024, 5, 20, 14)},
         Pruefnachweis{.datum = Zeitpunkt::lokal(2025, 5, 16, 8, 0, 0, 0, 1),
                       .massnahmen = {},
                       .unterschriftPrueferPfad = QStringLiteral("p.png"),
@@ -178,7 +195,8 @@ inline Pruefbuch vollesPruefbuch()
         .fremdtorTyp = QStringLiteral("DS 45"),
         .fremdtorFirma = QStringLiteral("OSTREL"),
     };
-    b.anlagen = {AnlageDokument{.id = QStringLiteral("lx3kbanl01"), .art = AnlageArt::foto,
+    b.anlagen = {AnlageDokument{.id = QStringLiteral("lx3kbanl01"),
+                                .art = AnlageArt::foto,
                                 .pfad = QStringLiteral("fotos/lx3kbuch01/anlagen/lx3kbanl01.png"),
                                 .beschriftung = QStringLiteral("Federn"),
                                 .erstelltAm = Zeitpunkt::lokal(2024, 5, 17, 9)}};

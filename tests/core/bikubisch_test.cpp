@@ -28,8 +28,8 @@ int groessteAbweichung(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            groesste = std::max({groesste, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                 std::abs(qBlue(p) - qBlue(q))});
+            groesste =
+                std::max({groesste, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return groesste;
 }
@@ -44,7 +44,7 @@ TEST(BikubischTest, ShrinkingKeepsARampOnThePixelCentres)
             rampe.setPixel(x, y, qRgb(x, x, 255 - x));
     const QImage klein = bikubischSkalieren(rampe, QSize(85, 2));
     ASSERT_EQ(klein.size(), QSize(85, 2));
-    for (int x = 3; x < 82; ++x) {   // away from the border, where the kernel is cut off
+    for (int x = 3; x < 82; ++x) { // away from the border, where the kernel is cut off
         EXPECT_EQ(qRed(klein.pixel(x, 1)), 3 * x + 1) << x;
         EXPECT_EQ(qBlue(klein.pixel(x, 1)), 254 - 3 * x) << x;
     }

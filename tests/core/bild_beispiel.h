@@ -45,12 +45,12 @@ inline QByteArray kleinEndian32(std::uint32_t wert)
 inline QByteArray exifBlock(int tag)
 {
     QByteArray tiff("MM\0*\0\0\0\x08", 8);
-    tiff += QByteArray("\0\x01", 2);                          // one entry
-    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);        // 0x0112, SHORT, count 1
+    tiff += QByteArray("\0\x01", 2);                   // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // 0x0112, SHORT, count 1
     tiff += char(0);
     tiff += char(tag);
     tiff += QByteArray(2, 0);
-    tiff += QByteArray(4, 0);                                  // no next directory
+    tiff += QByteArray(4, 0); // no next directory
     return tiff;
 }
 
@@ -91,7 +91,7 @@ inline QByteArray pngMitOrientierung(QByteArray png, int tag)
     const QByteArray daten = exifBlock(tag);
     const QByteArray typUndDaten = "eXIf" + daten;
     const QByteArray chunk = grossEndian32(std::uint32_t(daten.size())) + typUndDaten + grossEndian32(crc32(typUndDaten));
-    png.insert(8 + 25, chunk);   // signature, IHDR (length, type, 13 bytes, CRC)
+    png.insert(8 + 25, chunk); // signature, IHDR (length, type, 13 bytes, CRC)
     return png;
 }
 
@@ -100,7 +100,7 @@ inline QByteArray webpMitOrientierung(const QByteArray &webp, int tag, int breit
 {
     QByteArray vp8x = "VP8X" + kleinEndian32(10);
     QByteArray felder(10, 0);
-    felder[0] = 0x08;   // EXIF present
+    felder[0] = 0x08; // EXIF present
     for (int i = 0; i < 3; ++i) {
         felder[4 + i] = char(((breite - 1) >> (8 * i)) & 0xFF);
         felder[7 + i] = char(((hoehe - 1) >> (8 * i)) & 0xFF);
@@ -141,12 +141,27 @@ inline QImage gespeichertFuer(const QImage &aufrecht, int tag)
             int sx = x, sy = y;
             switch (tag) {
             case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+            case 3:
+                sx = w - 1 - x;
+                sy = h - 1 - y;
+                break;
             case 4: sy = h - 1 - y; break;
-            case 5: sx = y; sy = x; break;
-            case 6: sx = y; sy = w - 1 - x; break;
-            case 7: sx = h - 1 - y; sy = w - 1 - x; break;
-            case 8: sx = h - 1 - y; sy = x; break;
+            case 5:
+                sx = y;
+                sy = x;
+                break;
+            case 6:
+                sx = y;
+                sy = w - 1 - x;
+                break;
+            case 7:
+                sx = h - 1 - y;
+                sy = w - 1 - x;
+                break;
+            case 8:
+                sx = h - 1 - y;
+                sy = x;
+                break;
             default: break;
             }
             gespeichert.setPixel(sx, sy, aufrecht.pixel(x, y));

@@ -30,7 +30,10 @@ using std::chrono::milliseconds;
 const QByteArray gueltig = "sk-ant-test-0000-schluessel";
 const BildDaten bild{QStringLiteral("image/jpeg"), QStringLiteral("/9j/AAECAw==")};
 
-QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class KiClientTest : public ::testing::Test {
 protected:
@@ -91,11 +94,12 @@ TEST_F(KiClientTest, SendetBildSchemaUndPromptsAnDenNachrichtenEndpunkt)
                                            {"cache_control", Json{{"type", "ephemeral"}}}}});
     erwartet["output_config"] =
         Json{{"effort", "medium"}, {"format", Json{{"type", "json_schema"}, {"schema", NameplateSchema::build()}}}};
-    erwartet["messages"] = Json::array(
-        {Json{{"role", "user"},
-              {"content", Json::array({Json{{"type", "image"},
-                                            {"source", Json{{"type", "base64"}, {"media_type", "image/jpeg"}, {"data", "/9j/AAECAw=="}}}},
-                                       Json{{"type", "text"}, {"text", "Werte dieses Typenschild aus und fülle das vorgegebene Schema."}}})}}});
+    erwartet["messages"] = Json::array({Json{
+        {"role", "user"},
+        {"content",
+         Json::array({Json{{"type", "image"},
+                           {"source", Json{{"type", "base64"}, {"media_type", "image/jpeg"}, {"data", "/9j/AAECAw=="}}}},
+                      Json{{"type", "text"}, {"text", "Werte dieses Typenschild aus und fülle das vorgegebene Schema."}}})}}});
     EXPECT_EQ(a.json().dump(), erwartet.dump());
 
     synchron(extractor.diktatAuswerten(QStringLiteral("  Tor von Hörmann\n"), false, QStringLiteral("claude-opus-5")));
@@ -108,14 +112,14 @@ TEST_F(KiClientTest, SendetBildSchemaUndPromptsAnDenNachrichtenEndpunkt)
 TEST_F(KiClientTest, WiederholtNurVoruebergehendeFehlerHoechstensDreimal)
 {
     struct Fall {
-        std::vector<int> stati;   // scripted answers; 200 is a readable reading
+        std::vector<int> stati; // scripted answers; 200 is a readable reading
         int anfragen;
         bool gelingt;
     };
     const Fall faelle[] = {
-        {{429, 200}, 2, true},      {{500, 529, 200}, 3, true}, {{529, 529, 529, 200}, 3, false},
+        {{429, 200}, 2, true},       {{500, 529, 200}, 3, true}, {{529, 529, 529, 200}, 3, false},
         {{503, 503, 503}, 3, false}, {{400}, 1, false},          {{401}, 1, false},
-        {{403}, 1, false},          {{413}, 1, false},          {{404}, 1, false},
+        {{403}, 1, false},           {{413}, 1, false},          {{404}, 1, false},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.stati.front());
@@ -146,9 +150,17 @@ TEST_F(KiClientTest, WartezeitFolgtRetryAfterInDenGrenzenSonstExponentiell)
         qint64 ms;
     };
     const Fall faelle[] = {
-        {"5", 1, 300, 5000},  {"1", 2, 0, 1000},        {"60", 1, 499, 60000}, {" 7 ", 2, 0, 7000},
-        {"90", 1, 0, 1000},   {"0", 2, 10, 2010},       {"-3", 1, 0, 1000},    {"2.5", 1, 0, 1000},
-        {"", 1, 499, 1499},   {"", 2, 250, 2250},       {"Wed, 21 Oct 2026 07:28:00 GMT", 2, 0, 2000},
+        {"5", 1, 300, 5000},
+        {"1", 2, 0, 1000},
+        {"60", 1, 499, 60000},
+        {" 7 ", 2, 0, 7000},
+        {"90", 1, 0, 1000},
+        {"0", 2, 10, 2010},
+        {"-3", 1, 0, 1000},
+        {"2.5", 1, 0, 1000},
+        {"", 1, 499, 1499},
+        {"", 2, 250, 2250},
+        {"Wed, 21 Oct 2026 07:28:00 GMT", 2, 0, 2000},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.retryAfter);
@@ -179,13 +191,13 @@ TEST_F(KiClientTest, JederFehlerHatSeinenSatz)
          "Die Anfrage wurde abgelehnt. Technische Meldung: max_tokens: zu groß", false},
         {AiServer::fehler(401, "authentication_error", "invalid x-api-key"), AiAufruf::typenschild,
          "Der API-Schlüssel ist ungültig oder wurde widerrufen. Bitte in der Anthropic-Konsole einen neuen "
-         "erzeugen und die App damit neu bauen.", false},
+         "erzeugen und die App damit neu bauen.",
+         false},
         {AiServer::fehler(403, "permission_error", "nein"), AiAufruf::diktat,
          "Der API-Schlüssel hat keine Berechtigung für dieses Modell.", false},
-        {AiServer::Antwort{413, html, {}, "text/html"}, AiAufruf::typenschild,
-         "Das Foto ist zu groß für die Übertragung.", false},
-        {AiServer::Antwort{413, html, {}, "text/html"}, AiAufruf::diktat, "Der Text ist zu lang für die Übertragung.",
+        {AiServer::Antwort{413, html, {}, "text/html"}, AiAufruf::typenschild, "Das Foto ist zu groß für die Übertragung.",
          false},
+        {AiServer::Antwort{413, html, {}, "text/html"}, AiAufruf::diktat, "Der Text ist zu lang für die Übertragung.", false},
         {AiServer::fehler(429, "rate_limit_error", "langsam"), AiAufruf::typenschild,
          "Das Anfragekontingent ist vorübergehend erschöpft.", true},
         {AiServer::fehler(404, "not_found_error", "model: claude-x"), AiAufruf::typenschild,
@@ -230,7 +242,7 @@ TEST_F(KiClientTest, JederFehlerHatSeinenSatz)
     EXPECT_EQ(mitText.message(), text("Die Anfrage wurde abgelehnt. Technische Meldung: max_tokens: zu groß"));
     EXPECT_EQ(mitText.ursache(), text("max_tokens: zu groß"));
     for (const QByteArray &koerper : {QByteArray("<html/>"), QByteArray(R"({"error":{"message":7}})"),
-                                     QByteArray(R"({"error":"kaputt"})"), QByteArray("{\"error\":{\"message\":\"\xff\"}}")})
+                                      QByteArray(R"({"error":"kaputt"})"), QByteArray("{\"error\":{\"message\":\"\xff\"}}")})
         EXPECT_EQ(ClaudeNameplateExtractor::fehlerFuerStatus(422, koerper, AiAufruf::typenschild).message(),
                   text("Unerwartete Antwort des Auswertungsdienstes (Fehler 422)."));
 }
@@ -240,8 +252,9 @@ TEST_F(KiClientTest, FehlerOhneAntwortUndOhneSchluessel)
     // Nobody listens on the port of a stopped server.
     const QString url = server.basisUrl();
     server.stoppen();
-    EXPECT_EQ(fehlschlag().message(), text("Keine Verbindung zum Auswertungsdienst. Bitte Internetverbindung prüfen. Das "
-                                           "Foto bleibt gespeichert und kann später ausgewertet werden."));
+    EXPECT_EQ(fehlschlag().message(),
+              text("Keine Verbindung zum Auswertungsdienst. Bitte Internetverbindung prüfen. Das "
+                   "Foto bleibt gespeichert und kann später ausgewertet werden."));
 
     // TLS towards a server that speaks plain HTTP: the handshake fails.
     AiServer klartext{gueltig};
@@ -322,7 +335,8 @@ TEST_F(KiClientTest, StoppgruendeUndUnlesbareAntwortenNachArtDesAufrufs)
     const Fall faelle[] = {
         {AiServer::nachricht(leer, ablehnung), AiAufruf::typenschild,
          "Das Modell hat die Auswertung dieses Bildes abgelehnt. Bitte prüfen, ob wirklich ein Typenschild "
-         "fotografiert wurde.", false, false},
+         "fotografiert wurde.",
+         false, false},
         {AiServer::nachricht(leer, ablehnung), AiAufruf::diktat, "Das Modell hat die Auswertung abgelehnt.", false, false},
         {AiServer::nachricht(AiServer::beispielTypenschild(), abgeschnitten), AiAufruf::typenschild,
          "Die Antwort wurde abgeschnitten. Bitte erneut versuchen.", true, false},
@@ -330,15 +344,15 @@ TEST_F(KiClientTest, StoppgruendeUndUnlesbareAntwortenNachArtDesAufrufs)
          "Die Antwort wurde abgeschnitten. Bitte einen kürzeren Text verwenden oder erneut versuchen.", true, false},
         {AiServer::nachricht(QByteArray("{\"felder\": [")), AiAufruf::typenschild,
          "Die Antwort war nicht lesbar. Bitte erneut versuchen.", true, false},
-        {AiServer::Antwort{200, R"({"content":[{"type":"tool_use","id":"x"}],"stop_reason":"end_turn"})", {}},
-         AiAufruf::diktat, "Die Antwort enthielt kein Ergebnis. Bitte erneut versuchen.", true, false},
+        {AiServer::Antwort{200, R"({"content":[{"type":"tool_use","id":"x"}],"stop_reason":"end_turn"})", {}}, AiAufruf::diktat,
+         "Die Antwort enthielt kein Ergebnis. Bitte erneut versuchen.", true, false},
         {AiServer::Antwort{200, R"({"stop_reason":"end_turn"})", {}}, AiAufruf::typenschild,
          "Die Antwort enthielt kein Ergebnis. Bitte erneut versuchen.", true, false},
         // Readable, but its containers are of the wrong kind: billed, and still no result.
-        {AiServer::nachricht(Json{{"felder", 5}}), AiAufruf::typenschild,
-         "Die Antwort war nicht lesbar. Bitte erneut versuchen.", true, true},
-        {AiServer::nachricht(Json::array({1})), AiAufruf::diktat, "Die Antwort war nicht lesbar. Bitte erneut versuchen.",
+        {AiServer::nachricht(Json{{"felder", 5}}), AiAufruf::typenschild, "Die Antwort war nicht lesbar. Bitte erneut versuchen.",
          true, true},
+        {AiServer::nachricht(Json::array({1})), AiAufruf::diktat, "Die Antwort war nicht lesbar. Bitte erneut versuchen.", true,
+         true},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.satz);
@@ -348,7 +362,7 @@ TEST_F(KiClientTest, StoppgruendeUndUnlesbareAntwortenNachArtDesAufrufs)
         const ExtractionException e = fehlschlag(f.aufruf);
         EXPECT_EQ(e.message(), text(f.satz));
         EXPECT_EQ(e.wiederholbar(), f.wiederholbar);
-        EXPECT_EQ(server.anfragen().size(), vorher + 1);   // never retried
+        EXPECT_EQ(server.anfragen().size(), vorher + 1); // never retried
         EXPECT_EQ(gebucht.size(), f.gebucht ? 1u : 0u);
     }
 }
@@ -384,8 +398,7 @@ TEST_F(SchluesselTestTest, StatusUndFehlerWerdenZuSaetzen)
     const Fall faelle[] = {
         {AiServer::nachricht(QByteArray("ok")), std::nullopt},
         {AiServer::fehler(429, "rate_limit_error", "busy"), std::nullopt},
-        {AiServer::fehler(401, "authentication_error", "invalid x-api-key"),
-         "Der Schlüssel ist ungültig oder wurde widerrufen."},
+        {AiServer::fehler(401, "authentication_error", "invalid x-api-key"), "Der Schlüssel ist ungültig oder wurde widerrufen."},
         {AiServer::fehler(403, "permission_error", "no"), "Der Schlüssel hat keine Berechtigung für das Auslesen."},
         {AiServer::fehler(400, "invalid_request_error", "model: unbekannt"),
          "Unerwartete Antwort (Fehler 400). Bitte später erneut versuchen."},

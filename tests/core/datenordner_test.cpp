@@ -58,8 +58,8 @@ TEST(Datenordner, GeraeteId)
     static const QRegularExpression achtHex(QStringLiteral("^[0-9a-f]{8}$"));
     struct Fall {
         const char *name;
-        std::optional<QByteArray> vorher;   // content of "geraet_id" before the first lookup
-        const char *erwartet;               // nullptr: a freshly drawn id
+        std::optional<QByteArray> vorher; // content of "geraet_id" before the first lookup
+        const char *erwartet;             // nullptr: a freshly drawn id
     };
     const Fall faelle[] = {
         {"keine Datei", std::nullopt, nullptr},
@@ -81,7 +81,7 @@ TEST(Datenordner, GeraeteId)
             EXPECT_EQ(lies(datei), *f.vorher);
         } else {
             EXPECT_TRUE(achtHex.match(id).hasMatch()) << id.toStdString();
-            EXPECT_EQ(lies(datei), id.toUtf8());   // without a line end
+            EXPECT_EQ(lies(datei), id.toUtf8()); // without a line end
         }
         // Held for the run; read back the same at the next start.
         QFile::remove(datei);

@@ -145,17 +145,14 @@ TEST(DiktatSchema, AnfrageMitGetrimmtemTextZwischenDenMarken)
     erwartet["model"] = "claude-sonnet-5";
     erwartet["max_tokens"] = 8000;
     erwartet["system"] = promptOhneHaken();
-    erwartet["output_config"] = {{"effort", "medium"},
-                                 {"format", {{"type", "json_schema"}, {"schema", goldenesSchema()}}}};
-    erwartet["messages"] = Json::array(
-        {{{"role", "user"}, {"content", "Text des Monteurs:\n<<<\nAntrieb WA 400,\nSteuerspannung 24 V.\n>>>"}}});
+    erwartet["output_config"] = {{"effort", "medium"}, {"format", {{"type", "json_schema"}, {"schema", goldenesSchema()}}}};
+    erwartet["messages"] =
+        Json::array({{{"role", "user"}, {"content", "Text des Monteurs:\n<<<\nAntrieb WA 400,\nSteuerspannung 24 V.\n>>>"}}});
     EXPECT_EQ(anfrage.dump(2), erwartet.dump(2));
 
     // The check items stay in the schema for the logbook: only the prompt tells the service.
-    EXPECT_EQ(DiktatSchema::anfrage(QStringLiteral("x"), true, QStringLiteral("m"))["output_config"],
-              anfrage["output_config"]);
-    EXPECT_EQ(DiktatSchema::anfrage(QStringLiteral("x"), true, QStringLiteral("m"))["system"],
-              std::string(promptMitHaken));
+    EXPECT_EQ(DiktatSchema::anfrage(QStringLiteral("x"), true, QStringLiteral("m"))["output_config"], anfrage["output_config"]);
+    EXPECT_EQ(DiktatSchema::anfrage(QStringLiteral("x"), true, QStringLiteral("m"))["system"], std::string(promptMitHaken));
 }
 
 } // namespace

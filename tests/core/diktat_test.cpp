@@ -1,9 +1,9 @@
-#include "test_hilfe.h"
 #include "domain/diktat.h"
 #include "domain/diktat_ablauf.h"
 #include "domain/diktat_ziel.h"
 #include "domain/pruefbuch.h"
 #include "domain/pruefprotokoll.h"
+#include "test_hilfe.h"
 #include "util/synchron.h"
 
 #include "beispiel_dokumente.h"
@@ -20,9 +20,8 @@ namespace ostrel {
 
 void PrintTo(const DiktatVorschlag &v, std::ostream *aus)
 {
-    *aus << '{' << vorschlag_art::name(v.art).toStdString() << ' ' << v.key.toStdString() << " \""
-         << v.label.toStdString() << "\" alt=\"" << v.alt.toStdString() << "\" neu=\"" << v.neu.toStdString()
-         << "\" " << (v.ausgewaehlt ? 1 : 0) << '}';
+    *aus << '{' << vorschlag_art::name(v.art).toStdString() << ' ' << v.key.toStdString() << " \"" << v.label.toStdString()
+         << "\" alt=\"" << v.alt.toStdString() << "\" neu=\"" << v.neu.toStdString() << "\" " << (v.ausgewaehlt ? 1 : 0) << '}';
 }
 
 namespace {
@@ -147,8 +146,8 @@ TEST(DiktatErgebnis, FehlendeTeileSindLeerFalscheFormIstUnlesbar)
     const DiktatErgebnis leer = DiktatErgebnis::ausAntwort(jsonAus(R"({"felder": null})"), true);
     EXPECT_EQ(leer, DiktatErgebnis{});
 
-    for (const char *text : {R"([])", R"("text")", R"({"felder": {"feld": "tor_nr"}})", R"({"zusatz": "x"})",
-                             R"({"haken": "wartung"})"}) {
+    for (const char *text :
+         {R"([])", R"("text")", R"({"felder": {"feld": "tor_nr"}})", R"({"zusatz": "x"})", R"({"haken": "wartung"})"}) {
         EXPECT_THROW(DiktatErgebnis::ausAntwort(jsonAus(text), true), LeseFehler) << text;
     }
     // Check items that are not wanted are not looked at.
@@ -160,20 +159,32 @@ TEST(DiktatErgebnis, FehlendeTeileSindLeerFalscheFormIstUnlesbar)
 TEST(DiktatZiel, ProtokollFelderUndZusatz)
 {
     const std::pair<const char *, const char *> felder[] = {
-        {"betreiber_name", "betreiber_name"},     {"betreiber_strasse", "betreiber_strasse"},
-        {"betreiber_plz", "betreiber_plz"},       {"betreiber_ort", "betreiber_ort"},
-        {"telefon", "telefon"},                   {"auftrags_nr", "auftrags_nr"},
-        {"tor_nr", "tor_nr"},                     {"tor_hersteller", "hersteller"},
-        {"tor_typ", "typ"},                       {"produkt_nr", "produkt_nr"},
-        {"baujahr", "baujahr"},                   {"breite_mm", "breite"},
-        {"hoehe_mm", "hoehe"},                    {"gewicht_kg", "fluegelgewicht_kg"},
-        {"beschlag", "beschlag"},                 {"antrieb_hersteller", "antrieb_hersteller"},
-        {"antrieb_typ", "antrieb_typ"},           {"netzanschluss_v", "netzanschluss_v"},
-        {"steuerspannung_v", "steuerspannung_v"}, {"leistung_kw", "leistung_kw"},
-        {"kraftmessung_n", "kraft_messung_n"},    {"dynamische_zeit_ms", "dynamische_zeit_ms"},
+        {"betreiber_name", "betreiber_name"},
+        {"betreiber_strasse", "betreiber_strasse"},
+        {"betreiber_plz", "betreiber_plz"},
+        {"betreiber_ort", "betreiber_ort"},
+        {"telefon", "telefon"},
+        {"auftrags_nr", "auftrags_nr"},
+        {"tor_nr", "tor_nr"},
+        {"tor_hersteller", "hersteller"},
+        {"tor_typ", "typ"},
+        {"produkt_nr", "produkt_nr"},
+        {"baujahr", "baujahr"},
+        {"breite_mm", "breite"},
+        {"hoehe_mm", "hoehe"},
+        {"gewicht_kg", "fluegelgewicht_kg"},
+        {"beschlag", "beschlag"},
+        {"antrieb_hersteller", "antrieb_hersteller"},
+        {"antrieb_typ", "antrieb_typ"},
+        {"netzanschluss_v", "netzanschluss_v"},
+        {"steuerspannung_v", "steuerspannung_v"},
+        {"leistung_kw", "leistung_kw"},
+        {"kraftmessung_n", "kraft_messung_n"},
+        {"dynamische_zeit_ms", "dynamische_zeit_ms"},
         {"festgestellte_maengel", "festgestellte_maengel"},
         {"beseitigte_maengel", "beseitigte_maengel"},
-        {"pruefer", "pruefer"},                   {"kunde_name", "kunde_name"},
+        {"pruefer", "pruefer"},
+        {"kunde_name", "kunde_name"},
     };
     DiktatErgebnis ergebnis;
     for (const DiktatFeld &feld : DiktatKatalog::felder())
@@ -218,8 +229,8 @@ TEST(DiktatZiel, PruefbuchFelderUndZusatz)
         {"torlaufgeschwindigkeit", "/anlage/antrieb/torlaufgeschwindigkeit_cm_s"},
         {"pruefer", "/pruefnachweise/0/pruefer"},
     };
-    const char *ohneFeld[] = {"telefon",        "produkt_nr",         "baujahr",    "kraftmessung_n",
-                              "dynamische_zeit_ms", "beseitigte_maengel", "kunde_name"};
+    const char *ohneFeld[] = {"telefon",   "produkt_nr", "baujahr", "kraftmessung_n", "dynamische_zeit_ms", "beseitigte_maengel",
+                              "kunde_name"};
 
     DiktatErgebnis ergebnis;
     for (const DiktatFeld &feld : DiktatKatalog::felder())
@@ -257,7 +268,7 @@ TEST(DiktatZiel, BetriebsortAusAdressteilen)
         const char *strasse;
         const char *plz;
         const char *ort;
-        const char *betriebsort;   // empty: no suggestion at all
+        const char *betriebsort; // empty: no suggestion at all
     };
     const Fall faelle[] = {
         {"Hauptstraße 5", "12345", "Musterstadt", "Hauptstraße 5, 12345 Musterstadt"},
@@ -269,9 +280,12 @@ TEST(DiktatZiel, BetriebsortAusAdressteilen)
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.betriebsort);
-        DiktatErgebnis ergebnis = werte({{"betreiber_ort", " "}, {"betreiber_strasse", fall.strasse},
-                                         {"tor_typ", "SPU F42"}, {"betreiber_plz", fall.plz},
-                                         {"betreiber_ort", fall.ort}, {"betreiber_ort", "Nebenort"}});
+        DiktatErgebnis ergebnis = werte({{"betreiber_ort", " "},
+                                         {"betreiber_strasse", fall.strasse},
+                                         {"tor_typ", "SPU F42"},
+                                         {"betreiber_plz", fall.plz},
+                                         {"betreiber_ort", fall.ort},
+                                         {"betreiber_ort", "Nebenort"}});
         // A blank first town gives way to the first real one; later ones are dropped.
         if (!*fall.ort)
             ergebnis.werte.pop_back();
@@ -307,8 +321,7 @@ TEST(DiktatZiel, VorschlaegeJeArtInReihenfolge)
                                      {"serien_nr", "S-1"},
                                      {"werkstoff", "Stahl"},
                                      {"pruefer", "  "}});
-    ergebnis.haken = {q("f1_1"), q("s1"), q("s2"), q("f3_7"), q("s1"), q("wartung"), q("sicherheitspruefung"),
-                      q("gibtsnicht")};
+    ergebnis.haken = {q("f1_1"), q("s1"), q("s2"), q("f3_7"), q("s1"), q("wartung"), q("sicherheitspruefung"), q("gibtsnicht")};
     ergebnis.zusatz = {{q(" Funkfrequenz "), q("868 MHz")},
                        {q("Federtyp"), q(" L217 ")},
                        {q("Funkfrequenz"), q("433 MHz")},
@@ -343,13 +356,19 @@ TEST(DiktatZiel, AnwendenZaehltAusgewaehlteUndSchreibtInsLebendeDokument)
     const DiktatZiel ziel = DiktatZiel::protokoll(protokoll);
 
     DiktatErgebnis ergebnis = werte({{"tor_typ", "SPU F42"}, {"baujahr", "2019"}, {"baujahr", "2019"}});
-    ergebnis.haken = {q("f1_1"), q("f2_1"), q("s3"), q("akku_funk"), q("not_akku"), q("pruefplakette"),
-                      q("kennzeichnungsschild"), q("tordokumentation")};
+    ergebnis.haken = {q("f1_1"),
+                      q("f2_1"),
+                      q("s3"),
+                      q("akku_funk"),
+                      q("not_akku"),
+                      q("pruefplakette"),
+                      q("kennzeichnungsschild"),
+                      q("tordokumentation")};
     ergebnis.zusatz = {{q("Federtyp"), q("L217")}};
     std::vector<DiktatVorschlag> vorschlaege = ziel.vorschlaege(ergebnis);
     ASSERT_EQ(vorschlaege.size(), 12u);
-    EXPECT_FALSE(vorschlaege[0].ausgewaehlt);   // ueberschreiben tor_typ
-    vorschlaege[3].ausgewaehlt = false;         // f1_1 stays open
+    EXPECT_FALSE(vorschlaege[0].ausgewaehlt); // ueberschreiben tor_typ
+    vorschlaege[3].ausgewaehlt = false;       // f1_1 stays open
 
     // The same year twice changes one field but counts twice.
     EXPECT_EQ(ziel.anwenden(vorschlaege), 10);
@@ -385,8 +404,7 @@ TEST(DiktatZiel, MassnahmenDesErstenNachweises)
     auto angenommen = vorschlaege;
     angenommen[0].ausgewaehlt = true;
     ziel.anwenden(angenommen);
-    EXPECT_EQ(pruefbuch.pruefnachweise[0].massnahmen,
-              (QStringList{q("Feder gebrochen."), q("Kette trocken."), {}, {}}));
+    EXPECT_EQ(pruefbuch.pruefnachweise[0].massnahmen, (QStringList{q("Feder gebrochen."), q("Kette trocken."), {}, {}}));
     EXPECT_EQ(pruefbuch.pruefnachweise[1].massnahmen, vierLeereZeilen());
 
     // The target asks for the first entry each time: one removed meanwhile is not written through.
@@ -415,10 +433,13 @@ TEST(DiktatZiel, TextInZeilen)
         {"Eins. Zwei.", {}, {q("Eins."), q("Zwei."), {}, {}}},
         {"Eins", {q("a")}, {q("Eins"), {}, {}, {}}},
         // A full stop after an abbreviation, a single letter or a number ends no sentence.
-        {"Dichtung z. B. tauschen. Ca. 3 mm Spiel, ggf. nachstellen. Feder Nr. 2 bzw. 3 prüfen.", vier,
+        {"Dichtung z. B. tauschen. Ca. 3 mm Spiel, ggf. nachstellen. Feder Nr. 2 bzw. 3 prüfen.",
+         vier,
          {q("Dichtung z. B. tauschen."), q("Ca. 3 mm Spiel, ggf. nachstellen."), q("Feder Nr. 2 bzw. 3 prüfen."), {}}},
-        {"Wartung am 3. Mai, d. h. vor Ort. Rollen, Kette usw. ölen. Zwei Fehler, u. a. Schlupftür. Evtl. inkl. Antrieb.", vier,
-         {q("Wartung am 3. Mai, d. h. vor Ort."), q("Rollen, Kette usw. ölen."), q("Zwei Fehler, u. a. Schlupftür."), q("Evtl. inkl. Antrieb.")}},
+        {"Wartung am 3. Mai, d. h. vor Ort. Rollen, Kette usw. ölen. Zwei Fehler, u. a. Schlupftür. Evtl. inkl. Antrieb.",
+         vier,
+         {q("Wartung am 3. Mai, d. h. vor Ort."), q("Rollen, Kette usw. ölen."), q("Zwei Fehler, u. a. Schlupftür."),
+          q("Evtl. inkl. Antrieb.")}},
         {"Lager defekt z.B. links. Ende.", vier, {q("Lager defekt z.B. links."), q("Ende."), {}, {}}},
         {"Eins\nZwei\nDrei\nVier\nFünf", {q("a"), q("b")}, {q("Eins"), q("Zwei"), q("Drei"), q("Vier Fünf")}},
     };
@@ -461,20 +482,22 @@ struct Bildschirm {
     DiktatAblauf ablauf(DiktatErgebnis ergebnis)
     {
         return DiktatAblauf{
-            .auswerten = [this, ergebnis](QString, bool haken) {
-                mitHaken.push_back(haken);
-                return liefere(ergebnis);
-            },
+            .auswerten =
+                [this, ergebnis](QString, bool haken) {
+                    mitHaken.push_back(haken);
+                    return liefere(ergebnis);
+                },
             .nochDa = [this] { return offen; },
             .melden = [this](const QString &meldung) { meldungen << meldung; },
-            .bestaetigen = [this](std::vector<DiktatVorschlag> &vorschlaege, QString) {
-                ++dialoge;
-                if (!vorschlaege.empty())
-                    vorschlaege.back().ausgewaehlt = false;
-                if (schliesstImDialog)
-                    offen = false;
-                return antworte(zustimmen);
-            },
+            .bestaetigen =
+                [this](std::vector<DiktatVorschlag> &vorschlaege, QString) {
+                    ++dialoge;
+                    if (!vorschlaege.empty())
+                        vorschlaege.back().ausgewaehlt = false;
+                    if (schliesstImDialog)
+                        offen = false;
+                    return antworte(zustimmen);
+                },
         };
     }
 };
@@ -486,17 +509,17 @@ TEST(DiktatAblauf, UebernimmtBestaetigteVorschlaege)
 
     Pruefprotokoll protokoll{.id = q("p1")};
     Bildschirm bildschirm;
-    EXPECT_TRUE(synchron(diktatAuswertenUndUebernehmen(bildschirm.ablauf(ergebnis), q("Text"),
-                                                        DiktatZiel::protokoll(protokoll))));
+    EXPECT_TRUE(
+        synchron(diktatAuswertenUndUebernehmen(bildschirm.ablauf(ergebnis), q("Text"), DiktatZiel::protokoll(protokoll))));
     EXPECT_EQ(bildschirm.mitHaken, std::vector<bool>{true});
     EXPECT_EQ(bildschirm.meldungen, QStringList{q("2 Angaben übernommen.")});
     EXPECT_EQ(protokoll.typ, q("SPU F42"));
-    EXPECT_TRUE(protokoll.funktion.empty());   // unticked in the dialog
+    EXPECT_TRUE(protokoll.funktion.empty()); // unticked in the dialog
 
     Pruefbuch pruefbuch = pruefbuchMitNachweis();
     Bildschirm buchBildschirm;
-    EXPECT_TRUE(synchron(diktatAuswertenUndUebernehmen(buchBildschirm.ablauf(ergebnis), q("Text"),
-                                                        DiktatZiel::pruefbuch(pruefbuch))));
+    EXPECT_TRUE(
+        synchron(diktatAuswertenUndUebernehmen(buchBildschirm.ablauf(ergebnis), q("Text"), DiktatZiel::pruefbuch(pruefbuch))));
     EXPECT_EQ(buchBildschirm.mitHaken, std::vector<bool>{false});
     EXPECT_EQ(buchBildschirm.meldungen, QStringList{q("1 Angabe übernommen.")});
     EXPECT_EQ(pruefbuch.anlage.typ, q("SPU F42"));
@@ -531,8 +554,8 @@ TEST(DiktatAblauf, OhneVorschlaegeOderOhneZustimmungBleibtAllesWieEsWar)
         protokoll.typ = q("ISO 45");
         const Pruefprotokoll vorher = protokoll;
         Bildschirm bildschirm{.zustimmen = fall.zustimmen, .schliesstImDialog = fall.schliesstImDialog};
-        EXPECT_FALSE(synchron(diktatAuswertenUndUebernehmen(bildschirm.ablauf(fall.ergebnis), q("Text"),
-                                                             DiktatZiel::protokoll(protokoll))));
+        EXPECT_FALSE(synchron(
+            diktatAuswertenUndUebernehmen(bildschirm.ablauf(fall.ergebnis), q("Text"), DiktatZiel::protokoll(protokoll))));
         EXPECT_EQ(bildschirm.meldungen, fall.meldungen);
         EXPECT_EQ(bildschirm.dialoge, fall.dialoge);
         EXPECT_EQ(protokoll, vorher);
@@ -550,14 +573,13 @@ TEST(DiktatAblauf, FehlerWerdenZurMeldung)
     // The client's own sentences are shown unchanged.
     ablauf.fehlermeldung = [](const std::exception &e) { return QString::fromUtf8(e.what()) + q(" (unverändert)"); };
     EXPECT_FALSE(synchron(diktatAuswertenUndUebernehmen(ablauf, q("Text"), DiktatZiel::protokoll(protokoll))));
-    EXPECT_EQ(bildschirm.meldungen,
-              (QStringList{q("Auswertung fehlgeschlagen: Netz weg"), q("Netz weg (unverändert)")}));
+    EXPECT_EQ(bildschirm.meldungen, (QStringList{q("Auswertung fehlgeschlagen: Netz weg"), q("Netz weg (unverändert)")}));
 
     // A screen closed during the request shows nothing.
     bildschirm.offen = false;
     EXPECT_FALSE(synchron(diktatAuswertenUndUebernehmen(ablauf, q("Text"), DiktatZiel::protokoll(protokoll))));
     EXPECT_FALSE(synchron(diktatAuswertenUndUebernehmen(bildschirm.ablauf(werte({{"tor_typ", "X"}})), q("Text"),
-                                                         DiktatZiel::protokoll(protokoll))));
+                                                        DiktatZiel::protokoll(protokoll))));
     EXPECT_EQ(bildschirm.meldungen.size(), 2);
     EXPECT_EQ(bildschirm.dialoge, 0);
     EXPECT_TRUE(protokoll.typ.isEmpty());

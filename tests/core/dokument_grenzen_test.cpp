@@ -58,7 +58,8 @@ Json pruefnachweise(std::size_t anzahl)
 Json anlagen(std::size_t anzahl)
 {
     return liste(anzahl, [](std::size_t i) {
-        return AnlageDokument{.id = QStringLiteral("a%1").arg(i), .pfad = QStringLiteral("fotos/x/anlagen/a%1.jpg").arg(i)}.toJson();
+        return AnlageDokument{.id = QStringLiteral("a%1").arg(i), .pfad = QStringLiteral("fotos/x/anlagen/a%1.jpg").arg(i)}
+            .toJson();
     });
 }
 
@@ -92,7 +93,7 @@ struct Fall {
     Formular formular;
     // The document's file text: with `drueber` false just at the limit, with true just past it.
     std::function<QByteArray(const QString &id, bool drueber)> datei;
-    const char *satz;   // the sentence for the one past the limit
+    const char *satz; // the sentence for the one past the limit
 };
 
 const std::vector<Fall> &faelle()
@@ -291,14 +292,17 @@ TEST_F(DokumentGrenzenTest, KommandozeileListetBeschaedigtUndDrucktEsNicht)
         EXPECT_TRUE(liste.aus.contains(QStringLiteral("\tbuchnormal\t")));
 
         const QString art = fall->formular == Formular::pruefbuch ? QStringLiteral("pruefbuch") : QStringLiteral("protokoll");
-        const Lauf pdf = ostrelLauf({QStringLiteral("pdf"), art, QStringLiteral("drueber"), QStringLiteral("-o"), QStringLiteral("d.pdf")}, arbeit);
+        const Lauf pdf = ostrelLauf(
+            {QStringLiteral("pdf"), art, QStringLiteral("drueber"), QStringLiteral("-o"), QStringLiteral("d.pdf")}, arbeit);
         EXPECT_EQ(pdf.ende, 1);
         EXPECT_EQ(pdf.fehler.trimmed(), QString::fromUtf8(fall->satz));
         EXPECT_FALSE(QFile::exists(QDir(arbeit).filePath(QStringLiteral("d.pdf"))));
         const QString datei = ordner.pfad(ordnerVon(fall->formular) + QStringLiteral("/drueber.json"));
         ASSERT_TRUE(QFile::remove(datei));
     }
-    const Lauf normal = ostrelLauf({QStringLiteral("pdf"), QStringLiteral("protokoll"), QStringLiteral("normal"), QStringLiteral("-o"), QStringLiteral("n.pdf")}, arbeit);
+    const Lauf normal = ostrelLauf({QStringLiteral("pdf"), QStringLiteral("protokoll"), QStringLiteral("normal"),
+                                    QStringLiteral("-o"), QStringLiteral("n.pdf")},
+                                   arbeit);
     EXPECT_EQ(normal.ende, 0) << normal.fehler.toStdString();
     QFile gedruckt(QDir(arbeit).filePath(QStringLiteral("n.pdf")));
     ASSERT_TRUE(gedruckt.open(QIODevice::ReadOnly));
@@ -318,8 +322,8 @@ TEST_F(UnmoeglicheFeldpositionenTest, WerdenAufDieSeiteGeholtOderUebergangen)
 {
     struct Fall {
         const char *schluessel;
-        const char *json;               // as the file holds it
-        std::optional<Pos> erwartet;    // none: the default stays
+        const char *json;            // as the file holds it
+        std::optional<Pos> erwartet; // none: the default stays
     };
     const Fall faelle[] = {
         {"betreiber", R"({"seite": 1, "x": 1e300, "y": -1e300, "breite": 1e300, "groesse": 1e300})", Pos{1, 1, 0, 1, 72}},
@@ -346,7 +350,8 @@ TEST_F(UnmoeglicheFeldpositionenTest, WerdenAufDieSeiteGeholtOderUebergangen)
     // made in memory: a NaN or infinity there is passed over, the rest taken.
     Json abweichungen = FeldPositionen::alsJson(FeldPositionen::aktuell().abweichungen());
     abweichungen["kf_fremdFunktion"] = Json{{"seite", 11}, {"x", std::nan("")}, {"y", 0.5}};
-    abweichungen["bezeichnung"] = Json{{"seite", 3}, {"x", 0.2}, {"y", 0.3}, {"groesse", -std::numeric_limits<double>::infinity()}};
+    abweichungen["bezeichnung"] =
+        Json{{"seite", 3}, {"x", 0.2}, {"y", 0.3}, {"groesse", -std::numeric_limits<double>::infinity()}};
     const PositionenMap gelesen = FeldPositionen::ausJson(abweichungen);
     EXPECT_EQ(gelesen.size(), 4u);
     for (const auto &[schluessel, pos] : gelesen)

@@ -71,7 +71,7 @@ TEST_F(EinstellungenTest, NurDieBeidenBekanntenModelleZaehlen)
 TEST_F(EinstellungenTest, FehlendeOderKaputteDateiLaesstDieEinstellungen)
 {
     Einstellungen::aktuell().modell = opus;
-    synchron(EinstellungenRepository().laden());   // no file yet
+    synchron(EinstellungenRepository().laden()); // no file yet
     EXPECT_EQ(Einstellungen::aktuell().modell, opus);
 
     for (const char *kaputt : {"", "{\"modell\":", "[\"claude-sonnet-5\"]", "\"claude-sonnet-5\"", "\xff\xfe"}) {
@@ -111,9 +111,10 @@ TEST_F(EinstellungenTest, MonteurUndFirmaAusDerDatei)
         QString firma;
     };
     const Fall faelle[] = {
-        {R"({"modell":"claude-opus-5"})", brenner, ostrel},   // a file of an older version
-        {R"({"monteur":"Anna Schmidt","firma":"Tore Nord GmbH"})", QStringLiteral("Anna Schmidt"), QStringLiteral("Tore Nord GmbH")},
-        {R"({"monteur":"  Anna  ","firma":""})", QStringLiteral("  Anna  "), QString()},   // as typed
+        {R"({"modell":"claude-opus-5"})", brenner, ostrel}, // a file of an older version
+        {R"({"monteur":"Anna Schmidt","firma":"Tore Nord GmbH"})", QStringLiteral("Anna Schmidt"),
+         QStringLiteral("Tore Nord GmbH")},
+        {R"({"monteur":"  Anna  ","firma":""})", QStringLiteral("  Anna  "), QString()}, // as typed
         {R"({"monteur":7,"firma":null})", brenner, ostrel},
         {R"({"monteur":["Anna"],"firma":{"name":"x"}})", brenner, ostrel},
     };
@@ -134,8 +135,7 @@ TEST_F(EinstellungenTest, SpeichernBehaeltWasEineNeuereVersionSchrieb)
     synchron(EinstellungenRepository().laden());
     Einstellungen::aktuell().firma = QStringLiteral("Tore Nord GmbH");
     synchron(EinstellungenRepository().speichern());
-    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")),
-              QByteArray(R"({
+    EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")), QByteArray(R"({
   "modell": "claude-opus-5",
   "monteur": "Anna",
   "firma": "Tore Nord GmbH",
@@ -181,16 +181,17 @@ TEST_F(EinstellungenTest, BefehlZeigtUndSetztMonteurUndFirma)
 {
     const Lauf vorher = ostrelLauf({QStringLiteral("einstellungen")});
     ASSERT_EQ(vorher.ende, 0) << vorher.fehler.toStdString();
-    EXPECT_EQ(vorher.zeilen(), (QStringList{QStringLiteral("Monteur: Jonas Brenner"), QStringLiteral("Firma: OSTREL Montage Service"),
-                                            QStringLiteral("KI-Modell: claude-sonnet-5")}));
+    EXPECT_EQ(vorher.zeilen(),
+              (QStringList{QStringLiteral("Monteur: Jonas Brenner"), QStringLiteral("Firma: OSTREL Montage Service"),
+                           QStringLiteral("KI-Modell: claude-sonnet-5")}));
 
     ordner.lege(QStringLiteral("einstellungen.json"), R"({"modell":"claude-opus-5","farbe":"blau"})");
-    const Lauf monteur = ostrelLauf({QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("monteur"),
-                                     QStringLiteral("Anna Schmidt")});
+    const Lauf monteur = ostrelLauf(
+        {QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("monteur"), QStringLiteral("Anna Schmidt")});
     ASSERT_EQ(monteur.ende, 0) << monteur.fehler.toStdString();
     EXPECT_EQ(monteur.aus, QStringLiteral("Monteur: Anna Schmidt\n"));
-    const Lauf firma = ostrelLauf({QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("firma"),
-                                   QStringLiteral("Tore Nord GmbH")});
+    const Lauf firma = ostrelLauf(
+        {QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("firma"), QStringLiteral("Tore Nord GmbH")});
     ASSERT_EQ(firma.ende, 0) << firma.fehler.toStdString();
     const Json datei = json::parse(ordner.lies(QStringLiteral("einstellungen.json")));
     EXPECT_EQ(datei.dump(), R"({"modell":"claude-opus-5","monteur":"Anna Schmidt","firma":"Tore Nord GmbH","farbe":"blau"})");
@@ -224,8 +225,8 @@ TEST_F(EinstellungenTest, BefehlZeigtUndSetztMonteurUndFirma)
 
     // A file that cannot be written: the sentence, exit 1, the old file intact.
     ASSERT_TRUE(QDir().mkpath(ordner.pfad(QStringLiteral("einstellungen.json.tmp"))));
-    const Lauf gescheitert = ostrelLauf({QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("firma"),
-                                         QStringLiteral("Andere GmbH")});
+    const Lauf gescheitert = ostrelLauf(
+        {QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("firma"), QStringLiteral("Andere GmbH")});
     EXPECT_EQ(gescheitert.ende, 1);
     EXPECT_FALSE(gescheitert.fehler.trimmed().isEmpty());
     EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")), stand);
@@ -249,7 +250,8 @@ protected:
 TEST_F(ZugangTest, ZustandssaetzeNachRestlaufzeit)
 {
     umgebung.setze("OSTREL_AI_KEY", "sk-ant-eingebaut-0000");
-    const QString ohneDatum = QStringLiteral("Das automatische Auslesen der Typenschilder ist freigeschaltet. Für diesen Zugang ist kein Ablaufdatum hinterlegt.");
+    const QString ohneDatum = QStringLiteral(
+        "Das automatische Auslesen der Typenschilder ist freigeschaltet. Für diesen Zugang ist kein Ablaufdatum hinterlegt.");
     const QString neuer = QStringLiteral(" Neuer Schlüssel: Einstellungen, Zugang.");
     struct Fall {
         std::optional<Zeitpunkt> gueltigBis;
@@ -262,12 +264,14 @@ TEST_F(ZugangTest, ZustandssaetzeNachRestlaufzeit)
     const Fall faelle[] = {
         {std::nullopt, std::nullopt, false, false, ohneDatum, std::nullopt},
         {Zeitpunkt::lokal(2026, 8, 31, 23, 59), -1, true, false,
-         QStringLiteral("Die Zugangsberechtigung für das automatische Auslesen der Typenschilder ist am 31.08.2026 abgelaufen. "
-                        "Das Auslesen funktioniert erst wieder, wenn eine neue App-Version mit frischer Berechtigung installiert ist. "
-                        "Alle Felder lassen sich weiterhin von Hand ausfüllen."),
+         QStringLiteral(
+             "Die Zugangsberechtigung für das automatische Auslesen der Typenschilder ist am 31.08.2026 abgelaufen. "
+             "Das Auslesen funktioniert erst wieder, wenn eine neue App-Version mit frischer Berechtigung installiert ist. "
+             "Alle Felder lassen sich weiterhin von Hand ausfüllen."),
          AiConfig::ZugangsHinweis::abgelaufen},
         {Zeitpunkt::lokal(2026, 9, 1, 0, 0), 0, false, true,
-         QStringLiteral("Die Zugangsberechtigung für das automatische Auslesen läuft heute ab. Bitte rechtzeitig um eine neue App-Version kümmern."),
+         QStringLiteral(
+             "Die Zugangsberechtigung für das automatische Auslesen läuft heute ab. Bitte rechtzeitig um eine neue App-Version kümmern."),
          AiConfig::ZugangsHinweis::laeuftBaldAb},
         {Zeitpunkt::lokal(2026, 9, 15, 23, 59), 14, false, true,
          QStringLiteral("Das automatische Auslesen der Typenschilder ist noch 14 Tage freigeschaltet (bis 15.09.2026). "
@@ -321,8 +325,8 @@ TEST_F(ZugangTest, WirksamerSchluesselEigenerVorEingebautem)
         {"eigener ohne eingebauten", "", QStringLiteral("sk-ant-eigen-abcdefgh-9876"),
          QStringLiteral("sk-ant-eigen-abcdefgh-9876"), true, QStringLiteral("Aktiv: eigener Schlüssel sk-ant-…9876. ") + frei},
         // Blanks are no key: the built-in one applies, and the stored expiry that has passed counts for nothing.
-        {"eigener nur aus Leerzeichen", "sk-ant-eingebaut-0000", QStringLiteral("   "),
-         QStringLiteral("sk-ant-eingebaut-0000"), false, QStringLiteral("Aktiv: der in die App eingebaute Schlüssel. ") + frei},
+        {"eigener nur aus Leerzeichen", "sk-ant-eingebaut-0000", QStringLiteral("   "), QStringLiteral("sk-ant-eingebaut-0000"),
+         false, QStringLiteral("Aktiv: der in die App eingebaute Schlüssel. ") + frei},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -339,9 +343,10 @@ TEST_F(ZugangTest, WirksamerSchluesselEigenerVorEingebautem)
         ASSERT_EQ(start.has_value(), f.apiKey.isEmpty());
         if (start) {
             EXPECT_EQ(start->art, AiConfig::ZugangsHinweis::keinSchluessel);
-            EXPECT_EQ(start->text, QStringLiteral("Kein Zugang für das automatische Auslesen hinterlegt. Alle Felder "
-                                                  "lassen sich von Hand ausfüllen. Einen Schlüssel trägst du in den "
-                                                  "Einstellungen ein."));
+            EXPECT_EQ(start->text,
+                      QStringLiteral("Kein Zugang für das automatische Auslesen hinterlegt. Alle Felder "
+                                     "lassen sich von Hand ausfüllen. Einen Schlüssel trägst du in den "
+                                     "Einstellungen ein."));
         }
     }
 }
@@ -370,7 +375,7 @@ TEST(StartTest, LaedtEinstellungenUndSchluesselUndMeldetVerbrauchAnsKostenbuch)
                    R"({"schluessel":"sk-ant-aus-der-datei-1234","gueltig_bis":null})");
 
     VerbrauchsHook::registrieren({});
-    synchron(VerbrauchsHook::melden(TokenVerbrauch{.inputTokens = 1000}));   // nobody registered: nothing booked
+    synchron(VerbrauchsHook::melden(TokenVerbrauch{.inputTokens = 1000})); // nobody registered: nothing booked
     EXPECT_EQ(synchron(Kostenbuch::gesamt()).anfragen, 0);
 
     synchron(Datenordner::basisordner());

@@ -37,7 +37,8 @@ TEST_F(EmpfangsStapelTest, ZielBehaeltDenAltenInhaltBisDerStapelAbgeschlossenIst
     EmpfangsStapel stapel(ordner.daten());
     const qint64 zeit = 1'700'000'123'000;
     stapel.vormerken(QStringLiteral("protokolle/a.json"), ordner.pfad(QStringLiteral("protokolle/a.json")), "neu", zeit);
-    stapel.vormerken(QStringLiteral("fotos/x/offen/b.jpg"), ordner.pfad(QStringLiteral("fotos/x/offen/b.jpg")), "bild", zeit - 5000);
+    stapel.vormerken(QStringLiteral("fotos/x/offen/b.jpg"), ordner.pfad(QStringLiteral("fotos/x/offen/b.jpg")), "bild",
+                     zeit - 5000);
 
     EXPECT_EQ(ordner.lies(QStringLiteral("protokolle/a.json")), "alt");
     EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("fotos/x/offen/b.jpg"))));

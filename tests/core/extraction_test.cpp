@@ -27,14 +27,12 @@ TEST(ExtractedField, Status)
         {"sicher gelesen", gelesen, FieldStatus::gruen},
         {"genau 0.9 ohne Hinweis", feld(QStringLiteral("3670"), 0.9), FieldStatus::gruen},
         {"unsicher gelesen", feld(QStringLiteral("3670"), 0.85), FieldStatus::gelb},
-        {"sicher, aber mit Hinweis", gelesen.copyWith({.notes = QStringList{QStringLiteral("Ungewohnt")}}),
-         FieldStatus::gelb},
+        {"sicher, aber mit Hinweis", gelesen.copyWith({.notes = QStringList{QStringLiteral("Ungewohnt")}}), FieldStatus::gelb},
         {"blockierender Hinweis", gelesen.copyWith({.notes = blockiert}), FieldStatus::rot},
         {"blockiert, aber bestätigt", feld(QStringLiteral("3670"), 0.5, blockiert).copyWith({.confirmed = true}),
          FieldStatus::gruen},
         {"blockiert, aber korrigiert",
-         feld(QStringLiteral("3670"), 0.5, blockiert).copyWith({.correctedValue = QStringLiteral("3760")}),
-         FieldStatus::gruen},
+         feld(QStringLiteral("3670"), 0.5, blockiert).copyWith({.correctedValue = QStringLiteral("3760")}), FieldStatus::gruen},
         {"Korrektur leert den Wert", gelesen.copyWith({.correctedValue = QString()}), FieldStatus::leer},
         {"nur Blanks korrigiert", gelesen.copyWith({.correctedValue = QStringLiteral("  ")}), FieldStatus::leer},
         {"kein Wert", feld(std::nullopt, 0.99), FieldStatus::leer},
@@ -51,10 +49,10 @@ TEST(ExtractedField, ZahlImText)
         std::optional<double> zahl;
     };
     const Fall faelle[] = {
-        {"9,2 - 9,6", 9.2},          // the match ends before the minus sign
+        {"9,2 - 9,6", 9.2}, // the match ends before the minus sign
         {"Max 10,2", 10.2},
         {"3 670 mm", 3670},
-        {"3\u00A0670 mm", 3670},     // no-break space between the thousands
+        {"3\u00A0670 mm", 3670}, // no-break space between the thousands
         {"1.234,5", 1234.5},
         {"1,234.5", 1234.5},
         {"1,5", 1.5},
@@ -68,7 +66,7 @@ TEST(ExtractedField, ZahlImText)
         {"12.05.2019", std::nullopt},
         {"9,2,", std::nullopt},
         {"", std::nullopt},
-        {"\uFF13\uFF16", std::nullopt},   // full-width digits are no digits here
+        {"\uFF13\uFF16", std::nullopt}, // full-width digits are no digits here
     };
     for (const Fall &fall : faelle) {
         const ExtractedField f = feld(QString::fromUtf8(fall.text));
@@ -87,11 +85,9 @@ TEST(ExtractedField, GanzeZahl)
         std::optional<qint64> zahl;
     };
     const Fall faelle[] = {
-        {"2019", 2019},
-        {"2,5", 3},
-        {"-2,5", -3},   // halves away from zero
-        {"2,49", 2},
-        {"9223372036854775807000", std::nullopt},    // beyond 64 bits
+        {"2019", 2019},        {"2,5", 3},
+        {"-2,5", -3},                                                    // halves away from zero
+        {"2,49", 2},           {"9223372036854775807000", std::nullopt}, // beyond 64 bits
         {"abc", std::nullopt},
     };
     for (const Fall &fall : faelle)
@@ -131,8 +127,7 @@ TEST(ExtractedField, TextUndJsonForm)
     EXPECT_EQ(feld(std::nullopt).text(), QStringLiteral("-"));
     EXPECT_EQ((UnmappedValue{QStringLiteral("Typ"), QStringLiteral("X7")}.text()), QStringLiteral("Typ: X7"));
 
-    EXPECT_EQ(feld(QStringLiteral("3670"), 0.5).toJson().dump(),
-              R"({"wert":"3670","konfidenz":0.5,"quelle_label":null})");
+    EXPECT_EQ(feld(QStringLiteral("3670"), 0.5).toJson().dump(), R"({"wert":"3670","konfidenz":0.5,"quelle_label":null})");
     const ExtractedField ohneWert{.confidence = 1.0, .sourceLabel = QStringLiteral("Breite"), .notes = {QStringLiteral("!x")}};
     const ExtractedField voll = ohneWert.copyWith({.confirmed = true, .correctedValue = QStringLiteral("3700")});
     EXPECT_EQ(voll.toJson().dump(),
@@ -174,10 +169,11 @@ TEST(NameplateExtraction, AusAntwort)
     for (const auto &[key, f] : e.felder)
         schluessel << key;
     // A key given twice keeps its first place and its last value; a later empty value changes nothing.
-    EXPECT_EQ(schluessel, (QStringList{QStringLiteral("typ"), QStringLiteral("breite_mm"), QStringLiteral("tor_nr"),
-                                       QStringLiteral("gewicht_kg")}));
-    EXPECT_EQ(e[u"typ"], (ExtractedField{.value = QStringLiteral("SPU 40"), .confidence = 0.7,
-                                         .sourceLabel = QStringLiteral("Door type")}));
+    EXPECT_EQ(schluessel,
+              (QStringList{QStringLiteral("typ"), QStringLiteral("breite_mm"), QStringLiteral("tor_nr"),
+                           QStringLiteral("gewicht_kg")}));
+    EXPECT_EQ(e[u"typ"],
+              (ExtractedField{.value = QStringLiteral("SPU 40"), .confidence = 0.7, .sourceLabel = QStringLiteral("Door type")}));
     EXPECT_EQ(e[u"breite_mm"].sourceLabel, std::nullopt);
     EXPECT_EQ(e[u"tor_nr"].value, QStringLiteral("003"));
     // Outside input of the wrong type is kept as text, a confidence that is no number counts as none.
@@ -217,8 +213,8 @@ TEST(NameplateExtraction, AusKnapperAntwort)
 
 TEST(NameplateExtraction, UnlesbareAntwortWirft)
 {
-    for (const char *text : {R"([])", R"("text")", R"({"felder": {"typ": "x"}})", R"({"nicht_zugeordnet": "x"})",
-                             R"({"bildqualitaet": [true]})"})
+    for (const char *text :
+         {R"([])", R"("text")", R"({"felder": {"typ": "x"}})", R"({"nicht_zugeordnet": "x"})", R"({"bildqualitaet": [true]})"})
         EXPECT_THROW(NameplateExtraction::ausAntwort(json::parse(text)), LeseFehler) << text;
 }
 
@@ -243,7 +239,7 @@ TEST(NameplateExtraction, IndexUndPruefbedarf)
     felder[2].second = felder[2].second.copyWith({.confirmed = true});
     const NameplateExtraction bestaetigt = e.copyWith(felder);
     EXPECT_FALSE(bestaetigt.hasBlockingIssues());
-    EXPECT_EQ(e[u"tor_nr"].status(), FieldStatus::rot);   // the original stays as it was
+    EXPECT_EQ(e[u"tor_nr"].status(), FieldStatus::rot); // the original stays as it was
 }
 
 TEST(NameplateExtraction, JsonForm)

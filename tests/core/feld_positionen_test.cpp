@@ -52,7 +52,7 @@ TEST_F(FeldPositionenTest, PosVerschiebenVergleichenUndBezeichnung)
     EXPECT_EQ(weit.seite, 5);
     EXPECT_TRUE(pos.gleichWie(pos.copyWith(0.5000004)));
     EXPECT_FALSE(pos.gleichWie(pos.copyWith(std::nullopt, std::nullopt, std::nullopt, 9.00001)));
-    EXPECT_TRUE(pos.gleichWie(Pos{7, 0.5, 0.5, 0.2, 9}));   // the page is not compared
+    EXPECT_TRUE(pos.gleichWie(Pos{7, 0.5, 0.5, 0.2, 9})); // the page is not compared
 
     EXPECT_EQ(FeldPositionen::bezeichnung(QStringLiteral("zbFern")), QStringLiteral("Zubehör · Fern"));
     EXPECT_EQ(FeldPositionen::bezeichnung(QStringLiteral("ab5_sigMonteur")), QStringLiteral("S5 Abnahme · sigMonteur"));
@@ -94,7 +94,7 @@ TEST_F(FeldPositionenTest, SpeichernHaeltNurAbweichungenUndZuruecksetzenLoeschtD
     FeldPositionen &p = FeldPositionen::aktuell();
     const Pos typ = *p.of(QStringLiteral("typ"));
     p.setze(QStringLiteral("ab5_stempel"), p.of(QStringLiteral("ab5_stempel"))->verschoben(0.01, -0.02));
-    p.setze(QStringLiteral("typ"), typ.copyWith(typ.x + 0.0000001));   // within the tolerance
+    p.setze(QStringLiteral("typ"), typ.copyWith(typ.x + 0.0000001)); // within the tolerance
     p.setze(QStringLiteral("gibtsnicht"), typ);
     synchron(PositionenRepository().speichern());
 
@@ -127,7 +127,7 @@ TEST_F(FeldPositionenTest, BeschaedigteDateiLaesstDieStandardwerteGelten)
         R"({"typ": {"seite": 3, "x": 0.5, "y": 0.5}, "bezeichnung": {"seite": 3, "x": "links", "y": 0.1}})",
     };
     for (const char *inhalt : dateien) {
-        p.setze(QStringLiteral("betreiber"), Pos{1, 0.9, 0.9, 0.1, 9});   // unsaved change, gone after loading
+        p.setze(QStringLiteral("betreiber"), Pos{1, 0.9, 0.9, 0.1, 9}); // unsaved change, gone after loading
         ordner.lege(QStringLiteral("feldpositionen.json"), inhalt);
         synchron(PositionenRepository().laden());
         EXPECT_TRUE(p.abweichungen().empty()) << inhalt;

@@ -55,9 +55,12 @@ TEST(FormularPassung, NenntGenauDieWerteDieDasFormularNichtGanzZeigt)
     const std::vector<Fall> faelle{
         {"das volle Beispiel passt", [](Pruefbuch &) {}, {}},
         {"kleiner gesetzt passt es noch", [](Pruefbuch &b) { b.betreiber = nurKleinerPassend("betreiber"); }, {}},
-        {"auch in 6 pt zu breit", [](Pruefbuch &b) { b.anlage.bezeichnung = auchKleinZuBreit("bezeichnung"); }, {u"anlage.bezeichnung"_s}},
+        {"auch in 6 pt zu breit",
+         [](Pruefbuch &b) { b.anlage.bezeichnung = auchKleinZuBreit("bezeichnung"); },
+         {u"anlage.bezeichnung"_s}},
         {"nur Leerzeichen laufen über", [](Pruefbuch &b) { b.betreiber = QStringLiteral("Kurz") + QString(400, u' '); }, {}},
-        {"eine zweite Zeile druckt das Formular nicht", [](Pruefbuch &b) { b.betriebsort = QStringLiteral("Hafen\nTor 2"); },
+        {"eine zweite Zeile druckt das Formular nicht",
+         [](Pruefbuch &b) { b.betriebsort = QStringLiteral("Hafen\nTor 2"); },
          {u"betriebsort"_s}},
         {"die Auftragsnummer passt auf Seite 3, aber nicht in das schmalere Feld auf Seite 7",
          [](Pruefbuch &b) {
@@ -65,7 +68,8 @@ TEST(FormularPassung, NenntGenauDieWerteDieDasFormularNichtGanzZeigt)
              EXPECT_LT(pdf::schrift::breite(b.anlage.auftragsNr, 9, false), feldBreite("auftragsNr"));
          },
          {u"anlage.auftrags_nr"_s}},
-        {"Beschlagsart mit drei Zeilen", [](Pruefbuch &b) { b.anlage.beschlagsart = QStringLiteral("eins\nzwei\ndrei"); },
+        {"Beschlagsart mit drei Zeilen",
+         [](Pruefbuch &b) { b.anlage.beschlagsart = QStringLiteral("eins\nzwei\ndrei"); },
          {u"anlage.beschlagsart"_s}},
         {"Beschlagsart, zweite Zeile zu breit",
          [](Pruefbuch &b) { b.anlage.beschlagsart = QStringLiteral("eins\n") + auchKleinZuBreit("beschlagsart2"); },
@@ -76,7 +80,9 @@ TEST(FormularPassung, NenntGenauDieWerteDieDasFormularNichtGanzZeigt)
          },
          {u"anlage.torsionsfedern.federn.4"_s}},
         {"eine Zeile der Änderungen zu breit",
-         [](Pruefbuch &b) { b.steuerung.aenderungen = {QString(), auchKleinZuBreit("aenderung2")}; },
+         [](Pruefbuch &b) {
+             b.steuerung.aenderungen = {QString(), auchKleinZuBreit("aenderung2")};
+         },
          {u"steuerung.aenderungen.1"_s}},
         {"zu lange Firma im Prüfnachweis: nur sie ist abgeschnitten",
          [](Pruefbuch &b) { b.pruefnachweise[0].firmenbezeichnung = auchKleinZuBreit("pn1_pruefer"); },
@@ -84,7 +90,8 @@ TEST(FormularPassung, NenntGenauDieWerteDieDasFormularNichtGanzZeigt)
         {"zu langer Prüfer verdrängt auch die Firma dahinter",
          [](Pruefbuch &b) { b.pruefnachweise[0].pruefer = auchKleinZuBreit("pn1_pruefer"); },
          {u"pruefnachweise.0.pruefer"_s, u"pruefnachweise.0.firmenbezeichnung"_s}},
-        {"im zweiten Block, ohne Firma", [](Pruefbuch &b) { b.pruefnachweise[1].pruefer = auchKleinZuBreit("pn2_pruefer"); },
+        {"im zweiten Block, ohne Firma",
+         [](Pruefbuch &b) { b.pruefnachweise[1].pruefer = auchKleinZuBreit("pn2_pruefer"); },
          {u"pruefnachweise.1.pruefer"_s}},
         {"Maßnahmen des dritten Prüfnachweises auf der Folgeseite",
          [](Pruefbuch &b) {
@@ -94,9 +101,11 @@ TEST(FormularPassung, NenntGenauDieWerteDieDasFormularNichtGanzZeigt)
          },
          {u"pruefnachweise.2.massnahmen.1"_s, u"pruefnachweise.2.massnahmen.4"_s}},
         {"Torhersteller und Typ teilen ein Feld",
-         [](Pruefbuch &b) { b.konformitaet.fremdtorTyp = auchKleinZuBreit("kf_torhersteller"); }, {u"konformitaet.fremdtor_typ"_s}},
+         [](Pruefbuch &b) { b.konformitaet.fremdtorTyp = auchKleinZuBreit("kf_torhersteller"); },
+         {u"konformitaet.fremdtor_typ"_s}},
         {"auf Seite 5 und 7 gedruckt, einmal genannt",
-         [](Pruefbuch &b) { b.abnahme.sonstigerGrundText = auchKleinZuBreit("ab5_weilText"); }, {u"abnahme.sonstiger_grund_text"_s}},
+         [](Pruefbuch &b) { b.abnahme.sonstigerGrundText = auchKleinZuBreit("ab5_weilText"); },
+         {u"abnahme.sonstiger_grund_text"_s}},
         {"Reihenfolge des Formulars",
          [](Pruefbuch &b) {
              b.konformitaet.firma = auchKleinZuBreit("kf_firma");

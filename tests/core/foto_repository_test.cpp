@@ -33,8 +33,7 @@ TEST_F(FotoRepositoryTest, AblegenSchreibtDieBytesUnterOffen)
     EXPECT_TRUE(info.isAbsolute());
     EXPECT_EQ(info.absolutePath(), ordner.pfad(QStringLiteral("fotos/p1/offen")));
     const QString name = info.fileName();
-    ASSERT_TRUE(name.startsWith(QLatin1String("typenschild_")) && name.endsWith(QLatin1String(".jpg")))
-        << name.toStdString();
+    ASSERT_TRUE(name.startsWith(QLatin1String("typenschild_")) && name.endsWith(QLatin1String(".jpg"))) << name.toStdString();
     const qint64 ms = name.mid(12, name.size() - 16).toLongLong();
     EXPECT_GE(ms, vorher);
     EXPECT_LE(ms, nachher);
@@ -46,8 +45,8 @@ TEST_F(FotoRepositoryTest, AblegenSchreibtDieBytesUnterOffen)
 
 TEST_F(FotoRepositoryTest, OffeneListetNurJpgNachPfadSortiert)
 {
-    for (const char *name : {"typenschild_200.jpg", "typenschild_100.jpg", "ALT.JPG", "b.png", "notiz.txt",
-                             "c.jpg.tmp", "d.jpeg"})
+    for (const char *name :
+         {"typenschild_200.jpg", "typenschild_100.jpg", "ALT.JPG", "b.png", "notiz.txt", "c.jpg.tmp", "d.jpeg"})
         ordner.lege(QStringLiteral("fotos/p1/offen/") + QString::fromUtf8(name), "x");
     QDir().mkpath(ordner.pfad(QStringLiteral("fotos/p1/offen/ordner.jpg")));
 
@@ -105,7 +104,8 @@ TEST_F(FotoRepositoryTest, AnlageLoeschenBleibtImDatenordner)
     EXPECT_TRUE(QFileInfo::exists(draussen));
 
     // Written on another device: lands on the same file here.
-    synchron(fotos.anlageLoeschen(QStringLiteral("p1"), QStringLiteral("C:\\Users\\x\\Documents\\OstrelPruefbuch\\fotos\\p1\\anlagen\\a1.png")));
+    synchron(fotos.anlageLoeschen(QStringLiteral("p1"),
+                                  QStringLiteral("C:\\Users\\x\\Documents\\OstrelPruefbuch\\fotos\\p1\\anlagen\\a1.png")));
     EXPECT_FALSE(da(QStringLiteral("fotos/p1/anlagen/a1.png")));
 }
 

@@ -38,15 +38,17 @@ inline std::optional<FremderBenutzer> fremderBenutzer(QString &grund)
     };
     if (auto da = finden())
         return da;
-    const QString useradd = QStandardPaths::findExecutable(QStringLiteral("useradd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    const QString useradd =
+        QStandardPaths::findExecutable(QStringLiteral("useradd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (useradd.isEmpty()) {
         grund = QStringLiteral("useradd fehlt auf diesem Rechner.");
         return std::nullopt;
     }
     // Another test may be adding the same user at this moment: its success counts as well.
     for (int versuch = 0; versuch < 5; ++versuch) {
-        QProcess::execute(useradd, {QStringLiteral("--system"), QStringLiteral("--no-create-home"), QStringLiteral("--shell"),
-                                    QStringLiteral("/usr/sbin/nologin"), QStringLiteral("ostrel_fremd")});
+        QProcess::execute(useradd,
+                          {QStringLiteral("--system"), QStringLiteral("--no-create-home"), QStringLiteral("--shell"),
+                           QStringLiteral("/usr/sbin/nologin"), QStringLiteral("ostrel_fremd")});
         if (auto da = finden())
             return da;
         ::usleep(200'000);

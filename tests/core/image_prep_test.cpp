@@ -15,10 +15,11 @@ namespace {
 
 const QString unlesbar = QStringLiteral("Das Bild konnte nicht gelesen werden. Wird das Format unterstützt (JPEG, PNG, WebP)?");
 const QString zuKlein = QStringLiteral("Das Bild ist zu klein.");
-const QString unscharf = QStringLiteral(
-    "Das Foto wirkt unscharf. Bitte näher herangehen, kurz warten bis scharfgestellt ist, und erneut aufnehmen.");
+const QString unscharf =
+    QStringLiteral("Das Foto wirkt unscharf. Bitte näher herangehen, kurz warten bis scharfgestellt ist, und erneut aufnehmen.");
 const QString dunkel = QStringLiteral("Das Foto ist sehr dunkel. Bitte mit Blitz oder Taschenlampe wiederholen.");
-const QString ueberbelichtet = QStringLiteral("Das Foto ist überbelichtet. Bitte Gegenlicht vermeiden oder seitlich ausleuchten.");
+const QString ueberbelichtet =
+    QStringLiteral("Das Foto ist überbelichtet. Bitte Gegenlicht vermeiden oder seitlich ausleuchten.");
 
 QImage grauBild(int breite, int hoehe, const std::function<int(int x, int y)> &wert)
 {
@@ -54,7 +55,7 @@ QImage treppe(const std::vector<int> &stufen)
     int wert = 100;
     for (std::size_t x = 0; x < profil.size(); ++x) {
         profil[x] = wert;
-        const std::size_t stufe = x / 2 - 1;   // steps after x = 2, 4, 6, ...
+        const std::size_t stufe = x / 2 - 1; // steps after x = 2, 4, 6, ...
         if (x >= 2 && x % 2 == 0 && stufe < stufen.size())
             wert += stufe % 2 ? -stufen[stufe] : stufen[stufe];
     }
@@ -63,9 +64,9 @@ QImage treppe(const std::vector<int> &stufen)
 
 std::vector<int> stufenMitQuadratsumme(int letzte)
 {
-    std::vector<int> stufen(191, 10);   // 191 · 100
-    stufen.push_back(6);                // + 36
-    stufen.push_back(letzte);           // + 4 gives 19140: sharpness exactly 60
+    std::vector<int> stufen(191, 10); // 191 · 100
+    stufen.push_back(6);              // + 36
+    stufen.push_back(letzte);         // + 4 gives 19140: sharpness exactly 60
     return stufen;
 }
 
@@ -108,10 +109,10 @@ TEST(ImagePrepTest, ScalesTheLongEdgeTo2576AndNeverEnlarges)
     };
     const Fall faelle[] = {
         {4000, 3000, 2576, 1932, unscharf, " KB, ~6636 Bildtokens"},
-        {1000, 2600, 991, 2576, unscharf, nullptr},     // portrait: 1000 × 2576/2600 = 990.8
-        {2576, 1000, 2576, 1000, unscharf, nullptr},    // exactly the limit keeps its size
+        {1000, 2600, 991, 2576, unscharf, nullptr},  // portrait: 1000 × 2576/2600 = 990.8
+        {2576, 1000, 2576, 1000, unscharf, nullptr}, // exactly the limit keeps its size
         {400, 300, 400, 300, unscharf, "400x300, "},
-        {20000, 2, 2576, 1, zuKlein, nullptr},          // 0.26 would leave no row
+        {20000, 2, 2576, 1, zuKlein, nullptr}, // 0.26 would leave no row
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(testing::Message() << f.breite << "x" << f.hoehe);
@@ -122,7 +123,7 @@ TEST(ImagePrepTest, ScalesTheLongEdgeTo2576AndNeverEnlarges)
         EXPECT_EQ(ergebnis.height(), f.zielHoehe);
         EXPECT_EQ(QByteArray::fromBase64(ergebnis.base64()), ergebnis.bytes());
         EXPECT_EQ(QImage::fromData(ergebnis.bytes(), "JPEG").size(), QSize(f.zielBreite, f.zielHoehe));
-        EXPECT_EQ(ergebnis.qualityHint(), f.hinweis);   // one flat colour
+        EXPECT_EQ(ergebnis.qualityHint(), f.hinweis); // one flat colour
         if (f.text) {
             EXPECT_TRUE(ergebnis.text().contains(QString::fromUtf8(f.text))) << ergebnis.text().toStdString();
         }
@@ -179,10 +180,11 @@ TEST(ImagePrepTest, QualityCheckFollowsTheThresholdsInOrder)
         // (likewise the rows); those hold a dark a,b pattern, while columns and rows 2 mod 3 are
         // mid grey and would lift the brightness above 40 if the sampling rounded to nearest.
         {"Nächster Nachbar rundet ab",
-         grauBild(960, 720, [](int x, int y) { return x % 3 == 2 || y % 3 == 2 ? 128 : x % 3 ? 40 : 20; }), dunkel},
+         grauBild(960, 720, [](int x, int y) { return x % 3 == 2 || y % 3 == 2 ? 128
+                                                   : x % 3                     ? 40
+                                                                               : 20; }), dunkel},
         // Grey 36.898 and 43.942 are kept as 36 and 43: brightness 39.5, not 40.5.
-        {"Grauwert ohne Nachkommastellen",
-         farbStreifen(qRgb(0, 38, 128), qRgb(0, 50, 128)), dunkel},
+        {"Grauwert ohne Nachkommastellen", farbStreifen(qRgb(0, 38, 128), qRgb(0, 50, 128)), dunkel},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -217,8 +219,9 @@ QImage quadranten(int breite, int hoehe)
     for (int y = 0; y < hoehe; ++y)
         for (int x = 0; x < breite; ++x) {
             const bool rechts = x >= breite / 2, unten = y >= hoehe / 2;
-            bild.setPixel(x, y, !unten ? (rechts ? qRgb(40, 200, 40) : qRgb(200, 40, 40))
-                                       : (rechts ? qRgb(220, 220, 40) : qRgb(40, 40, 200)));
+            bild.setPixel(x, y,
+                          !unten ? (rechts ? qRgb(40, 200, 40) : qRgb(200, 40, 40))
+                                 : (rechts ? qRgb(220, 220, 40) : qRgb(40, 40, 200)));
         }
     return bild;
 }
@@ -255,8 +258,8 @@ TEST(ImagePrepTest, EveryOrientationTagComesOutUprightInEveryFormat)
         for (int tag = 1; tag <= 8; ++tag) {
             const QImage gespeichert = beispiel::gespeichertFuer(aufrecht, tag);
             for (const char *format : {"jpeg", "png", "webp"}) {
-                SCOPED_TRACE(testing::Message() << format << " Tag " << tag << " " << g.aufrecht.width() << "x"
-                                                << g.aufrecht.height());
+                SCOPED_TRACE(testing::Message()
+                             << format << " Tag " << tag << " " << g.aufrecht.width() << "x" << g.aufrecht.height());
                 const QByteArray datei = beispiel::mitOrientierung(gespeichert, format, tag, 95);
                 if (QByteArrayView(format) == "jpeg") {
                     // The fixture agrees with Qt's own reading of the JPEG tag.
@@ -401,7 +404,8 @@ TEST(ExifOrientierungTest, ReadsTheTagOrFallsBackToUpright)
     EXPECT_EQ(ExifOrientierung::ausPng(png), 1);
     EXPECT_EQ(ExifOrientierung::ausPng(beispiel::pngMitOrientierung(png, 3)), 3);
     // A chunk whose length runs past the end stops the walk.
-    EXPECT_EQ(ExifOrientierung::ausPng(gepatcht(beispiel::pngMitOrientierung(png, 3), 8, beispiel::grossEndian32(0x7FFFFFF0u))), 1);
+    EXPECT_EQ(ExifOrientierung::ausPng(gepatcht(beispiel::pngMitOrientierung(png, 3), 8, beispiel::grossEndian32(0x7FFFFFF0u))),
+              1);
     // After the picture data it still counts.
     QByteArray spaet = png;
     spaet.insert(png.size() - 12, beispiel::pngMitOrientierung(png, 5).mid(33, 12 + gross.size()));

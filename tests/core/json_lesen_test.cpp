@@ -20,7 +20,10 @@ QByteArray objektMitSchluesseln(int anzahl)
     return text + '}';
 }
 
-std::string dump(const Json &wert) { return wert.dump(); }
+std::string dump(const Json &wert)
+{
+    return wert.dump();
+}
 
 TEST(JsonLesenTest, ObjektMitZuVielenSchluesselnIstKaputt)
 {

@@ -20,8 +20,11 @@ namespace {
 
 TokenVerbrauch lesung(std::optional<QString> modell)
 {
-    return TokenVerbrauch{.inputTokens = 1000, .outputTokens = 500, .cacheCreationInputTokens = 2000,
-                          .cacheReadInputTokens = 3000, .model = std::move(modell)};
+    return TokenVerbrauch{.inputTokens = 1000,
+                          .outputTokens = 500,
+                          .cacheCreationInputTokens = 2000,
+                          .cacheReadInputTokens = 3000,
+                          .model = std::move(modell)};
 }
 
 TEST(TokenVerbrauchTest, PreiseNachModellUndTextform)
@@ -47,9 +50,11 @@ TEST(TokenVerbrauchTest, NutzungAusDerAntwortNachsichtigGelesen)
         qint64 eingabe, ausgabe, cacheSchreiben, cacheLesen;
     };
     const Fall faelle[] = {
-        {R"({"input_tokens":1200,"output_tokens":340,"cache_creation_input_tokens":7,"cache_read_input_tokens":9})", 1200, 340, 7, 9},
+        {R"({"input_tokens":1200,"output_tokens":340,"cache_creation_input_tokens":7,"cache_read_input_tokens":9})", 1200, 340, 7,
+         9},
         {R"({"input_tokens":1200,"output_tokens":340})", 1200, 340, 0, 0},
-        {R"({"input_tokens":12.9,"output_tokens":"340","cache_creation_input_tokens":null,"cache_read_input_tokens":-5})", 12, 0, 0, 0},
+        {R"({"input_tokens":12.9,"output_tokens":"340","cache_creation_input_tokens":null,"cache_read_input_tokens":-5})", 12, 0,
+         0, 0},
         {R"({"input_tokens":1e300})", qint64(1) << 53, 0, 0, 0},
         {R"({})", 0, 0, 0, 0},
         {R"(null)", 0, 0, 0, 0},
@@ -70,20 +75,12 @@ TEST(TokenVerbrauchTest, NutzungAusDerAntwortNachsichtigGelesen)
 TEST(KostenbuchTest, BetraegeFuerMenschen)
 {
     const std::pair<double, const char *> faelle[] = {
-        {0.0, "0,0 Cent"},
-        {0.00004, "0,0 Cent"},
-        {0.034, "3,4 Cent"},
-        {0.035, "3,5 Cent"},
-        {0.0995, "10 Cent"},    // rounds to 10 cents: the whole-cent form
-        {0.1, "10 Cent"},
-        {0.456, "46 Cent"},
-        {0.994, "99 Cent"},
-        {0.996, "1,00 $"},      // rounds to 100 cents: the dollar form
-        {1.0, "1,00 $"},
-        {1.234, "1,23 $"},
-        {1.235, "1,24 $"},
-        {8.59, "8,59 $"},
-        {1234.5, "1234,50 $"},
+        {0.0, "0,0 Cent"},   {0.00004, "0,0 Cent"}, {0.034, "3,4 Cent"},
+        {0.035, "3,5 Cent"}, {0.0995, "10 Cent"}, // rounds to 10 cents: the whole-cent form
+        {0.1, "10 Cent"},    {0.456, "46 Cent"},    {0.994, "99 Cent"},
+        {0.996, "1,00 $"}, // rounds to 100 cents: the dollar form
+        {1.0, "1,00 $"},     {1.234, "1,23 $"},     {1.235, "1,24 $"},
+        {8.59, "8,59 $"},    {1234.5, "1234,50 $"},
     };
     for (const auto &[usd, erwartet] : faelle)
         EXPECT_EQ(Kostenbuch::cent(usd), QString::fromUtf8(erwartet)) << usd;
@@ -110,8 +107,8 @@ TEST(KostenbuchTest, UebersichtMitSchnittUndRestguthaben)
 
 TEST(KostenbuchTest, KostenstandLesen)
 {
-    const Kostenstand voll = Kostenstand::fromJson(Json::parse(
-        R"({"anfragen":4,"usd":0.12,"seit":"2026-09-01T08:00:00.000","zuletzt":"2026-09-02T17:30:00.250"})"));
+    const Kostenstand voll = Kostenstand::fromJson(
+        Json::parse(R"({"anfragen":4,"usd":0.12,"seit":"2026-09-01T08:00:00.000","zuletzt":"2026-09-02T17:30:00.250"})"));
     EXPECT_EQ(voll.anfragen, 4);
     EXPECT_DOUBLE_EQ(voll.usd, 0.12);
     EXPECT_EQ(voll.seit, Zeitpunkt::lokal(2026, 9, 1, 8));
@@ -124,8 +121,8 @@ TEST(KostenbuchTest, KostenstandLesen)
     EXPECT_FALSE(nachsichtig.seit);
     EXPECT_FALSE(nachsichtig.zuletzt);
 
-    for (const char *kaputt : {R"([])", R"({"anfragen":"4"})", R"({"usd":"0.1"})", R"({"usd":-0.5})", R"({"anfragen":-1})",
-                               R"({"usd":true})"}) {
+    for (const char *kaputt :
+         {R"([])", R"({"anfragen":"4"})", R"({"usd":"0.1"})", R"({"usd":-0.5})", R"({"anfragen":-1})", R"({"usd":true})"}) {
         EXPECT_THROW(Kostenstand::fromJson(Json::parse(kaputt)), LeseFehler) << kaputt;
     }
 }
@@ -161,7 +158,8 @@ TEST_F(KostenbuchDateiTest, ErsteBuchungLegtDieDateiDiesesGeraetsAn)
 {
     synchron(Kostenbuch::buche(lesung(QStringLiteral("claude-opus-5"))));
     const QString name = eigeneDatei();
-    ASSERT_TRUE(QRegularExpression(QStringLiteral("^kosten_[A-Za-z0-9_-]*_0a1b2c3d\\.json$")).match(name).hasMatch()) << name.toStdString();
+    ASSERT_TRUE(QRegularExpression(QStringLiteral("^kosten_[A-Za-z0-9_-]*_0a1b2c3d\\.json$")).match(name).hasMatch())
+        << name.toStdString();
     const Kostenstand stand = Kostenstand::fromJson(json::parse(ordner.lies(name)));
     EXPECT_EQ(stand.anfragen, 1);
     EXPECT_NEAR(stand.usd, 0.0315, 1e-12);
@@ -247,7 +245,7 @@ TEST_F(KostenbuchDateiTest, KaputteEigeneDateiBleibtUnberuehrtUndZaehltNicht)
     const QByteArray kaputt = R"({"anfragen": 3, "usd": "viel"})";
     ordner.lege(name, kaputt);
 
-    synchron(Kostenbuch::buche(lesung(std::nullopt)));   // does not throw
+    synchron(Kostenbuch::buche(lesung(std::nullopt))); // does not throw
     EXPECT_EQ(ordner.lies(name), kaputt);
     EXPECT_EQ(synchron(Kostenbuch::gesamt()).anfragen, 0);
 }
@@ -258,13 +256,14 @@ TEST_F(KostenbuchDateiTest, KostenBefehlZeigtDieSummeAllerGeraete)
     ordner.lege(QStringLiteral("kosten_Buero_1234abcd.json"), R"({"anfragen":1,"usd":0.035,"seit":null,"zuletzt":null})");
     const test::Lauf lauf = test::ostrelLauf({QStringLiteral("kosten")});
     EXPECT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
-    EXPECT_EQ(lauf.zeilen(), (QStringList{
-                                 QStringLiteral("Auswertungen: 3"),
-                                 QStringLiteral("Zusammen: 11 Cent"),
-                                 QStringLiteral("Im Schnitt je Auswertung: 3,5 Cent"),
-                                 QStringLiteral("Guthaben am 08.09.2026: 8,59 $"),
-                                 QStringLiteral("Geschätzt noch übrig: ~ 8,49 $"),
-                             }));
+    EXPECT_EQ(lauf.zeilen(),
+              (QStringList{
+                  QStringLiteral("Auswertungen: 3"),
+                  QStringLiteral("Zusammen: 11 Cent"),
+                  QStringLiteral("Im Schnitt je Auswertung: 3,5 Cent"),
+                  QStringLiteral("Guthaben am 08.09.2026: 8,59 $"),
+                  QStringLiteral("Geschätzt noch übrig: ~ 8,49 $"),
+              }));
 
     const test::Lauf falsch = test::ostrelLauf({QStringLiteral("kosten"), QStringLiteral("--json")});
     EXPECT_EQ(falsch.ende, 2);
@@ -279,13 +278,14 @@ TEST_F(KostenbuchDateiTest, UnmoeglicheSummeWirdNichtAlsZahlGezeigt)
     const test::Lauf lauf = test::ostrelLauf({QStringLiteral("kosten")});
     EXPECT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
     const QString unbestimmt = QStringLiteral("nicht bestimmbar (ein Kostenbuch enthält einen unmöglichen Betrag)");
-    EXPECT_EQ(lauf.zeilen(), (QStringList{
-                                 QStringLiteral("Auswertungen: 2"),
-                                 QStringLiteral("Zusammen: ") + unbestimmt,
-                                 QStringLiteral("Im Schnitt je Auswertung: ") + unbestimmt,
-                                 QStringLiteral("Guthaben am 08.09.2026: 8,59 $"),
-                                 QStringLiteral("Geschätzt noch übrig: ") + unbestimmt,
-                             }));
+    EXPECT_EQ(lauf.zeilen(),
+              (QStringList{
+                  QStringLiteral("Auswertungen: 2"),
+                  QStringLiteral("Zusammen: ") + unbestimmt,
+                  QStringLiteral("Im Schnitt je Auswertung: ") + unbestimmt,
+                  QStringLiteral("Guthaben am 08.09.2026: 8,59 $"),
+                  QStringLiteral("Geschätzt noch übrig: ") + unbestimmt,
+              }));
     EXPECT_EQ(Kostenbuch::cent(std::numeric_limits<double>::quiet_NaN()), unbestimmt);
 }
 

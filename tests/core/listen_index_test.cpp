@@ -1,11 +1,11 @@
 // The listing index: whatever happened to the documents or to the index itself, the listing is
 // exactly what reading every file gives, and unchanged files are not read again.
 
-#include "qt_ausgabe.h"
-#include "fremder_benutzer.h"
 #include "beispiel_dokumente.h"
-#include "test_hilfe.h"
+#include "fremder_benutzer.h"
 #include "listen_vergleich.h"
+#include "qt_ausgabe.h"
+#include "test_hilfe.h"
 
 #include "data/dokument_liste.h"
 #include "data/listen_index.h"
@@ -24,8 +24,8 @@
 #include <functional>
 #include <future>
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ostrel;
@@ -41,7 +41,10 @@ QStringList ids(const std::vector<DokumentEintrag> &liste)
     return ergebnis;
 }
 
-Zeitpunkt um(int stunde) { return Zeitpunkt::lokal(2024, 5, 6, stunde, 0, 0); }
+Zeitpunkt um(int stunde)
+{
+    return Zeitpunkt::lokal(2024, 5, 6, stunde, 0, 0);
+}
 
 Pruefprotokoll bericht(const QString &id, int stunde, const QString &betreiber)
 {
@@ -113,11 +116,14 @@ protected:
 struct Aenderung {
     const char *name;
     std::function<void(const test::TestOrdner &)> machen;
-    QStringList ids;   // what the listing must show afterwards
+    QStringList ids; // what the listing must show afterwards
 };
 
 // Named in test output by its case, not by its bytes.
-void PrintTo(const Aenderung &aenderung, std::ostream *aus) { *aus << aenderung.name; }
+void PrintTo(const Aenderung &aenderung, std::ostream *aus)
+{
+    *aus << aenderung.name;
+}
 
 class ListenIndexAenderung : public ListenIndexTest, public ::testing::WithParamInterface<Aenderung> {};
 
@@ -136,91 +142,91 @@ const QString p1 = QStringLiteral("protokolle/p1.json");
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ListenIndexAenderung,
-    ::testing::Values(
-        Aenderung{"SyncMitAelteremAenderungsdatum",
-                  [](const test::TestOrdner &o) {
-                      // Another device's version arrives by rename and keeps its older time.
-                      timespec vorher = standVon(o.pfad(p1)).st_mtim;
-                      vorher.tv_sec -= 86400;
-                      Pruefprotokoll neu = bericht(QStringLiteral("p1"), 10, QStringLiteral("Möbelhaus Franz GmbH"));
-                      o.lege(p1 + QStringLiteral(".tmp"), json::dokumentText(neu.toJson()));
-                      setzeAenderungszeit(o.pfad(p1 + QStringLiteral(".tmp")), vorher);
-                      ASSERT_EQ(::rename(QFile::encodeName(o.pfad(p1 + QStringLiteral(".tmp"))).constData(),
-                                         QFile::encodeName(o.pfad(p1)).constData()),
-                                0);
-                  },
-                  QStringList{"p2", "b1", "p1", "b2"}},
-        Aenderung{"GleicheGroesseUndZeitAmPlatzErsetzt",
-                  [](const test::TestOrdner &o) {
-                      // As restoring an archive does: same file, same size, same modification time.
-                      const struct ::stat vorher = standVon(o.pfad(p1));
-                      QByteArray text = o.lies(p1);
-                      text.replace("Kranz", "Franz");
-                      QFile f(o.pfad(p1));
-                      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                      ASSERT_EQ(f.write(text), text.size());
-                      f.close();
-                      setzeAenderungszeit(o.pfad(p1), vorher.st_mtim);
-                      const struct ::stat nachher = standVon(o.pfad(p1));
-                      ASSERT_EQ(nachher.st_ino, vorher.st_ino);
-                      ASSERT_EQ(nachher.st_size, vorher.st_size);
-                      ASSERT_EQ(nachher.st_mtim.tv_sec, vorher.st_mtim.tv_sec);
-                      ASSERT_EQ(nachher.st_mtim.tv_nsec, vorher.st_mtim.tv_nsec);
-                  },
-                  QStringList{"p2", "b1", "p1", "b2"}},
-        Aenderung{"Geloescht",
-                  [](const test::TestOrdner &o) { ASSERT_TRUE(QFile::remove(o.pfad(p1))); },
-                  QStringList{"p2", "b1", "b2"}},
-        Aenderung{"Beschaedigt",
-                  [](const test::TestOrdner &o) {
-                      const QByteArray text = o.lies(p1);
-                      o.lege(p1, text.left(text.size() / 2));
-                  },
-                  QStringList{"p2", "b1", "b2"}},
-        Aenderung{"UngueltigeId",
-                  [](const test::TestOrdner &o) {
-                      o.lege(QStringLiteral("pruefungen/fremd.json"),
-                             json::dokumentText(logbuch(QStringLiteral("../fremd"), 13, QStringLiteral("X")).toJson()));
-                  },
-                  QStringList{"p2", "b1", "p1", "b2"}},
-        Aenderung{"NeuHinzu",
-                  [](const test::TestOrdner &o) {
-                      o.lege(QStringLiteral("pruefungen/b3.json"),
-                             json::dokumentText(logbuch(QStringLiteral("b3"), 13, QStringLiteral("Neu")).toJson()));
-                  },
-                  QStringList{"b3", "p2", "b1", "p1", "b2"}},
-        Aenderung{"IndexAbgeschnitten",
-                  [](const test::TestOrdner &o) {
-                      // A crash while the index was written, had it been written in place.
-                      QFile f(ListenIndex::dateiFuer(o.pfad(QStringLiteral("protokolle"))));
-                      ASSERT_TRUE(f.resize(f.size() / 2));
-                      ASSERT_TRUE(QFile::remove(o.pfad(p1)));
-                  },
-                  QStringList{"p2", "b1", "b2"}},
-        Aenderung{"IndexEinBitGekippt",
-                  [](const test::TestOrdner &o) {
-                      QFile f(ListenIndex::dateiFuer(o.pfad(QStringLiteral("pruefungen"))));
-                      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                      QByteArray bytes = f.readAll();
-                      bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
-                      f.seek(0);
-                      f.write(bytes);
-                  },
-                  QStringList{"p2", "b1", "p1", "b2"}},
-        Aenderung{"IndexLeer",
-                  [](const test::TestOrdner &o) {
-                      QFile f(ListenIndex::dateiFuer(o.pfad(QStringLiteral("protokolle"))));
-                      ASSERT_TRUE(f.resize(0));
-                  },
-                  QStringList{"p2", "b1", "p1", "b2"}},
-        Aenderung{"IndexEinesAnderenOrdners",
-                  [](const test::TestOrdner &o) {
-                      // The reports' index under the logbooks' name: its entries must not show.
-                      const QString ziel = ListenIndex::dateiFuer(o.pfad(QStringLiteral("pruefungen")));
-                      ASSERT_TRUE(QFile::remove(ziel));
-                      ASSERT_TRUE(QFile::copy(ListenIndex::dateiFuer(o.pfad(QStringLiteral("protokolle"))), ziel));
-                  },
-                  QStringList{"p2", "b1", "p1", "b2"}}),
+    ::testing::Values(Aenderung{"SyncMitAelteremAenderungsdatum",
+                                [](const test::TestOrdner &o) {
+                                    // Another device's version arrives by rename and keeps its older time.
+                                    timespec vorher = standVon(o.pfad(p1)).st_mtim;
+                                    vorher.tv_sec -= 86400;
+                                    Pruefprotokoll neu =
+                                        bericht(QStringLiteral("p1"), 10, QStringLiteral("Möbelhaus Franz GmbH"));
+                                    o.lege(p1 + QStringLiteral(".tmp"), json::dokumentText(neu.toJson()));
+                                    setzeAenderungszeit(o.pfad(p1 + QStringLiteral(".tmp")), vorher);
+                                    ASSERT_EQ(::rename(QFile::encodeName(o.pfad(p1 + QStringLiteral(".tmp"))).constData(),
+                                                       QFile::encodeName(o.pfad(p1)).constData()),
+                                              0);
+                                },
+                                QStringList{"p2", "b1", "p1", "b2"}},
+                      Aenderung{"GleicheGroesseUndZeitAmPlatzErsetzt",
+                                [](const test::TestOrdner &o) {
+                                    // As restoring an archive does: same file, same size, same modification time.
+                                    const struct ::stat vorher = standVon(o.pfad(p1));
+                                    QByteArray text = o.lies(p1);
+                                    text.replace("Kranz", "Franz");
+                                    QFile f(o.pfad(p1));
+                                    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                                    ASSERT_EQ(f.write(text), text.size());
+                                    f.close();
+                                    setzeAenderungszeit(o.pfad(p1), vorher.st_mtim);
+                                    const struct ::stat nachher = standVon(o.pfad(p1));
+                                    ASSERT_EQ(nachher.st_ino, vorher.st_ino);
+                                    ASSERT_EQ(nachher.st_size, vorher.st_size);
+                                    ASSERT_EQ(nachher.st_mtim.tv_sec, vorher.st_mtim.tv_sec);
+                                    ASSERT_EQ(nachher.st_mtim.tv_nsec, vorher.st_mtim.tv_nsec);
+                                },
+                                QStringList{"p2", "b1", "p1", "b2"}},
+                      Aenderung{"Geloescht", [](const test::TestOrdner &o) { ASSERT_TRUE(QFile::remove(o.pfad(p1))); },
+                                QStringList{"p2", "b1", "b2"}},
+                      Aenderung{"Beschaedigt",
+                                [](const test::TestOrdner &o) {
+                                    const QByteArray text = o.lies(p1);
+                                    o.lege(p1, text.left(text.size() / 2));
+                                },
+                                QStringList{"p2", "b1", "b2"}},
+                      Aenderung{"UngueltigeId",
+                                [](const test::TestOrdner &o) {
+                                    o.lege(QStringLiteral("pruefungen/fremd.json"),
+                                           json::dokumentText(
+                                               logbuch(QStringLiteral("../fremd"), 13, QStringLiteral("X")).toJson()));
+                                },
+                                QStringList{"p2", "b1", "p1", "b2"}},
+                      Aenderung{"NeuHinzu",
+                                [](const test::TestOrdner &o) {
+                                    o.lege(QStringLiteral("pruefungen/b3.json"),
+                                           json::dokumentText(logbuch(QStringLiteral("b3"), 13, QStringLiteral("Neu")).toJson()));
+                                },
+                                QStringList{"b3", "p2", "b1", "p1", "b2"}},
+                      Aenderung{"IndexAbgeschnitten",
+                                [](const test::TestOrdner &o) {
+                                    // A crash while the index was written, had it been written in place.
+                                    QFile f(ListenIndex::dateiFuer(o.pfad(QStringLiteral("protokolle"))));
+                                    ASSERT_TRUE(f.resize(f.size() / 2));
+                                    ASSERT_TRUE(QFile::remove(o.pfad(p1)));
+                                },
+                                QStringList{"p2", "b1", "b2"}},
+                      Aenderung{"IndexEinBitGekippt",
+                                [](const test::TestOrdner &o) {
+                                    QFile f(ListenIndex::dateiFuer(o.pfad(QStringLiteral("pruefungen"))));
+                                    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                                    QByteArray bytes = f.readAll();
+                                    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+                                    f.seek(0);
+                                    f.write(bytes);
+                                },
+                                QStringList{"p2", "b1", "p1", "b2"}},
+                      Aenderung{"IndexLeer",
+                                [](const test::TestOrdner &o) {
+                                    QFile f(ListenIndex::dateiFuer(o.pfad(QStringLiteral("protokolle"))));
+                                    ASSERT_TRUE(f.resize(0));
+                                },
+                                QStringList{"p2", "b1", "p1", "b2"}},
+                      Aenderung{"IndexEinesAnderenOrdners",
+                                [](const test::TestOrdner &o) {
+                                    // The reports' index under the logbooks' name: its entries must not show.
+                                    const QString ziel = ListenIndex::dateiFuer(o.pfad(QStringLiteral("pruefungen")));
+                                    ASSERT_TRUE(QFile::remove(ziel));
+                                    ASSERT_TRUE(QFile::copy(ListenIndex::dateiFuer(o.pfad(QStringLiteral("protokolle"))), ziel));
+                                },
+                                QStringList{"p2", "b1", "p1", "b2"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The counting reader shows which files a listing opened.
@@ -299,14 +305,16 @@ TEST_F(ListenIndexTest, IndexLiegtAusserhalbDesDatenordnersJeAblageEigen)
     EXPECT_FALSE(pIndex.startsWith(ordner.dokumente()));
     EXPECT_EQ(QFile::permissions(pIndex) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     // Nor can anyone else enter the folder that holds it.
-    EXPECT_EQ(QFile::permissions(QFileInfo(pIndex).absolutePath())
-                  & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::WriteGroup | QFile::ExeOther | QFile::ExeGroup),
-              QFile::Permissions());
+    EXPECT_EQ(
+        QFile::permissions(QFileInfo(pIndex).absolutePath())
+            & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::WriteGroup | QFile::ExeOther | QFile::ExeGroup),
+        QFile::Permissions());
     QStringList imDatenordner;
     for (QDirIterator it(ordner.daten(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
         imDatenordner << QDir(ordner.daten()).relativeFilePath(it.next());
     imDatenordner.sort();
-    EXPECT_EQ(imDatenordner, (QStringList{"protokolle/p1.json", "protokolle/p2.json", "pruefungen/b1.json", "pruefungen/b2.json"}));
+    EXPECT_EQ(imDatenordner,
+              (QStringList{"protokolle/p1.json", "protokolle/p2.json", "pruefungen/b1.json", "pruefungen/b2.json"}));
 
     // Another data folder at the same temporary folder gets an index of its own.
     EXPECT_NE(ListenIndex::dateiFuer(ordner.wurzel() + QStringLiteral("/Anders/OstrelPruefbuch/protokolle")), pIndex);

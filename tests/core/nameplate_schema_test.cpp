@@ -195,8 +195,7 @@ TEST(NameplateFields, KatalogZeilen)
         {"antrieb_leistung_kw", "Leistung", K::text, S::antrieb, T::antriebLeistung},
         {"antrieb_netzanschluss_v", "Netzanschluss", K::text, S::antrieb, T::antriebNetzanschluss},
         {"antrieb_steuerspannung_v", "Steuerspannung", K::text, S::antrieb, T::antriebSteuerspannung},
-        {"antrieb_torlaufgeschwindigkeit", "Torlaufgeschwindigkeit", K::text, S::antrieb,
-         T::antriebTorlaufgeschwindigkeit},
+        {"antrieb_torlaufgeschwindigkeit", "Torlaufgeschwindigkeit", K::text, S::antrieb, T::antriebTorlaufgeschwindigkeit},
     };
     const auto &katalog = NameplateFields::katalog();
     ASSERT_EQ(katalog.size(), std::size(erwartet));

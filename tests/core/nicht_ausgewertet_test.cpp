@@ -24,7 +24,8 @@ void pruefeNachtraeglich(Dokument dokument, const std::function<void(Dokument &)
     const QString andere = QStringLiteral("Baujahr prüfen: auf dem Schild unleserlich.");
     dokument.zuPruefen = {andere, ersterFehler, zweiterFehler};
     EXPECT_TRUE(Uebernahme::istNichtAusgewertet(ersterFehler));
-    EXPECT_TRUE(zweiterFehler.startsWith(QStringLiteral("Typenschild noch nicht ausgewertet (Keine Verbindung). Das Foto liegt ")))
+    EXPECT_TRUE(
+        zweiterFehler.startsWith(QStringLiteral("Typenschild noch nicht ausgewertet (Keine Verbindung). Das Foto liegt ")))
         << zweiterFehler.toStdString();
     EXPECT_FALSE(Uebernahme::istNichtAusgewertet(andere));
 
@@ -39,19 +40,16 @@ void pruefeNachtraeglich(Dokument dokument, const std::function<void(Dokument &)
 
 TEST(NichtAusgewertet, SpaetereLesungImProtokoll)
 {
-    pruefeNachtraeglich<Pruefprotokoll>(Pruefprotokoll{.id = QStringLiteral("p")}, [](Pruefprotokoll &p) {
-        Uebernahme::inProtokoll(typSchild(), p);
-    });
-    pruefeNachtraeglich<Pruefprotokoll>(Pruefprotokoll{.id = QStringLiteral("p")}, [](Pruefprotokoll &p) {
-        Uebernahme::ohneDurchsicht(typSchild(), p);
-    });
+    pruefeNachtraeglich<Pruefprotokoll>(Pruefprotokoll{.id = QStringLiteral("p")},
+                                        [](Pruefprotokoll &p) { Uebernahme::inProtokoll(typSchild(), p); });
+    pruefeNachtraeglich<Pruefprotokoll>(Pruefprotokoll{.id = QStringLiteral("p")},
+                                        [](Pruefprotokoll &p) { Uebernahme::ohneDurchsicht(typSchild(), p); });
 }
 
 TEST(NichtAusgewertet, SpaetereLesungImPruefbuch)
 {
-    pruefeNachtraeglich<Pruefbuch>(Pruefbuch{.id = QStringLiteral("b")}, [](Pruefbuch &b) {
-        Uebernahme::inPruefbuch(typSchild(), b);
-    });
+    pruefeNachtraeglich<Pruefbuch>(Pruefbuch{.id = QStringLiteral("b")},
+                                   [](Pruefbuch &b) { Uebernahme::inPruefbuch(typSchild(), b); });
 }
 
 } // namespace

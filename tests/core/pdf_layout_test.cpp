@@ -24,7 +24,10 @@ struct Protokoll : Leinwand {
     std::vector<Rechteck> rahmenListe;
     int beschnitten = 0;
 
-    void text(double x, double grundlinie, const QString &t, const TextStil &stil) override { texte.push_back({x, grundlinie, t, stil}); }
+    void text(double x, double grundlinie, const QString &t, const TextStil &stil) override
+    {
+        texte.push_back({x, grundlinie, t, stil});
+    }
     void linie(double, double, double, double, const Strich &) override {}
     void rahmen(const Rechteck &r, const Strich &) override { rahmenListe.push_back(r); }
     void flaeche(const Rechteck &, Farbe) override {}
@@ -62,8 +65,8 @@ TEST(Einpassung, ZuBreiteWerteWerdenKleinerGesetztUndErstBeiSechsPunktUmbrochen)
         const char *name;
         QString text;
         double breite;
-        double groesse;        // expected size
-        int zeilen;            // expected number of lines
+        double groesse; // expected size
+        int zeilen;     // expected number of lines
     };
     const Fall faelle[] = {
         {"passt in eigener Größe", firma, firmaBreite + 0.001, 9, 1},
@@ -124,8 +127,9 @@ TEST(TextLauf, EinzeiligWirdEingepasstUmbrechendFolgtDerBreite)
 
     TextLauf umbrechend(satz + QStringLiteral("\n\nEnde"), neun, Lage::anfang, true);
     const QStringList zeilen = umbrechend.zeilen(schrift::breite(u"Lichtschranke unten", neun));
-    EXPECT_EQ(zeilen, (QStringList{QStringLiteral("Lichtschranke unten"), QStringLiteral("links verschmutzt"), QString(),
-                                   QStringLiteral("Ende")}));
+    EXPECT_EQ(zeilen,
+              (QStringList{QStringLiteral("Lichtschranke unten"), QStringLiteral("links verschmutzt"), QString(),
+                           QStringLiteral("Ende")}));
     EXPECT_DOUBLE_EQ(umbrechend.hoehe(schrift::breite(u"Lichtschranke unten", neun)), 4 * schrift::zeilenhoehe(9));
 
     // A word wider than the line is broken between characters, nothing is lost.
@@ -158,7 +162,8 @@ TEST(TextLauf, RechtsbuendigEndetAnDerRechtenKante)
 TEST(Zeile, FesteKinderNehmenIhreBreiteFlexibleTeilenDenRest)
 {
     const ElementPtr feld = kasten(nullptr, {.breite = 58});
-    Zeile z({flexibel(text(QStringLiteral("a"), neun), 1), fest(feld), flexibel(text(QStringLiteral("b"), neun), 3)}, Lage::mitte);
+    Zeile z({flexibel(text(QStringLiteral("a"), neun), 1), fest(feld), flexibel(text(QStringLiteral("b"), neun), 3)},
+            Lage::mitte);
     const std::vector<double> b = z.breiten(258);
     EXPECT_DOUBLE_EQ(b[1], 58);
     EXPECT_DOUBLE_EQ(b[0], 50);
@@ -190,7 +195,9 @@ ElementPtr block(double hoehe, const QString &name)
 
 Fusszeile fuss(const QString &name)
 {
-    return [name](int seite, int seiten) { return text(QStringLiteral("%1 Seite %2 von %3").arg(name).arg(seite).arg(seiten), neun); };
+    return [name](int seite, int seiten) {
+        return text(QStringLiteral("%1 Seite %2 von %3").arg(name).arg(seite).arg(seiten), neun);
+    };
 }
 
 TEST(Seitensatz, BloeckeFliessenAufNeueSeitenUndFusszeilenZaehlenUeberDieGanzeDatei)
@@ -199,8 +206,9 @@ TEST(Seitensatz, BloeckeFliessenAufNeueSeitenUndFusszeilenZaehlenUeberDieGanzeDa
     const double platz = satz.format().hoehe - satz.format().rand.senkrecht() - schrift::zeilenhoehe(9);
     // Two blocks of 49 % fill the first page; the gap after them does not fit and is not carried
     // to the top of the second page, where the third block starts.
-    const std::vector<ElementPtr> erste{block(platz * 0.49, QStringLiteral("A")), luecke(5), block(platz * 0.49, QStringLiteral("B")),
-                                        luecke(20), block(platz * 0.49, QStringLiteral("C"))};
+    const std::vector<ElementPtr> erste{block(platz * 0.49, QStringLiteral("A")), luecke(5),
+                                        block(platz * 0.49, QStringLiteral("B")), luecke(20),
+                                        block(platz * 0.49, QStringLiteral("C"))};
     EXPECT_EQ(satz.seitenFuer(erste, fuss(QStringLiteral("eins"))), 2);
     EXPECT_TRUE(satz.seiten().empty());
     EXPECT_EQ(satz.fliessen(erste, fuss(QStringLiteral("eins"))), 2);
@@ -212,7 +220,8 @@ TEST(Seitensatz, BloeckeFliessenAufNeueSeitenUndFusszeilenZaehlenUeberDieGanzeDa
 
     std::vector<Protokoll> seiten(3);
     satz.zeichne([&](int n) -> Leinwand & { return seiten[std::size_t(n - 1)]; });
-    EXPECT_EQ(seiten[0].alleTexte(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("eins Seite 1 von 3")}));
+    EXPECT_EQ(seiten[0].alleTexte(),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("eins Seite 1 von 3")}));
     EXPECT_EQ(seiten[1].alleTexte(), (QStringList{QStringLiteral("C"), QStringLiteral("eins Seite 2 von 3")}));
     EXPECT_EQ(seiten[2].alleTexte(), (QStringList{QStringLiteral("D"), QStringLiteral("zwei Seite 3 von 3")}));
     // The footer sits on the bottom margin.
@@ -247,7 +256,9 @@ TEST(Seitensatz, LangeTabellenWerdenZwischenZeilenGeteiltMitWiederholtemKopf)
 TEST(Seitensatz, EinBlockHoeherAlsEineSeiteWirdBeschnittenStattVerloren)
 {
     Seitensatz satz;
-    EXPECT_EQ(satz.fliessen({block(2000, QStringLiteral("riesig")), block(10, QStringLiteral("danach"))}, fuss(QStringLiteral("x"))), 2);
+    EXPECT_EQ(
+        satz.fliessen({block(2000, QStringLiteral("riesig")), block(10, QStringLiteral("danach"))}, fuss(QStringLiteral("x"))),
+        2);
     std::vector<Protokoll> gemalt(2);
     satz.zeichne([&](int n) -> Leinwand & { return gemalt[std::size_t(n - 1)]; });
     EXPECT_EQ(gemalt[0].beschnitten, 1);

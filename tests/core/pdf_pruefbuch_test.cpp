@@ -52,8 +52,8 @@ Pruefnachweis nachweis(int n)
 QStringList bilderAufSeite(const PdfDatei &pdf, int seite)
 {
     const QString n = QString::number(seite);
-    const Werkzeuglauf lauf = werkzeug(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("-f"), n,
-                                                                       QStringLiteral("-l"), n, pdf.pfad()});
+    const Werkzeuglauf lauf = werkzeug(QStringLiteral("pdfimages"),
+                                       {QStringLiteral("-list"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf.pfad()});
     QStringList zeilen = lauf.aus.split(u'\n', Qt::SkipEmptyParts);
     return zeilen.mid(2);
 }
@@ -68,8 +68,8 @@ protected:
         FeldPositionen::aktuell().zuruecksetzen();
         buch = vollesPruefbuch();
         buch.pruefnachweise = {nachweis(1), nachweis(2), nachweis(3), nachweis(4), nachweis(5)};
-        buch.anlagen.push_back(AnlageDokument{.id = QStringLiteral("weg"), .art = AnlageArt::skizze,
-                                              .pfad = QStringLiteral("fotos/lx3kbuch01/anlagen/weg.png")});
+        buch.anlagen.push_back(AnlageDokument{
+            .id = QStringLiteral("weg"), .art = AnlageArt::skizze, .pfad = QStringLiteral("fotos/lx3kbuch01/anlagen/weg.png")});
         ordner.lege(QStringLiteral("fotos/lx3kbuch01/anlagen/lx3kbanl01.png"), png(400, 300, Qt::darkRed, false));
     }
     void TearDown() override { FeldPositionen::aktuell().zuruecksetzen(); }
@@ -95,7 +95,7 @@ TEST_F(PruefbuchPdfTest, VolleAusgabeMitFuenfPruefungenAnlageUndZusatzseite)
         if (zeile.trimmed().isEmpty())
             continue;
         EXPECT_TRUE(zeile.startsWith(QLatin1String("Helvetica"))) << zeile.toStdString();
-        EXPECT_TRUE(zeile.contains(QLatin1String(" no "))) << zeile.toStdString();   // not embedded
+        EXPECT_TRUE(zeile.contains(QLatin1String(" no "))) << zeile.toStdString(); // not embedded
     }
     EXPECT_EQ(pdf.infoFeld(QStringLiteral("Title")), QStringLiteral("Prüfbuch Tor 3 Halle Nord"));
     EXPECT_EQ(pdf.infoFeld(QStringLiteral("Author")), QStringLiteral("OSTREL Montage Service"));
@@ -114,7 +114,7 @@ TEST_F(PruefbuchPdfTest, VolleAusgabeMitFuenfPruefungenAnlageUndZusatzseite)
     const QString kopie2 = gefaltet(pdf.textSeite(8));
     EXPECT_TRUE(kopie2.contains(QStringLiteral("05.03.2025 Prüfer5 Firma5")));
     EXPECT_FALSE(kopie2.contains(QStringLiteral("Massnahme 4")));
-    EXPECT_TRUE(gefaltet(pdf.textSeite(9)).contains(QStringLiteral("A-2024/118")));   // page 7, the copy
+    EXPECT_TRUE(gefaltet(pdf.textSeite(9)).contains(QStringLiteral("A-2024/118"))); // page 7, the copy
     EXPECT_TRUE(gefaltet(pdf.textSeite(11)).contains(QStringLiteral("Teckentrup / DS 45")));
 
     const QString anlage = gefaltet(pdf.textSeite(13));
@@ -181,18 +181,19 @@ TEST_F(PruefbuchPdfTest, ZwischenspeicherNurBeiUnveraenderterAnfrage)
     const int zaehler = PruefbuchPdf::kompositionen();
     const QByteArray zweite = erzeuge();
     EXPECT_EQ(zweite, erste);
-    EXPECT_EQ(zweite.constData(), erste.constData());   // the very same bytes
+    EXPECT_EQ(zweite.constData(), erste.constData()); // the very same bytes
     EXPECT_EQ(PruefbuchPdf::kompositionen(), zaehler);
 
     // An edit, calibration, an image or a moved field each make a new document.
     buch.betreiber = QStringLiteral("Neuer Betreiber");
-    EXPECT_EQ(erzeuge(), erste);   // same change time: the cached document
+    EXPECT_EQ(erzeuge(), erste); // same change time: the cached document
     buch.geaendertAm = Zeitpunkt::lokal(2025, 1, 2);
     const QByteArray geaendert = erzeuge();
     EXPECT_TRUE(gefaltet(PdfDatei(geaendert).textSeite(1)).contains(QStringLiteral("Neuer Betreiber")));
     EXPECT_NE(erzeuge(true), geaendert);
     EXPECT_NE(erzeuge(true, png(10, 10, Qt::blue, true)), geaendert);
-    FeldPositionen::aktuell().setze(QStringLiteral("betreiber"), FeldPositionen::aktuell().of(QStringLiteral("betreiber"))->verschoben(0, 0.1));
+    FeldPositionen::aktuell().setze(QStringLiteral("betreiber"),
+                                    FeldPositionen::aktuell().of(QStringLiteral("betreiber"))->verschoben(0, 0.1));
     const int vorher = PruefbuchPdf::kompositionen();
     erzeuge(true, png(10, 10, Qt::blue, true));
     EXPECT_EQ(PruefbuchPdf::kompositionen(), vorher + 1);
@@ -234,7 +235,8 @@ TEST_F(PruefbuchPdfTest, ZuBreiteWerteWerdenKleinerGesetztUndNurWasAuchDannNicht
 {
     // The operator's field is 0.66 of the page wide: this is too wide at 9 pt, not at 6 pt.
     const double feld = 0.66 * 595.28;
-    buch.betreiber = QStringLiteral("Tormeister Bauelemente GmbH, Niederlassung Westfalen-Lippe, Hauptverwaltung und Kundendienst ENDE");
+    buch.betreiber =
+        QStringLiteral("Tormeister Bauelemente GmbH, Niederlassung Westfalen-Lippe, Hauptverwaltung und Kundendienst ENDE");
     ASSERT_GT(pdf::schrift::breite(buch.betreiber, 9, false), feld);
     ASSERT_LT(pdf::schrift::breite(buch.betreiber, 6, false), feld);
     buch.betriebsort = QStringLiteral("Anfang ") + QStringLiteral("Langer Ort ").repeated(40) + QStringLiteral("SCHLUSS");
@@ -253,7 +255,7 @@ TEST_F(PruefbuchPdfTest, BeschaedigteVorlageScheitertUndDerNaechsteAufrufVersuch
 {
     pdf::PruefbuchVorlage::ersetzen(QByteArray("kein PDF"));
     EXPECT_THROW(synchron(PruefbuchPdf::seitenBild(1)), pdf::PdfFehler);
-    buch.geaendertAm = Zeitpunkt::lokal(2026, 1, 1);   // not the document another test left in the cache
+    buch.geaendertAm = Zeitpunkt::lokal(2026, 1, 1); // not the document another test left in the cache
     EXPECT_THROW(erzeuge(), pdf::PdfFehler);
     pdf::PruefbuchVorlage::ersetzen(std::nullopt);
     EXPECT_TRUE(synchron(PruefbuchPdf::seitenBild(1)));
@@ -281,11 +283,13 @@ TEST_F(PruefbuchPdfTest, BefehlSchreibtDasPruefbuchUnterDemNamenDerVorschau)
     QDir().mkpath(arbeit);
     QProcess prozess;
     prozess.setWorkingDirectory(arbeit);
-    prozess.start(QStringLiteral(OSTREL_CLI), {QStringLiteral("pdf"), QStringLiteral("pruefbuch"), buch.id,
-                                                QStringLiteral("--unterschrift"), QStringLiteral("--kalibrierung")});
+    prozess.start(QStringLiteral(OSTREL_CLI),
+                  {QStringLiteral("pdf"), QStringLiteral("pruefbuch"), buch.id, QStringLiteral("--unterschrift"),
+                   QStringLiteral("--kalibrierung")});
     ASSERT_TRUE(prozess.waitForFinished(300'000));
     ASSERT_EQ(prozess.exitCode(), 0) << prozess.readAllStandardError().toStdString();
-    const QString ziel = QDir(arbeit).filePath(QStringLiteral("Pruefbuch_Tor_3_Halle_Nord_Hafenstrasse_7_48155_Muenster_2024-05-17.pdf"));
+    const QString ziel =
+        QDir(arbeit).filePath(QStringLiteral("Pruefbuch_Tor_3_Halle_Nord_Hafenstrasse_7_48155_Muenster_2024-05-17.pdf"));
     EXPECT_EQ(QString::fromUtf8(prozess.readAllStandardOutput()).trimmed(), ziel);
     QFile datei(ziel);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));

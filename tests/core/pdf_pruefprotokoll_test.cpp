@@ -7,8 +7,8 @@
 #include "pdf/pruefprotokoll_pdf.h"
 
 #include <QBuffer>
-#include <QSet>
 #include <QPainter>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,9 @@ QString anzahlNachUmfang(const QString &text)
 QStringList bilderAufSeite(const PdfDatei &pdf, int seite)
 {
     const QString n = QString::number(seite);
-    const QString liste =
-        werkzeug(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf.pfad()}).aus;
+    const QString liste = werkzeug(QStringLiteral("pdfimages"),
+                                   {QStringLiteral("-list"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf.pfad()})
+                              .aus;
     QStringList arten;
     for (const QString &z : liste.split(u'\n').mid(2)) {
         const QStringList spalten = z.simplified().split(u' ');
@@ -87,7 +88,8 @@ TEST_F(PruefprotokollPdfTest, VollesProtokollMitBildernBestehtAlleLeserpruefunge
     ordner.lege(QStringLiteral("fotos/lx3k9a2b1c/anlagen/lx3k9b0001.png"), png(1400, 1000, Qt::black, false));
     ordner.lege(QStringLiteral("fotos/lx3k9a2b1c/anlagen/lx3k9b0002.png"), png(900, 1200, Qt::red, false));
 
-    const QByteArray bytes = synchron(PruefprotokollPdf::erzeugeSammlung({p}, png(400, 300, Qt::blue, true), png(1400, 400, Qt::black, true)));
+    const QByteArray bytes =
+        synchron(PruefprotokollPdf::erzeugeSammlung({p}, png(400, 300, Qt::blue, true), png(1400, 400, Qt::black, true)));
     const PdfDatei pdf(bytes);
 
     const Werkzeuglauf check = pdf.qpdfCheck();
@@ -106,24 +108,48 @@ TEST_F(PruefprotokollPdfTest, VollesProtokollMitBildernBestehtAlleLeserpruefunge
     // Main sheet, extra-data sheet, two attachment pages.
     ASSERT_EQ(pdf.seiten(), 4);
     const QString haupt = gefaltet(pdf.textSeite(1));
-    for (const char *erwartet :
-         {"Prüfprotokoll für kraftbetätigte Tore und Türen", "Auftrag-Nr.: A-2024/117 Tor-Nr. 12", "Hersteller der Anlage Hörmann KG",
-          "Name und Anschrift des Betreibers", "Müller Tore GmbH", "Hafenstraße 7", "48155 Münster", "Telefon: 0251 98765",
-          "Flügelgewicht in kg", "Datum: 17.05.2024", "Antrieb: Hörmann", "Steuerspg. V: 24",
-          "DIN 18650 Teil 1", "PrüfVO der Bundesländer.", "7. Bericht im Prüfbogen mit Hinweisen auf Defekte, soweit sie erkennbar sind",
-          "Wartungs- / Funktionsprüfung", "3.2 Elektromagnetische Verriegelung", "erledigt", "Sicherheitsprüfung (Überprüfung der",
-          "Kraft Messung Max. 400 N", "Dynamische Zeit (Max. 0,75s) in ms", "Akku erneuert Funkübertragung:",
-          "Festgestellte Mängel:", "Feder links \"angerissen\"", "Beseitigte Mängel:", "Prüfplakette erhalten",
-          "Prüfbericht besteht aus dieser Seite 2 + 2 Anl.", "Arbeiten durchgeführt von:", "Jonas Brenner", "Anna Müller",
-          "Name in Druckbuchstaben Unterschrift", "Sicher durch jede Tür · www.ostrel-montage.de",
-          "Müller Tore GmbH · Tor 12 · Seite 1 von 4", "Industriestraße 12 · 48155 Münster"})
+    for (const char *erwartet : {"Prüfprotokoll für kraftbetätigte Tore und Türen",
+                                 "Auftrag-Nr.: A-2024/117 Tor-Nr. 12",
+                                 "Hersteller der Anlage Hörmann KG",
+                                 "Name und Anschrift des Betreibers",
+                                 "Müller Tore GmbH",
+                                 "Hafenstraße 7",
+                                 "48155 Münster",
+                                 "Telefon: 0251 98765",
+                                 "Flügelgewicht in kg",
+                                 "Datum: 17.05.2024",
+                                 "Antrieb: Hörmann",
+                                 "Steuerspg. V: 24",
+                                 "DIN 18650 Teil 1",
+                                 "PrüfVO der Bundesländer.",
+                                 "7. Bericht im Prüfbogen mit Hinweisen auf Defekte, soweit sie erkennbar sind",
+                                 "Wartungs- / Funktionsprüfung",
+                                 "3.2 Elektromagnetische Verriegelung",
+                                 "erledigt",
+                                 "Sicherheitsprüfung (Überprüfung der",
+                                 "Kraft Messung Max. 400 N",
+                                 "Dynamische Zeit (Max. 0,75s) in ms",
+                                 "Akku erneuert Funkübertragung:",
+                                 "Festgestellte Mängel:",
+                                 "Feder links \"angerissen\"",
+                                 "Beseitigte Mängel:",
+                                 "Prüfplakette erhalten",
+                                 "Prüfbericht besteht aus dieser Seite 2 + 2 Anl.",
+                                 "Arbeiten durchgeführt von:",
+                                 "Jonas Brenner",
+                                 "Anna Müller",
+                                 "Name in Druckbuchstaben Unterschrift",
+                                 "Sicher durch jede Tür · www.ostrel-montage.de",
+                                 "Müller Tore GmbH · Tor 12 · Seite 1 von 4",
+                                 "Industriestraße 12 · 48155 Münster"})
         EXPECT_TRUE(haupt.contains(QString::fromUtf8(erwartet))) << erwartet;
 
     const QString zusatz = gefaltet(pdf.textSeite(2));
     EXPECT_TRUE(zusatz.contains(QStringLiteral("Zusatzdatenblatt zum Prüfprotokoll")));
     EXPECT_TRUE(zusatz.contains(QStringLiteral("Tor 12 · ISO 45 · Auftrag A-2024/117 · Müller Tore GmbH")));
     // Sorted by label: Achse, Größe, Zulassung.
-    EXPECT_TRUE(zusatz.contains(QStringLiteral("Bezeichnung Wert Achse links Größe 2,5 m × 2 m Zulassung Z-55"))) << zusatz.toStdString();
+    EXPECT_TRUE(zusatz.contains(QStringLiteral("Bezeichnung Wert Achse links Größe 2,5 m × 2 m Zulassung Z-55")))
+        << zusatz.toStdString();
     EXPECT_TRUE(gefaltet(pdf.textSeite(3)).contains(QStringLiteral("Anlage 1: Skizze 17.05.2024")));
     EXPECT_TRUE(gefaltet(pdf.textSeite(3)).contains(QStringLiteral("Lichtschranke unten links")));
     EXPECT_TRUE(gefaltet(pdf.textSeite(4)).contains(QStringLiteral("Anlage 2: Mangel")));
@@ -131,7 +157,7 @@ TEST_F(PruefprotokollPdfTest, VollesProtokollMitBildernBestehtAlleLeserpruefunge
 
     // Logo, fitter's signature, stamp and customer signature, each with its soft mask but the logo.
     EXPECT_EQ(bilderAufSeite(pdf, 1).size(), 7) << bilderAufSeite(pdf, 1).join(u',').toStdString();
-    EXPECT_EQ(bilderAufSeite(pdf, 3).size(), 2);   // logo, sketch
+    EXPECT_EQ(bilderAufSeite(pdf, 3).size(), 2); // logo, sketch
 }
 
 TEST_F(PruefprotokollPdfTest, UmfangZaehltDieSeitenDesBerichtsUndDieGelistetenAnlagen)
@@ -140,8 +166,8 @@ TEST_F(PruefprotokollPdfTest, UmfangZaehltDieSeitenDesBerichtsUndDieGelistetenAn
         const char *name;
         bool zusatzImPdf;
         bool zusatzGefuellt;
-        int anlagen;      // listed in the report
-        int dateien;      // of which an image was read
+        int anlagen; // listed in the report
+        int dateien; // of which an image was read
         const char *umfang;
         int seiten;
     };
@@ -162,7 +188,8 @@ TEST_F(PruefprotokollPdfTest, UmfangZaehltDieSeitenDesBerichtsUndDieGelistetenAn
         PruefprotokollPdfEingabe e = eingabe({});
         for (int i = 0; i < f.anlagen; ++i) {
             const QString id = QStringLiteral("a%1").arg(i);
-            p.anlagen.push_back(AnlageDokument{.id = id, .art = AnlageArt::foto, .pfad = QStringLiteral("fotos/p1/anlagen/%1.png").arg(id)});
+            p.anlagen.push_back(
+                AnlageDokument{.id = id, .art = AnlageArt::foto, .pfad = QStringLiteral("fotos/p1/anlagen/%1.png").arg(id)});
             // The first listed attachment is the one whose file is missing.
             if (i >= f.anlagen - f.dateien)
                 e.anlagen[QStringLiteral("p1/") + id] = png(200, 150, Qt::black, false);
@@ -196,10 +223,9 @@ TEST_F(PruefprotokollPdfTest, SammlungZaehltSeitenUeberDieGanzeDatei)
     const PdfDatei pdf(PruefprotokollPdf::komponiere(eingabe(liste)));
     ASSERT_EQ(pdf.seiten(), 4);
     EXPECT_EQ(pdf.infoFeld(QStringLiteral("Title")), QStringLiteral("Prüfprotokolle Hafen AG (3 Tore)"));
-    const QString erwartet[] = {QStringLiteral("Hafen AG · Tor 1 · Seite 1 von 4"),
-                                QStringLiteral("Stadtwerke Münster · Tor 2 · Seite 2 von 4"),
-                                QStringLiteral("Stadtwerke Münster · Tor 2 · Seite 3 von 4"),
-                                QStringLiteral("Stadtwerke Münster · 3b · Seite 4 von 4")};
+    const QString erwartet[] = {
+        QStringLiteral("Hafen AG · Tor 1 · Seite 1 von 4"), QStringLiteral("Stadtwerke Münster · Tor 2 · Seite 2 von 4"),
+        QStringLiteral("Stadtwerke Münster · Tor 2 · Seite 3 von 4"), QStringLiteral("Stadtwerke Münster · 3b · Seite 4 von 4")};
     for (int s = 1; s <= 4; ++s)
         EXPECT_TRUE(gefaltet(pdf.textSeite(s)).contains(erwartet[s - 1])) << s;
     // Each report starts on a page of its own, with its own main sheet.
@@ -243,17 +269,20 @@ TEST_F(PruefprotokollPdfTest, UnlesbareBilderBringenDieKompositionNichtZuFall)
     ASSERT_EQ(pdf.seiten(), 2);
     EXPECT_TRUE(gefaltet(pdf.textSeite(2)).contains(QStringLiteral("Anlage 1: Skizze")));
     EXPECT_TRUE(gefaltet(pdf.textSeite(2)).contains(QStringLiteral("Das Bild dieser Anlage lässt sich nicht darstellen.")));
-    EXPECT_EQ(bilderAufSeite(pdf, 1).size(), 1);   // the logo alone
+    EXPECT_EQ(bilderAufSeite(pdf, 1).size(), 1); // the logo alone
 }
 
 TEST_F(PruefprotokollPdfTest, FehlendeDateienLassenSlotUndSeiteLeer)
 {
     Pruefprotokoll p = schlichtesProtokoll(QStringLiteral("p1"));
     p.unterschriftKundePfad = QStringLiteral("fotos/p1/anlagen/unterschrift_kunde.png");
-    p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("a1"), .art = AnlageArt::skizze, .pfad = QStringLiteral("fotos/p1/anlagen/a1.png")});
+    p.anlagen.push_back(
+        AnlageDokument{.id = QStringLiteral("a1"), .art = AnlageArt::skizze, .pfad = QStringLiteral("fotos/p1/anlagen/a1.png")});
     // A stored path that would leave the data folder counts as missing.
-    p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("a2"), .art = AnlageArt::foto, .pfad = QStringLiteral("../../geheim.png")});
-    p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("a3"), .art = AnlageArt::mangel, .pfad = QStringLiteral("fotos/p1/anlagen/a3.png")});
+    p.anlagen.push_back(
+        AnlageDokument{.id = QStringLiteral("a2"), .art = AnlageArt::foto, .pfad = QStringLiteral("../../geheim.png")});
+    p.anlagen.push_back(
+        AnlageDokument{.id = QStringLiteral("a3"), .art = AnlageArt::mangel, .pfad = QStringLiteral("fotos/p1/anlagen/a3.png")});
     ordner.lege(QStringLiteral("fotos/p1/anlagen/a3.png"), png(300, 200, Qt::black, false));
     QFile geheim(QDir(ordner.dokumente()).filePath(QStringLiteral("../geheim.png")));
     ASSERT_TRUE(geheim.open(QIODevice::WriteOnly));
@@ -295,7 +324,8 @@ TEST_F(PruefprotokollPdfTest, EinBildMitVielenVerweisenWirdEinmalEingebettet)
     Pruefprotokoll p = schlichtesProtokoll(QStringLiteral("p1"));
     for (int i = 0; i < 6; ++i) {
         const QString datei = i == 5 ? QStringLiteral("kopie") : QStringLiteral("a");
-        p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("v%1").arg(i), .art = AnlageArt::foto,
+        p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("v%1").arg(i),
+                                           .art = AnlageArt::foto,
                                            .pfad = QStringLiteral("fotos/p1/anlagen/%1.png").arg(datei)});
     }
 
@@ -321,13 +351,16 @@ TEST_F(PruefprotokollPdfTest, ZuGrosseBilddateienWerdenNichtGelesen)
     legeMitGroesse(QStringLiteral("fotos/p1/anlagen/unterschrift_kunde.png"), grenze + 1);
     Pruefprotokoll p = schlichtesProtokoll(QStringLiteral("p1"));
     p.unterschriftKundePfad = QStringLiteral("fotos/p1/anlagen/unterschrift_kunde.png");
-    p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("g"), .art = AnlageArt::foto, .pfad = QStringLiteral("fotos/p1/anlagen/gross.png")});
-    p.anlagen.push_back(AnlageDokument{.id = QStringLiteral("k"), .art = AnlageArt::foto, .pfad = QStringLiteral("fotos/p1/anlagen/grenze.png")});
+    p.anlagen.push_back(
+        AnlageDokument{.id = QStringLiteral("g"), .art = AnlageArt::foto, .pfad = QStringLiteral("fotos/p1/anlagen/gross.png")});
+    p.anlagen.push_back(
+        AnlageDokument{.id = QStringLiteral("k"), .art = AnlageArt::foto, .pfad = QStringLiteral("fotos/p1/anlagen/grenze.png")});
 
     const PdfDatei pdf(synchron(PruefprotokollPdf::erzeugeSammlung({p})));
     ASSERT_EQ(pdf.seiten(), 3);
     EXPECT_EQ(bilderAufSeite(pdf, 1).size(), 1); // the logo; the signature is left out
-    EXPECT_TRUE(gefaltet(pdf.textSeite(2)).contains(QStringLiteral("Das Bild dieser Anlage ist größer als 32 MB und wird nicht gedruckt.")));
+    EXPECT_TRUE(gefaltet(pdf.textSeite(2))
+                    .contains(QStringLiteral("Das Bild dieser Anlage ist größer als 32 MB und wird nicht gedruckt.")));
     // At the limit the file is read: the PNG with zeros after it still shows.
     EXPECT_FALSE(gefaltet(pdf.textSeite(3)).contains(QStringLiteral("Das Bild dieser Anlage")));
 }
@@ -337,7 +370,8 @@ TEST_F(PruefprotokollPdfTest, LangesZusatzblattFliesstWeiterUndWirdMitgezaehlt)
     Pruefprotokoll p = schlichtesProtokoll(QStringLiteral("p1"));
     p.zusatzangabenImPdf = true;
     for (int i = 0; i < 80; ++i)
-        p.stammdatenZusatz.push_back({QStringLiteral("Angabe %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Wert %1").arg(i)});
+        p.stammdatenZusatz.push_back(
+            {QStringLiteral("Angabe %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Wert %1").arg(i)});
     const PdfDatei pdf(PruefprotokollPdf::komponiere(eingabe({p})));
     ASSERT_EQ(pdf.seiten(), 3);
     EXPECT_EQ(anzahlNachUmfang(pdf.textSeite(1)), QStringLiteral("3"));
@@ -376,8 +410,8 @@ Pruefprotokoll langesProtokoll(const QString &id, const QString &merkmal)
 
 QStringList langeWerte(const Pruefprotokoll &p)
 {
-    return {p.hersteller, p.typ, p.produktNr, p.beschlag, p.pruefer, p.antriebHersteller, p.antriebTyp, p.betreiberName,
-            p.kraftMessungN, p.firma};
+    return {p.hersteller,        p.typ,        p.produktNr,     p.beschlag,      p.pruefer,
+            p.antriebHersteller, p.antriebTyp, p.betreiberName, p.kraftMessungN, p.firma};
 }
 
 TEST_F(PruefprotokollPdfTest, LangeWerteStehenGanzImPdfEinzelnUndInDerSammlung)

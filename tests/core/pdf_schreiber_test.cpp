@@ -18,8 +18,9 @@ namespace {
 QImage gerendert(const PdfDatei &pdf)
 {
     const QString ziel = QDir(QFileInfo(pdf.pfad()).absolutePath()).filePath(QStringLiteral("seite"));
-    werkzeug(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                          pdf.pfad(), ziel});
+    werkzeug(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf.pfad(), ziel});
     return QImage(ziel + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -54,9 +55,9 @@ TEST(PdfSchreiber, BilderLandenAnIhrerStelleMitMaskeUndVorkomprimiertemRaster)
     EXPECT_TRUE(pdf.text().contains(QStringLiteral("Größe")));
     const QImage bild = gerendert(pdf);
     ASSERT_EQ(bild.size(), QSize(200, 100));
-    EXPECT_EQ(qGray(bild.pixel(10, 10)), 0);       // raster, left half: black
-    EXPECT_EQ(qGray(bild.pixel(90, 10)), 255);     // raster, right half: white
-    EXPECT_EQ(bild.pixel(120, 75), qRgb(255, 255, 255));   // transparent half shows the page
+    EXPECT_EQ(qGray(bild.pixel(10, 10)), 0);             // raster, left half: black
+    EXPECT_EQ(qGray(bild.pixel(90, 10)), 255);           // raster, right half: white
+    EXPECT_EQ(bild.pixel(120, 75), qRgb(255, 255, 255)); // transparent half shows the page
     EXPECT_EQ(bild.pixel(180, 75), qRgb(255, 0, 0));
 }
 

@@ -26,7 +26,9 @@ TEST(Latin1Sicher, ErsetztWasDieStandardschriftNichtKennt)
         {u"Daumen \U0001F44D hoch", u"Daumen ? hoch"},
         {u"\u0141\u00F3d\u017A \u4E2D", u"?\u00F3d? ?"},
         // A lone surrogate half is no character either.
-        {u"a\xD83D" u"b", u"a?b"},
+        {u"a\xD83D"
+         u"b",
+         u"a?b"},
         {u"Zeile 1\nZeile 2\t\u00FF", u"Zeile 1\nZeile 2\t\u00FF"},
     };
     for (const Fall &f : faelle)

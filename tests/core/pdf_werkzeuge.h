@@ -40,11 +40,17 @@ public:
 
     Werkzeuglauf qpdfCheck() const { return werkzeug(QStringLiteral("qpdf"), {QStringLiteral("--check"), m_pfad}); }
     // Layout mode keeps the rows of the form together, as a reader sees them.
-    QString text() const { return werkzeug(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pfad, QStringLiteral("-")}).aus; }
+    QString text() const
+    {
+        return werkzeug(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pfad, QStringLiteral("-")}).aus;
+    }
     QString textSeite(int seite) const
     {
         const QString n = QString::number(seite);
-        return werkzeug(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, m_pfad, QStringLiteral("-")}).aus;
+        return werkzeug(
+                   QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, m_pfad, QStringLiteral("-")})
+            .aus;
     }
     // In the order the file draws its texts: the lines of one wrapped value follow one another.
     QString textInZeichenfolge() const

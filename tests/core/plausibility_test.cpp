@@ -38,7 +38,7 @@ const char *const gleichAuftrag = "!Identisch mit der Auftrags-Nr.. Diese Nummer
 struct Fall {
     const char *name;
     Werte werte;
-    Hinweise hinweise;   // fields not listed must stay without notes
+    Hinweise hinweise; // fields not listed must stay without notes
 };
 
 const Fall faelle[] = {
@@ -73,9 +73,7 @@ const Fall faelle[] = {
     {"Hörmann-Schild ohne Umlaut gelesen",
      {{"hersteller", "Hormann"}, {"auftrags_nr_tor", "13663929"}},
      {{"auftrags_nr_tor", {format}}}},
-    {"Hersteller leer gelesen",
-     {{"hersteller", "  "}, {"auftrags_nr_tor", "13663929"}},
-     {{"auftrags_nr_tor", {format}}}},
+    {"Hersteller leer gelesen", {{"hersteller", "  "}, {"auftrags_nr_tor", "13663929"}}, {{"auftrags_nr_tor", {format}}}},
     {"Feder mit Blank auf der falschen Seite",
      {{"feder_links", "R 218"}, {"feder_rechts", "r222"}},
      {{"feder_links", {vertauschtLinks}}}},
@@ -96,15 +94,18 @@ const Fall faelle[] = {
     {"Federspannung ohne Zahl", {{"federspannung_min", "ca."}, {"federspannung_max", "-"}}, {}},
     {"Breite in Zentimetern",
      {{"breite_mm", "367"}, {"hoehe_mm", "500"}},
-     {{"breite_mm", {"!Breite von 367 mm liegt außerhalb des plausiblen Bereichs (500 bis 12000 mm). Steht der Wert "
-                     "vielleicht in cm?"}}}},
+     {{"breite_mm",
+       {"!Breite von 367 mm liegt außerhalb des plausiblen Bereichs (500 bis 12000 mm). Steht der Wert "
+        "vielleicht in cm?"}}}},
     {"Maße werden vor dem Vergleich gerundet",
      {{"breite_mm", "499,5"}, {"hoehe_mm", "12000,5 mm"}},
-     {{"hoehe_mm", {"!Höhe von 12001 mm liegt außerhalb des plausiblen Bereichs (500 bis 12000 mm). Steht der Wert "
-                    "vielleicht in cm?"}}}},
+     {{"hoehe_mm",
+       {"!Höhe von 12001 mm liegt außerhalb des plausiblen Bereichs (500 bis 12000 mm). Steht der Wert "
+        "vielleicht in cm?"}}}},
     {"Maße an den Grenzen", {{"breite_mm", "12000"}, {"hoehe_mm", "3.670"}}, {}},
     {"Gewicht zu klein", {{"gewicht_kg", "12"}}, {{"gewicht_kg", {"!Gewicht von 12.0 kg ist für ein Torblatt unplausibel."}}}},
-    {"Gewicht mit Nachkommastelle", {{"gewicht_kg", "3000,5 kg"}},
+    {"Gewicht mit Nachkommastelle",
+     {{"gewicht_kg", "3000,5 kg"}},
      {{"gewicht_kg", {"!Gewicht von 3000.5 kg ist für ein Torblatt unplausibel."}}}},
     {"Gewicht an der unteren Grenze", {{"gewicht_kg", "15"}}, {}},
     {"Gewicht an der oberen Grenze", {{"gewicht_kg", "3000 kg"}}, {}},
@@ -118,9 +119,7 @@ const Fall faelle[] = {
     {"Baujahr als Datum", {{"baujahr", "12.05.2019"}}, {}},
     {"Beschlag mit Blank", {{"beschlagsart", "L 2"}}, {}},
     {"Beschlag als Wort", {{"beschlagsart", "Normal"}}, {{"beschlagsart", {beschlag}}}},
-    {"Serien-Nr. gleich Tor-Nr.",
-     {{"serien_nr", "003"}, {"tor_nr", "003"}},
-     {{"serien_nr", {gleichTor}}}},
+    {"Serien-Nr. gleich Tor-Nr.", {{"serien_nr", "003"}, {"tor_nr", "003"}}, {{"serien_nr", {gleichTor}}}},
     {"Serien-Nr. gleich Produkt- und Auftrags-Nr.",
      {{"auftrags_nr_tor", "02-13663929"}, {"produkt_nr", "02-13663929"}, {"serien_nr", "02-13663929"}},
      {{"serien_nr", {gleichProdukt, gleichAuftrag}}}},

@@ -26,7 +26,10 @@ using PrivaterOrdner::Art;
 
 namespace {
 
-QByteArray n(const QString &pfad) { return QFile::encodeName(pfad); }
+QByteArray n(const QString &pfad)
+{
+    return QFile::encodeName(pfad);
+}
 
 mode_t modusVon(const QString &pfad)
 {
@@ -94,7 +97,10 @@ struct Vorgefunden {
     QString grund;
 };
 
-void PrintTo(const Vorgefunden &v, std::ostream *aus) { *aus << v.name; }
+void PrintTo(const Vorgefunden &v, std::ostream *aus)
+{
+    *aus << v.name;
+}
 
 class PrivaterOrdnerVorgefunden : public ::testing::TestWithParam<Vorgefunden> {
 protected:
@@ -123,27 +129,27 @@ TEST_P(PrivaterOrdnerVorgefunden, WirdAbgelehntUndBleibtWieEsIst)
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, PrivaterOrdnerVorgefunden,
-    ::testing::Values(
-        Vorgefunden{"FuerAlleOffen", [](const QString &p, const QString &) { ordnerMitModus(p, 0777); },
-                    QStringLiteral("ist auch für andere Benutzer zugänglich")},
-        Vorgefunden{"FuerAlleBeschreibbar", [](const QString &p, const QString &) { ordnerMitModus(p, 0733); },
-                    QStringLiteral("ist auch für andere Benutzer zugänglich")},
-        Vorgefunden{"FuerDieGruppeBeschreibbar", [](const QString &p, const QString &) { ordnerMitModus(p, 0770); },
-                    QStringLiteral("ist auch für andere Benutzer zugänglich")},
-        Vorgefunden{"VerknuepfungAufPrivatenOrdner",
-                    [](const QString &p, const QString &w) {
-                        ordnerMitModus(w + QStringLiteral("/ziel"), 0700);
-                        ASSERT_EQ(::symlink(n(w + QStringLiteral("/ziel")).constData(), n(p).constData()), 0);
-                    },
-                    QStringLiteral("ist eine Verknüpfung oder Datei statt eines Ordners")},
-        Vorgefunden{"VerknuepfungInsLeere",
-                    [](const QString &p, const QString &w) {
-                        ordnerMitModus(w + QStringLiteral("/ziel"), 0700);
-                        ASSERT_EQ(::symlink(n(w + QStringLiteral("/ziel/probe")).constData(), n(p).constData()), 0);
-                    },
-                    QStringLiteral("ist eine Verknüpfung oder Datei statt eines Ordners")},
-        Vorgefunden{"Fifo", [](const QString &p, const QString &) { ASSERT_EQ(::mkfifo(n(p).constData(), 0600), 0); },
-                    QStringLiteral("ist eine Verknüpfung oder Datei statt eines Ordners")}),
+    ::testing::Values(Vorgefunden{"FuerAlleOffen", [](const QString &p, const QString &) { ordnerMitModus(p, 0777); },
+                                  QStringLiteral("ist auch für andere Benutzer zugänglich")},
+                      Vorgefunden{"FuerAlleBeschreibbar", [](const QString &p, const QString &) { ordnerMitModus(p, 0733); },
+                                  QStringLiteral("ist auch für andere Benutzer zugänglich")},
+                      Vorgefunden{"FuerDieGruppeBeschreibbar", [](const QString &p, const QString &) { ordnerMitModus(p, 0770); },
+                                  QStringLiteral("ist auch für andere Benutzer zugänglich")},
+                      Vorgefunden{"VerknuepfungAufPrivatenOrdner",
+                                  [](const QString &p, const QString &w) {
+                                      ordnerMitModus(w + QStringLiteral("/ziel"), 0700);
+                                      ASSERT_EQ(::symlink(n(w + QStringLiteral("/ziel")).constData(), n(p).constData()), 0);
+                                  },
+                                  QStringLiteral("ist eine Verknüpfung oder Datei statt eines Ordners")},
+                      Vorgefunden{"VerknuepfungInsLeere",
+                                  [](const QString &p, const QString &w) {
+                                      ordnerMitModus(w + QStringLiteral("/ziel"), 0700);
+                                      ASSERT_EQ(::symlink(n(w + QStringLiteral("/ziel/probe")).constData(), n(p).constData()), 0);
+                                  },
+                                  QStringLiteral("ist eine Verknüpfung oder Datei statt eines Ordners")},
+                      Vorgefunden{"Fifo",
+                                  [](const QString &p, const QString &) { ASSERT_EQ(::mkfifo(n(p).constData(), 0600), 0); },
+                                  QStringLiteral("ist eine Verknüpfung oder Datei statt eines Ordners")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PrivaterOrdner, LegtOrdnerNurFuerDenBenutzerAn)
@@ -183,10 +189,12 @@ TEST(PrivaterOrdner, OhneUeberschreibungImEigenenOrdnerDesSystemTemp)
     const Umgebung cache("XDG_CACHE_HOME", ordner.wurzel() + QStringLiteral("/cache"));
 
     const QString eigen = system + QStringLiteral("/ostrel-%1").arg(::geteuid());
-    EXPECT_EQ(PrivaterOrdner::anlegen(Art::kurzlebig, QStringLiteral("ostrel_vorschau")), eigen + QStringLiteral("/ostrel_vorschau"));
+    EXPECT_EQ(PrivaterOrdner::anlegen(Art::kurzlebig, QStringLiteral("ostrel_vorschau")),
+              eigen + QStringLiteral("/ostrel_vorschau"));
     EXPECT_EQ(modusVon(eigen) & 07777, mode_t(0700));
     EXPECT_EQ(modusVon(eigen + QStringLiteral("/ostrel_vorschau")) & 07777, mode_t(0700));
-    EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QFileInfo(eigen).fileName()});
+    EXPECT_EQ(QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QFileInfo(eigen).fileName()});
 
     const QString zwischen = PrivaterOrdner::anlegen(Art::zwischenspeicher, QStringLiteral("ostrel-listen"));
     EXPECT_TRUE(zwischen.startsWith(ordner.wurzel() + QStringLiteral("/cache/"))) << qPrintable(zwischen);
@@ -256,8 +264,8 @@ QByteArray kleineVorlage()
     pdf += "xref\n0 " + QByteArray::number(objekte.size() + 1) + "\n0000000000 65535 f \n";
     for (const qsizetype stelle : stellen)
         pdf += QByteArray::number(stelle).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objekte.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref)
-           + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objekte.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -277,15 +285,15 @@ protected:
     test::TestOrdner ordner;
     const QByteArray vorlage = kleineVorlage();
     const QString cache = ordner.wurzel() + QStringLiteral("/cache");
-    const QString seitenOrdner =
-        cache + QStringLiteral("/pruefbuch_vorlage_") + QString::fromLatin1(QCryptographicHash::hash(vorlage, QCryptographicHash::Sha256).toHex());
+    const QString seitenOrdner = cache + QStringLiteral("/pruefbuch_vorlage_")
+        + QString::fromLatin1(QCryptographicHash::hash(vorlage, QCryptographicHash::Sha256).toHex());
 
     // A cache of the template with a page of someone else's making.
     void pflanzeSeite(mode_t modus) const
     {
         ordnerMitModus(seitenOrdner, modus);
-        for (const auto &[name, inhalt] : {std::pair{QStringLiteral("/seiten"), QByteArray("1")},
-                                           std::pair{QStringLiteral("/seite_1.png"), rotesBild()}}) {
+        for (const auto &[name, inhalt] :
+             {std::pair{QStringLiteral("/seiten"), QByteArray("1")}, std::pair{QStringLiteral("/seite_1.png"), rotesBild()}}) {
             QFile f(seitenOrdner + name);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(inhalt);
@@ -304,7 +312,8 @@ TEST_F(VorlagenCache, FremderCacheWirdNichtGelesenNochBeschrieben)
         const std::vector<pdf::VorlagenSeite> seiten = pdf::PruefbuchVorlage::rendere(vorlage, cache);
         ASSERT_EQ(seiten.size(), 1u);
         EXPECT_NE(seiten[0].png, rotesBild());
-        EXPECT_EQ(QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QFileInfo(seitenOrdner).fileName()});
+        EXPECT_EQ(QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QFileInfo(seitenOrdner).fileName()});
     }
     // Inside a private cache folder, a page folder open to others is not believed either.
     QDir(cache).removeRecursively();

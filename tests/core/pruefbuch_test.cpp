@@ -1,5 +1,5 @@
-#include "qt_ausgabe.h"
 #include "beispiel_dokumente.h"
+#include "qt_ausgabe.h"
 
 #include "domain/pruefbuch.h"
 
@@ -18,12 +18,12 @@ const QString betriebsortFehlt = QStringLiteral("Der Betriebsort ist nicht einge
 const QString tortypFehlt = QStringLiteral("Der Tortyp fehlt (Seite 3).");
 const QString herstellerFehlt = QStringLiteral("Der Hersteller fehlt (Seite 3).");
 const QString steuerungFehlt = QStringLiteral("Die Art der Steuerung ist nicht angekreuzt (Seite 4).");
-const QString schutzFehlt = QStringLiteral(
-    "Für die Haupt- oder Nebenschließkante ist keine Schutzmaßnahme angekreuzt (Seite 4). Nach EN 12453 muss "
-    "mindestens eine wirksam sein, bitte prüfen und eintragen, oder als Mangel vermerken.");
-const QString beideZiffern = QStringLiteral(
-    "Ziffer 1 und Ziffer 2 des Abnahmeprotokolls sind beide angekreuzt (Seite 5). Der Probelauf kann nicht "
-    "gleichzeitig stattgefunden und nicht stattgefunden haben.");
+const QString schutzFehlt =
+    QStringLiteral("Für die Haupt- oder Nebenschließkante ist keine Schutzmaßnahme angekreuzt (Seite 4). Nach EN 12453 muss "
+                   "mindestens eine wirksam sein, bitte prüfen und eintragen, oder als Mangel vermerken.");
+const QString beideZiffern =
+    QStringLiteral("Ziffer 1 und Ziffer 2 des Abnahmeprotokolls sind beide angekreuzt (Seite 5). Der Probelauf kann nicht "
+                   "gleichzeitig stattgefunden und nicht stattgefunden haben.");
 const QString keineZiffer = QStringLiteral("Im Abnahmeprotokoll ist weder Ziffer 1 noch Ziffer 2 angekreuzt (Seite 5).");
 const QString keinNachweis = QStringLiteral("Es ist kein Prüfnachweis erfasst (Seite 6).");
 
@@ -176,7 +176,10 @@ TEST(Pruefbuch, AbmessungZeileUndFremdtor)
         const char *breite, *hoehe, *erwartet;
     };
     const Abmessung abmessungen[] = {
-        {"2500", "2125", "2500 x 2125 mm"}, {"2500", "", "2500"}, {"", "2125", "2125"}, {"", "", ""},
+        {"2500", "2125", "2500 x 2125 mm"},
+        {"2500", "", "2500"},
+        {"", "2125", "2125"},
+        {"", "", ""},
     };
     for (const Abmessung &a : abmessungen) {
         const Fluegel f{.breite = QString::fromUtf8(a.breite), .hoehe = QString::fromUtf8(a.hoehe)};
@@ -217,16 +220,18 @@ TEST(Pruefbuch, FreigabeHindernisseInFesterReihenfolge)
     };
     const Fall faelle[] = {
         {"neu wie vom Startbildschirm",
-         [](Pruefbuch &b) { b = Pruefbuch{.id = QStringLiteral("n"), .pruefnachweise = {Pruefnachweis{.datum = Zeitpunkt::jetzt()}}}; },
+         [](Pruefbuch &b) {
+             b = Pruefbuch{.id = QStringLiteral("n"), .pruefnachweise = {Pruefnachweis{.datum = Zeitpunkt::jetzt()}}};
+         },
          {betreiberFehlt, betriebsortFehlt, tortypFehlt, herstellerFehlt, steuerungFehlt, schutzFehlt, keineZiffer,
           firmaFehlt(1)}},
         {"vollständig", [](Pruefbuch &) {}, {}},
         {"zwei Einträge ohne Firma",
-         [&](Pruefbuch &b) { b.pruefnachweise = {ohneFirma, b.pruefnachweise.front(), ohneFirma}; },
+         [&](Pruefbuch &b) {
+             b.pruefnachweise = {ohneFirma, b.pruefnachweise.front(), ohneFirma};
+         },
          {firmaFehlt(1), firmaFehlt(3)}},
-        {"beide Ziffern",
-         [](Pruefbuch &b) { b.abnahme.probelaufErfolgreich = true; },
-         {beideZiffern}},
+        {"beide Ziffern", [](Pruefbuch &b) { b.abnahme.probelaufErfolgreich = true; }, {beideZiffern}},
         {"keine Ziffer, kein Nachweis",
          [](Pruefbuch &b) {
              b.abnahme.probelaufNichtMoeglich = false;
@@ -246,7 +251,8 @@ TEST(Pruefbuch, FreigabeHindernisseInFesterReihenfolge)
              b.zuPruefen = {QStringLiteral("a"), QStringLiteral("b")};
          },
          {betreiberFehlt, tortypFehlt, QStringLiteral("2 automatisch gelesene Angaben sind noch nicht kontrolliert.")}},
-        {"eine ungeprüfte Angabe", [](Pruefbuch &b) { b.zuPruefen = {QStringLiteral("a")}; },
+        {"eine ungeprüfte Angabe",
+         [](Pruefbuch &b) { b.zuPruefen = {QStringLiteral("a")}; },
          {QStringLiteral("1 automatisch gelesene Angabe ist noch nicht kontrolliert.")}},
     };
     for (const Fall &f : faelle) {
@@ -262,7 +268,9 @@ TEST(Pruefbuch, TitelFuerDieListen)
         const char *bezeichnung, *typ, *erwartet;
     };
     const Fall faelle[] = {
-        {" Halle 3 ", "SPU F42", "Halle 3"}, {" ", " SPU F42 ", "SPU F42"}, {"", "", "Ohne Bezeichnung"},
+        {" Halle 3 ", "SPU F42", "Halle 3"},
+        {" ", " SPU F42 ", "SPU F42"},
+        {"", "", "Ohne Bezeichnung"},
     };
     for (const Fall &f : faelle) {
         Pruefbuch b{.id = QStringLiteral("b")};

@@ -1,5 +1,5 @@
-#include "qt_ausgabe.h"
 #include "beispiel_dokumente.h"
+#include "qt_ausgabe.h"
 
 #include "domain/pruefprotokoll.h"
 
@@ -18,10 +18,8 @@ const QString herstellerFehlt = QStringLiteral("Der Hersteller der Anlage fehlt.
 const QString typFehlt = QStringLiteral("Produkt-Nr./Typ fehlt.");
 const QString prueferFehlt = QStringLiteral("Der Prüfer ist nicht eingetragen.");
 const QString keineArt = QStringLiteral("Weder Wartung noch Sicherheitsprüfung ist angekreuzt.");
-const QString keinSicherheitspunkt =
-    QStringLiteral("Sicherheitsprüfung angekreuzt, aber kein Punkt als erledigt markiert.");
-const QString keinFunktionspunkt =
-    QStringLiteral("Wartung angekreuzt, aber kein Funktionspunkt als erledigt markiert.");
+const QString keinSicherheitspunkt = QStringLiteral("Sicherheitsprüfung angekreuzt, aber kein Punkt als erledigt markiert.");
+const QString keinFunktionspunkt = QStringLiteral("Wartung angekreuzt, aber kein Funktionspunkt als erledigt markiert.");
 
 TEST(PruefprotokollJson, VollerBerichtEntsprichtDerVorlageByteFuerByte)
 {
@@ -78,16 +76,18 @@ TEST(PruefprotokollJson, LiestFehlendeSchluesselMitVorgabenUndNurEchteHaken)
          }},
         {R"({"id":"a","funktion":{"f1_1":true,"f1_2":"true","f2_1":1,"zz":false},"sicherheit":null})",
          [](const Pruefprotokoll &p) {
-             const HakenMap erwartet{{QStringLiteral("f1_1"), true}, {QStringLiteral("f1_2"), false},
-                                     {QStringLiteral("f2_1"), false}, {QStringLiteral("zz"), false}};
+             const HakenMap erwartet{{QStringLiteral("f1_1"), true},
+                                     {QStringLiteral("f1_2"), false},
+                                     {QStringLiteral("f2_1"), false},
+                                     {QStringLiteral("zz"), false}};
              EXPECT_EQ(p.funktion, erwartet);
              EXPECT_TRUE(p.sicherheit.empty());
          }},
         {R"({"id":"a","zu_pruefen":["Typ prüfen",3,true,1.5,null],"stammdaten_zusatz":{"Zahl":12,"Größe":"2 m","Ja":true}})",
          [](const Pruefprotokoll &p) {
-             EXPECT_EQ(p.zuPruefen, (QStringList{QStringLiteral("Typ prüfen"), QStringLiteral("3"),
-                                                 QStringLiteral("true"), QStringLiteral("1.5"),
-                                                 QStringLiteral("null")}));
+             EXPECT_EQ(p.zuPruefen,
+                       (QStringList{QStringLiteral("Typ prüfen"), QStringLiteral("3"), QStringLiteral("true"),
+                                    QStringLiteral("1.5"), QStringLiteral("null")}));
              const TextMap erwartet{{QStringLiteral("Zahl"), QStringLiteral("12")},
                                     {QStringLiteral("Größe"), QStringLiteral("2 m")},
                                     {QStringLiteral("Ja"), QStringLiteral("true")}};
@@ -188,7 +188,8 @@ TEST(Pruefprotokoll, FreigabeHindernisseInFesterReihenfolge)
         QStringList erwartet;
     };
     const Fall faelle[] = {
-        {"neu", [](Pruefprotokoll &p) { p = Pruefprotokoll{.id = QStringLiteral("n")}; },
+        {"neu",
+         [](Pruefprotokoll &p) { p = Pruefprotokoll{.id = QStringLiteral("n")}; },
          {betreiberFehlt, herstellerFehlt, typFehlt, prueferFehlt, keinSicherheitspunkt, keinFunktionspunkt}},
         {"vollständig", [](Pruefprotokoll &) {}, {}},
         {"nur Leerzeichen",
@@ -233,7 +234,8 @@ TEST(Pruefprotokoll, FreigabeHindernisseInFesterReihenfolge)
              p.zuPruefen = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
          },
          {QStringLiteral("3 automatisch gelesene Angaben sind noch nicht kontrolliert.")}},
-        {"eine ungeprüfte Angabe", [](Pruefprotokoll &p) { p.zuPruefen = {QStringLiteral("a")}; },
+        {"eine ungeprüfte Angabe",
+         [](Pruefprotokoll &p) { p.zuPruefen = {QStringLiteral("a")}; },
          {QStringLiteral("1 automatisch gelesene Angabe ist noch nicht kontrolliert.")}},
     };
     for (const Fall &f : faelle) {

@@ -1,5 +1,5 @@
-#include "qt_ausgabe.h"
 #include "beispiel_dokumente.h"
+#include "qt_ausgabe.h"
 #include "test_hilfe.h"
 
 #include "data/datenordner.h"
@@ -53,10 +53,7 @@ protected:
     QString relativ(const QString &name) const { return Art::ordner() + u'/' + name; }
     void lege(const QString &name, const QByteArray &inhalt) const { ordner.lege(relativ(name), inhalt); }
     QByteArray text(const Dokument &d) const { return json::dokumentText(d.toJson()); }
-    QStringList dateien() const
-    {
-        return QDir(ordner.pfad(Art::ordner())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList dateien() const { return QDir(ordner.pfad(Art::ordner())).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     static QStringList ids(const std::vector<Dokument> &dokumente)
     {
         QStringList ergebnis;
@@ -89,8 +86,9 @@ TYPED_TEST(DokumentAblageTest, AlleListetNurLesbareDokumenteNeuesteZuerst)
     this->lege(QStringLiteral("e.json"), schiefeId);
     this->lege(QStringLiteral("f.json"), tief + QByteArray(200'000, ']'));
     this->lege(QStringLiteral("g.json"), R"({"id":"tief","zu_pruefen":)" + tief + QByteArray(200'000, ']') + "}");
-    this->lege(QStringLiteral("h.json"),
-               R"({"id":"typ","erstellt_am":"2024-05-17T08:00:00.000","geaendert_am":"2024-05-17T08:00:00.000","zu_pruefen":{}})");
+    this->lege(
+        QStringLiteral("h.json"),
+        R"({"id":"typ","erstellt_am":"2024-05-17T08:00:00.000","geaendert_am":"2024-05-17T08:00:00.000","zu_pruefen":{}})");
     this->lege(QStringLiteral("i.json"), QByteArray());
     this->lege(QStringLiteral("j.json"), "[1,2]");
     this->lege(QStringLiteral("k.json"), "null");
@@ -220,14 +218,22 @@ TEST(PruefbuchRepository, NachHaeufigkeit)
 
 TEST(DokumentId, NurNamenstauglicheIds)
 {
-    const QString gueltig[] = {QStringLiteral("lx3k9a2b1c"), QStringLiteral("vorlage"), QStringLiteral("A-z_09"),
-                               QStringLiteral("lx3k9a2b1c12"), QString(64, u'x'), QStringLiteral("-")};
+    const QString gueltig[] = {QStringLiteral("lx3k9a2b1c"),   QStringLiteral("vorlage"), QStringLiteral("A-z_09"),
+                               QStringLiteral("lx3k9a2b1c12"), QString(64, u'x'),         QStringLiteral("-")};
     for (const QString &id : gueltig)
         EXPECT_TRUE(istGueltigeId(id)) << id.toStdString();
-    const QString ungueltig[] = {QString(), QString(65, u'x'), QStringLiteral("."), QStringLiteral(".."),
-                                 QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
-                                 QStringLiteral("a b"), QStringLiteral("ä"), QStringLiteral("a.json"),
-                                 QStringLiteral("C:"), QStringLiteral("a\nb")};
+    const QString ungueltig[] = {QString(),
+                                 QString(65, u'x'),
+                                 QStringLiteral("."),
+                                 QStringLiteral(".."),
+                                 QStringLiteral("../x"),
+                                 QStringLiteral("a/b"),
+                                 QStringLiteral("a\\b"),
+                                 QStringLiteral("a b"),
+                                 QStringLiteral("ä"),
+                                 QStringLiteral("a.json"),
+                                 QStringLiteral("C:"),
+                                 QStringLiteral("a\nb")};
     for (const QString &id : ungueltig)
         EXPECT_FALSE(istGueltigeId(id)) << id.toStdString();
     EXPECT_TRUE(istGueltigeId(neueId()));

@@ -35,8 +35,8 @@ protected:
     void starteLesen(const QString &name, Rueckruf fertig) override
     {
         const auto it = eintraege.find(name);
-        antworte(std::move(fertig), it == eintraege.end() ? BundAntwort{BundAntwort::keinEintrag}
-                                                          : BundAntwort{BundAntwort::erledigt, it->second});
+        antworte(std::move(fertig),
+                 it == eintraege.end() ? BundAntwort{BundAntwort::keinEintrag} : BundAntwort{BundAntwort::erledigt, it->second});
     }
     void starteSchreiben(const QString &name, const QString &geheimnis, Rueckruf fertig) override
     {
@@ -58,18 +58,10 @@ private:
     {
         ++auftraege;
         switch (verhalten) {
-        case sofort:
-            fertig(antwort);
-            break;
-        case spaeter:
-            QTimer::singleShot(1, [fertig, antwort] { fertig(antwort); });
-            break;
-        case scheitert:
-            QTimer::singleShot(1, [fertig] { fertig({BundAntwort::nichtErreichbar}); });
-            break;
-        case schweigt:
-            m_liegen.push_back(std::move(fertig));
-            break;
+        case sofort: fertig(antwort); break;
+        case spaeter: QTimer::singleShot(1, [fertig, antwort] { fertig(antwort); }); break;
+        case scheitert: QTimer::singleShot(1, [fertig] { fertig({BundAntwort::nichtErreichbar}); }); break;
+        case schweigt: m_liegen.push_back(std::move(fertig)); break;
         }
     }
 
@@ -85,8 +77,8 @@ const char *name(FalscherBund::Verhalten v)
 bool nurFuerBesitzer(const QString &pfad)
 {
     const QFile::Permissions p = QFile::permissions(pfad);
-    constexpr QFile::Permissions andere = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                          | QFile::WriteOther | QFile::ExeOther;
+    constexpr QFile::Permissions andere =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     return p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner) && !(p & andere);
 }
 
@@ -96,8 +88,8 @@ QByteArray lies(const QString &pfad)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void lege(const QString &pfad, const QByteArray &inhalt, QFile::Permissions rechte = QFile::ReadOwner | QFile::WriteOwner
-                                                                                       | QFile::ReadGroup | QFile::ReadOther)
+void lege(const QString &pfad, const QByteArray &inhalt,
+          QFile::Permissions rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
 {
     QDir().mkpath(QFileInfo(pfad).absolutePath());
     QFile f(pfad);
@@ -115,7 +107,7 @@ protected:
     {
         umgebung.entferne("OSTREL_APPDATEN");
         umgebung.setze("XDG_DATA_HOME", QFile::encodeName(ordner.wurzel() + QStringLiteral("/xdg")));
-        umgebung.setze("OSTREL_ZEITFAKTOR", "0.02");   // the 5 s limit becomes 100 ms
+        umgebung.setze("OSTREL_ZEITFAKTOR", "0.02"); // the 5 s limit becomes 100 ms
         ASSERT_FALSE(Ordner::appDatenUeberschrieben());
         ASSERT_TRUE(Ordner::appDaten().startsWith(ordner.wurzel())) << Ordner::appDaten().toStdString();
     }
@@ -175,7 +167,7 @@ TEST_F(SchluesselbundTest, OhneAntwortDesBundesBeimStartKeinEigenerSchluesselUnd
         SCOPED_TRACE(name(verhalten));
         bund->verhalten = verhalten;
         if (verhalten == FalscherBund::sofort)
-            bund->eintraege.clear();   // removed from the store by someone else
+            bund->eintraege.clear(); // removed from the store by someone else
         SchluesselRepository::vergessen();
         synchron(repo.laden());
         EXPECT_FALSE(SchluesselRepository::aktuell().schluessel);
@@ -190,7 +182,7 @@ TEST_F(SchluesselbundTest, EntfernenLoeschtDateiTemporaereDateiUndEintrag)
     SchluesselRepository repo(bund);
     synchron(repo.speichern(schluessel, bis));
     const QString datei = SchluesselRepository::datei();
-    lege(datei + QStringLiteral(".tmp"), schluessel.toUtf8());   // left by a write cut short
+    lege(datei + QStringLiteral(".tmp"), schluessel.toUtf8()); // left by a write cut short
 
     synchron(repo.entfernen());
     EXPECT_FALSE(QFileInfo::exists(datei));
@@ -211,8 +203,8 @@ TEST_F(SchluesselbundTest, EntfernenLoeschtDateiTemporaereDateiUndEintrag)
 TEST_F(SchluesselbundTest, OhneDBusSitzungLandetDerSchluesselInDerGeschuetztenDatei)
 {
     // No session bus: the real store fails, as on a server or in a container.
-    umgebung.setze("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(QStringLiteral("unix:path=") + ordner.wurzel()
-                                                                  + QStringLiteral("/kein_bus")));
+    umgebung.setze("DBUS_SESSION_BUS_ADDRESS",
+                   QFile::encodeName(QStringLiteral("unix:path=") + ordner.wurzel() + QStringLiteral("/kein_bus")));
     SchluesselRepository repo;
     synchron(repo.speichern(schluessel, std::nullopt));
     const QString datei = SchluesselRepository::datei();
@@ -224,7 +216,7 @@ class SchluesselDateiTest : public ::testing::Test {
 protected:
     QString datei() const { return ordner.appDaten() + QStringLiteral("/api_schluessel.json"); }
 
-    test::TestOrdner ordner;   // sets OSTREL_APPDATEN
+    test::TestOrdner ordner; // sets OSTREL_APPDATEN
     test::OhneEigenenSchluessel ohne;
     std::shared_ptr<FalscherBund> bund = std::make_shared<FalscherBund>(FalscherBund::sofort);
     SchluesselRepository repo{bund};
@@ -317,17 +309,19 @@ TEST_F(ZugangBefehlTest, ZeigtDenWirksamenSchluesselNurVerdecktUndEntferntIhn)
     umgebung.setze("OSTREL_AI_KEY", "");
     test::Lauf lauf = test::ostrelLauf({QStringLiteral("zugang")});
     EXPECT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
-    EXPECT_EQ(lauf.zeilen(), QStringList{QStringLiteral("Zurzeit ist kein Schlüssel hinterlegt. Das automatische Auslesen ist ausgeschaltet.")});
+    EXPECT_EQ(lauf.zeilen(),
+              QStringList{QStringLiteral("Zurzeit ist kein Schlüssel hinterlegt. Das automatische Auslesen ist ausgeschaltet.")});
 
     const QString geheim = QStringLiteral("sk-ant-api03-SEHRGEHEIM-0123456789-abcd");
     synchron(SchluesselRepository().speichern(geheim, Zeitpunkt::lokal(2099, 12, 31)));
     lauf = test::ostrelLauf({QStringLiteral("zugang")});
     EXPECT_EQ(lauf.ende, 0) << lauf.fehler.toStdString();
     const qint64 tage = QDate::currentDate().daysTo(QDate(2099, 12, 31));
-    EXPECT_EQ(lauf.zeilen(), QStringList{QStringLiteral("Aktiv: eigener Schlüssel sk-ant-…abcd. Das automatische Auslesen "
-                                                        "der Typenschilder ist noch %1 Tage freigeschaltet (bis 31.12.2099). "
-                                                        "Danach braucht die App eine neue Version mit frischer Berechtigung.")
-                                             .arg(tage)});
+    EXPECT_EQ(lauf.zeilen(),
+              QStringList{QStringLiteral("Aktiv: eigener Schlüssel sk-ant-…abcd. Das automatische Auslesen "
+                                         "der Typenschilder ist noch %1 Tage freigeschaltet (bis 31.12.2099). "
+                                         "Danach braucht die App eine neue Version mit frischer Berechtigung.")
+                              .arg(tage)});
     EXPECT_FALSE((lauf.aus + lauf.fehler).contains(QStringLiteral("SEHRGEHEIM")));
 
     umgebung.setze("OSTREL_AI_KEY", "sk-ant-eingebaut-0000");
@@ -337,16 +331,18 @@ TEST_F(ZugangBefehlTest, ZeigtDenWirksamenSchluesselNurVerdecktUndEntferntIhn)
     EXPECT_FALSE(QFileInfo::exists(ordner.appDaten() + QStringLiteral("/api_schluessel.json")));
 
     lauf = test::ostrelLauf({QStringLiteral("zugang")});
-    EXPECT_EQ(lauf.zeilen(), QStringList{QStringLiteral("Aktiv: der in die App eingebaute Schlüssel. Das automatische "
-                                                        "Auslesen der Typenschilder ist freigeschaltet. Für diesen Zugang "
-                                                        "ist kein Ablaufdatum hinterlegt.")});
+    EXPECT_EQ(lauf.zeilen(),
+              QStringList{QStringLiteral("Aktiv: der in die App eingebaute Schlüssel. Das automatische "
+                                         "Auslesen der Typenschilder ist freigeschaltet. Für diesen Zugang "
+                                         "ist kein Ablaufdatum hinterlegt.")});
     EXPECT_FALSE((lauf.aus + lauf.fehler).contains(QStringLiteral("eingebaut-0000")));
 }
 
 TEST_F(ZugangBefehlTest, FalscheAngabenSindBenutzungsfehler)
 {
-    for (const QStringList &argumente : {QStringList{QStringLiteral("zugang"), QStringLiteral("anzeigen")},
-                                         QStringList{QStringLiteral("zugang"), QStringLiteral("entfernen"), QStringLiteral("jetzt")}}) {
+    for (const QStringList &argumente :
+         {QStringList{QStringLiteral("zugang"), QStringLiteral("anzeigen")},
+          QStringList{QStringLiteral("zugang"), QStringLiteral("entfernen"), QStringLiteral("jetzt")}}) {
         SCOPED_TRACE(argumente.join(u' ').toStdString());
         const test::Lauf lauf = test::ostrelLauf(argumente);
         EXPECT_EQ(lauf.ende, 2);

@@ -76,7 +76,10 @@ TEST_F(SchreibzielTest, AusgabeNurInNeueOderGewoehnlicheDateien)
         {"haengt.pdf", [&](const QString &p) { ASSERT_TRUE(QFile::link(hier("fehlt.pdf"), p)); },
          [&](const QString &p) { return istLink(p) && !QFileInfo::exists(hier("fehlt.pdf")); }},
         {"rohr.pdf", [](const QString &p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
-         [](const QString &p) { struct stat st {}; return ::lstat(QFile::encodeName(p).constData(), &st) == 0 && S_ISFIFO(st.st_mode); }},
+         [](const QString &p) {
+             struct stat st {};
+             return ::lstat(QFile::encodeName(p).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+         }},
         {"ordner.pdf", [](const QString &p) { ASSERT_TRUE(QDir().mkpath(p)); },
          [](const QString &p) { return QFileInfo(p).isDir() && !istLink(p); }},
         // A device node of the test's own, standing for /dev/null; making one needs root.
@@ -95,13 +98,15 @@ TEST_F(SchreibzielTest, AusgabeNurInNeueOderGewoehnlicheDateien)
         const QString ziel = hier(fall.name);
         fall.anlegen(ziel);
         if (!QFileInfo(ziel).exists() && !istLink(ziel))
-            continue;   // the device case without root
+            continue; // the device case without root
         for (const QStringList &dokument : {QStringList{q("protokoll"), q("p1")}, QStringList{q("pruefbuch"), q("b1")}}) {
             const Lauf lauf = ostrelLauf(QStringList{q("pdf")} + dokument + QStringList{q("-o"), ziel});
             EXPECT_EQ(lauf.ende, 1) << lauf.aus.toStdString();
-            EXPECT_EQ(lauf.fehler.trimmed(), QDir::toNativeSeparators(ziel) + q(" ist keine gewöhnliche Datei und wird nicht "
-                                                                                 "überschrieben. Bitte einen neuen Dateinamen "
-                                                                                 "oder eine gewöhnliche Datei angeben."));
+            EXPECT_EQ(lauf.fehler.trimmed(),
+                      QDir::toNativeSeparators(ziel)
+                          + q(" ist keine gewöhnliche Datei und wird nicht "
+                              "überschrieben. Bitte einen neuen Dateinamen "
+                              "oder eine gewöhnliche Datei angeben."));
             EXPECT_TRUE(lauf.aus.isEmpty());
         }
         EXPECT_TRUE(fall.unveraendert(ziel));
@@ -176,7 +181,8 @@ TEST_F(SchreibzielTest, GruendeDesSystemsStehenAufDeutsch)
         SCOPED_TRACE(fall.ziel);
         const Lauf lauf = ostrelLauf({q("pdf"), q("protokoll"), q("p1"), q("-o"), hier(fall.ziel)});
         EXPECT_EQ(lauf.ende, 1);
-        EXPECT_EQ(lauf.fehler.trimmed(), q("Die Datei %1.tmp lässt sich nicht schreiben: %2")
-                                             .arg(QDir::toNativeSeparators(hier(fall.ziel)), q(fall.grund)));
+        EXPECT_EQ(
+            lauf.fehler.trimmed(),
+            q("Die Datei %1.tmp lässt sich nicht schreiben: %2").arg(QDir::toNativeSeparators(hier(fall.ziel)), q(fall.grund)));
     }
 }

@@ -94,16 +94,18 @@ TEST(Suchtext, GefiltertBehaeltDieReihenfolge)
 
 TEST(Suchtext, EintragWirdInTitelBetreiberOrtUndSeriennamenGesucht)
 {
-    const DokumentEintrag eintrag{.titel = QStringLiteral("Tor 3"), .betreiber = QStringLiteral("Stadtwerke Görlitz"),
+    const DokumentEintrag eintrag{.titel = QStringLiteral("Tor 3"),
+                                  .betreiber = QStringLiteral("Stadtwerke Görlitz"),
                                   .betriebsort = QStringLiteral("Hallenstraße 4, 02826 Görlitz"),
-                                  .gruppeName = QStringLiteral("Nordhalle Süd"), .hersteller = QStringLiteral("Hörmann")};
+                                  .gruppeName = QStringLiteral("Nordhalle Süd"),
+                                  .hersteller = QStringLiteral("Hörmann")};
     const SuchFall faelle[] = {
         {"goerlitz", "", true},
         {"tor 3", "", true},
         {"hallen str", "", true},
         {"nordhalle sud", "", true},
-        {"stadtwerke goerlitz hallenstr", "", true},   // on from the operator into the site
-        {"hoermann", "", false},                       // the maker is no part of what is searched
+        {"stadtwerke goerlitz hallenstr", "", true}, // on from the operator into the site
+        {"hoermann", "", false},                     // the maker is no part of what is searched
         {"zittau", "", false},
     };
     for (const SuchFall &f : faelle)

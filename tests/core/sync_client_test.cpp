@@ -38,7 +38,7 @@ protected:
         qputenv("OSTREL_SYNC_HTTP_PORT", "0");
         qputenv("OSTREL_SYNC_UDP_PORT", "0");
         synchron(server.starten());
-        b.emplace();   // from here on the program's data folder is B's
+        b.emplace(); // from here on the program's data folder is B's
         synchron(Datenordner::basisordner());
     }
     void TearDown() override
@@ -75,15 +75,9 @@ TEST_F(SyncAbgleichTest, GleichtInBeideRichtungenAbUndBehaeltZeiten)
         std::optional<qint64> zeitA, zeitB;
     };
     const Datei dateien[] = {
-        {"nur_a.json", t, {}},
-        {"fotos/x/offen/bild 1.jpg", t + 7, {}},
-        {"gleich.json", t, t},
-        {"neuer_a.json", t + 5000, t},
-        {"neuer_b.json", t, t + 5000},
-        {"nur_b.json", {}, t + 3},
-        {"ä ö+&=%.json", {}, t},
-        {"b_800_aelter.json", t + 800, t},
-        {"b_1200_aelter.json", t + 1200, t},
+        {"nur_a.json", t, {}},         {"fotos/x/offen/bild 1.jpg", t + 7, {}}, {"gleich.json", t, t},
+        {"neuer_a.json", t + 5000, t}, {"neuer_b.json", t, t + 5000},           {"nur_b.json", {}, t + 3},
+        {"ä ö+&=%.json", {}, t},       {"b_800_aelter.json", t + 800, t},       {"b_1200_aelter.json", t + 1200, t},
     };
     for (const Datei &d : dateien) {
         if (d.zeitA) {
@@ -102,10 +96,11 @@ TEST_F(SyncAbgleichTest, GleichtInBeideRichtungenAbUndBehaeltZeiten)
     QStringList schritte;
     const SyncBericht erster = abgleichen(&schritte);
     EXPECT_EQ(erster.fehler, std::nullopt);
-    EXPECT_EQ(erster.empfangen, (QStringList{QStringLiteral("b_1200_aelter.json"), QStringLiteral("fotos/x/offen/bild 1.jpg"),
-                                             QStringLiteral("neuer_a.json"), QStringLiteral("nur_a.json")}));
-    EXPECT_EQ(erster.gesendet, (QStringList{QStringLiteral("neuer_b.json"), QStringLiteral("nur_b.json"),
-                                            QString::fromUtf8("ä ö+&=%.json")}));
+    EXPECT_EQ(erster.empfangen,
+              (QStringList{QStringLiteral("b_1200_aelter.json"), QStringLiteral("fotos/x/offen/bild 1.jpg"),
+                           QStringLiteral("neuer_a.json"), QStringLiteral("nur_a.json")}));
+    EXPECT_EQ(erster.gesendet,
+              (QStringList{QStringLiteral("neuer_b.json"), QStringLiteral("nur_b.json"), QString::fromUtf8("ä ö+&=%.json")}));
     EXPECT_EQ(erster.zusammenfassung(), QStringLiteral("4 Dateien empfangen, 3 gesendet."));
     EXPECT_EQ(schritte.value(0), QStringLiteral("Verzeichnis wird abgeglichen …"));
     EXPECT_TRUE(schritte.contains(QStringLiteral("Empfange nur_a.json")));
@@ -115,7 +110,7 @@ TEST_F(SyncAbgleichTest, GleichtInBeideRichtungenAbUndBehaeltZeiten)
         const QString pfad = QString::fromUtf8(d.pfad);
         SCOPED_TRACE(d.pfad);
         if (pfad == QLatin1String("b_800_aelter.json") || pfad == QLatin1String("gleich.json")) {
-            EXPECT_NE(a.lies(pfad), b->lies(pfad));   // within a second: left alone
+            EXPECT_NE(a.lies(pfad), b->lies(pfad)); // within a second: left alone
             continue;
         }
         EXPECT_EQ(a.lies(pfad), b->lies(pfad));
@@ -155,9 +150,11 @@ TEST_F(SyncAbgleichTest, KoppelnUndAbgleichenErklaerenJedesScheitern)
                         "installieren, dann erneut abgleichen.")},
         {FesteAntworten::antwort(500, ""), QStringLiteral("Das Gerät hat die Kopplung abgelehnt (Fehler 500).")},
         {FesteAntworten::antwort(200, R"({"token":"t","schema":2})"),
-         QStringLiteral("Das andere Gerät hat eine ältere App-Version (Datenschema 2 statt 3). Bitte dort zuerst das Update installieren.")},
+         QStringLiteral(
+             "Das andere Gerät hat eine ältere App-Version (Datenschema 2 statt 3). Bitte dort zuerst das Update installieren.")},
         {FesteAntworten::antwort(200, R"({"token":"t"})"),
-         QStringLiteral("Das andere Gerät hat eine ältere App-Version (Datenschema 1 statt 3). Bitte dort zuerst das Update installieren.")},
+         QStringLiteral(
+             "Das andere Gerät hat eine ältere App-Version (Datenschema 1 statt 3). Bitte dort zuerst das Update installieren.")},
         {FesteAntworten::antwort(200, R"({"schema":3})"), unverstaendlich},
         {FesteAntworten::antwort(200, R"({"token":7,"schema":3})"), unverstaendlich},
         {FesteAntworten::antwort(200, "<html>"), unverstaendlich},
@@ -178,7 +175,8 @@ TEST_F(SyncAbgleichTest, KoppelnUndAbgleichenErklaerenJedesScheitern)
 
 TEST_F(SyncAbgleichTest, FremdeVerzeichnisseWerdenVorsichtigGelesen)
 {
-    const QByteArray gekoppelt = FesteAntworten::antwort(200, R"({"token":"0123456789abcdef0123456789abcdef","geraet":"X","schema":3})");
+    const QByteArray gekoppelt =
+        FesteAntworten::antwort(200, R"({"token":"0123456789abcdef0123456789abcdef","geraet":"X","schema":3})");
     struct Fall {
         QByteArray verzeichnis;
         QString fehler;
@@ -189,14 +187,16 @@ TEST_F(SyncAbgleichTest, FremdeVerzeichnisseWerdenVorsichtigGelesen)
          QStringLiteral("Das andere Gerät hat ein unlesbares Verzeichnis geschickt. Bitte beide Geräte auf dieselbe App-Version "
                         "bringen und erneut abgleichen.")},
         // Paths that lead out are asked for, but nothing lands outside the data folder.
-        {FesteAntworten::antwort(200, R"({"dateien":[{"pfad":"../x","groesse":1,"geaendert":1},)"
-                                      R"({"pfad":"/tmp/ostrel_x","groesse":1,"geaendert":1},)"
-                                      R"({"pfad":"a.json","groesse":1,"geaendert":9e18}]})"),
+        {FesteAntworten::antwort(200,
+                                 R"({"dateien":[{"pfad":"../x","groesse":1,"geaendert":1},)"
+                                 R"({"pfad":"/tmp/ostrel_x","groesse":1,"geaendert":1},)"
+                                 R"({"pfad":"a.json","groesse":1,"geaendert":9e18}]})"),
          QString()},
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.verzeichnis.toStdString());
-        FesteAntworten fake({{"/koppeln", gekoppelt}, {"/verzeichnis", fall.verzeichnis}, {"/datei", FesteAntworten::antwort(200, "BOESE")}});
+        FesteAntworten fake(
+            {{"/koppeln", gekoppelt}, {"/verzeichnis", fall.verzeichnis}, {"/datei", FesteAntworten::antwort(200, "BOESE")}});
         ASSERT_EQ(synchron(client.koppeln(fake.geraet(), QStringLiteral("1"))), std::nullopt);
         const SyncBericht bericht = abgleichen();
         EXPECT_EQ(bericht.fehler.value_or(QString()), fall.fehler);
@@ -221,10 +221,12 @@ TEST_F(SyncAbgleichTest, AbbruchMittenImLaufBehaeltDasBisherigeUndWiederholtSich
     };
     const SyncBericht bericht = synchron(client.abgleichen(fortschritt));
     EXPECT_EQ(bericht.empfangen, QStringList{QStringLiteral("d0.json")});
-    EXPECT_EQ(bericht.zusammenfassung(), QStringLiteral("Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, "
-                                                        "bereits übertragene Dateien werden übersprungen."));
-    EXPECT_EQ(abgleichen().zusammenfassung(), QStringLiteral("Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, "
-                                                             "bereits übertragene Dateien werden übersprungen."));
+    EXPECT_EQ(bericht.zusammenfassung(),
+              QStringLiteral("Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, "
+                             "bereits übertragene Dateien werden übersprungen."));
+    EXPECT_EQ(abgleichen().zusammenfassung(),
+              QStringLiteral("Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, "
+                             "bereits übertragene Dateien werden übersprungen."));
 }
 
 TEST_F(SyncAbgleichTest, AbbruchBeimSendenWartetAufDieLaufendenSendungen)
@@ -237,8 +239,9 @@ TEST_F(SyncAbgleichTest, AbbruchBeimSendenWartetAufDieLaufendenSendungen)
             server.dispose();
     };
     const SyncBericht bericht = synchron(client.abgleichen(fortschritt));
-    EXPECT_EQ(bericht.fehler, QStringLiteral("Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, "
-                                             "bereits übertragene Dateien werden übersprungen."));
+    EXPECT_EQ(bericht.fehler,
+              QStringLiteral("Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, "
+                             "bereits übertragene Dateien werden übersprungen."));
     // Whatever was reported as sent is complete on the other side.
     EXPECT_LE(bericht.gesendet.size(), 2);
     for (const QString &pfad : bericht.gesendet)

@@ -28,7 +28,7 @@ QByteArray gekoppelt(const QByteArray &token = gutesToken)
 QByteArray eintrag(const QByteArray &pfad, qint64 groesse, qint64 geaendert = 1'600'000'000'000)
 {
     return R"({"pfad":")" + pfad + R"(","groesse":)" + QByteArray::number(groesse) + R"(,"geaendert":)"
-           + QByteArray::number(geaendert) + "}";
+        + QByteArray::number(geaendert) + "}";
 }
 
 QByteArray verzeichnis(const QByteArrayList &eintraege)
@@ -61,14 +61,15 @@ protected:
 // No request follows a redirect, so the token never reaches the host named in it.
 TEST_F(FeindlichesGeraetTest, UmleitungenWerdenNichtVerfolgt)
 {
-    FesteAntworten anderswo({{"/koppeln", gekoppelt()}, {"/verzeichnis", verzeichnis({})}, {"/datei", FesteAntworten::antwort(200, "x")}});
+    FesteAntworten anderswo(
+        {{"/koppeln", gekoppelt()}, {"/verzeichnis", verzeichnis({})}, {"/datei", FesteAntworten::antwort(200, "x")}});
     const QByteArray ort = "Location: http://127.0.0.1:" + QByteArray::number(anderswo.port());
     FesteAntworten umleiter({{"/koppeln", FesteAntworten::antwort(302, "", ort + "/koppeln\r\n")}});
     EXPECT_EQ(synchron(client.koppeln(umleiter.geraet(), QStringLiteral("1"))),
               QStringLiteral("Das Gerät hat die Kopplung abgelehnt (Fehler 302)."));
 
-    FesteAntworten halb({{"/koppeln", gekoppelt()},
-                         {"/verzeichnis", FesteAntworten::antwort(307, "", ort + "/verzeichnis\r\n")}});
+    FesteAntworten halb(
+        {{"/koppeln", gekoppelt()}, {"/verzeichnis", FesteAntworten::antwort(307, "", ort + "/verzeichnis\r\n")}});
     EXPECT_EQ(abgleichenMit(halb).fehler, QStringLiteral("Verzeichnis nicht lesbar (307)."));
 
     FesteAntworten datei({{"/koppeln", gekoppelt()},
@@ -77,8 +78,9 @@ TEST_F(FeindlichesGeraetTest, UmleitungenWerdenNichtVerfolgt)
     const SyncBericht bericht = abgleichenMit(datei);
     EXPECT_EQ(bericht.fehler, std::nullopt);
     EXPECT_TRUE(bericht.empfangen.isEmpty());
-    EXPECT_EQ(bericht.hinweise, QStringList{QStringLiteral("Übersprungen: a.json: Das andere Gerät leitet an eine andere "
-                                                          "Adresse weiter (301); dorthin wird nichts geschickt.")});
+    EXPECT_EQ(bericht.hinweise,
+              QStringList{QStringLiteral("Übersprungen: a.json: Das andere Gerät leitet an eine andere "
+                                         "Adresse weiter (301); dorthin wird nichts geschickt.")});
     EXPECT_TRUE(anderswo.anfragen.isEmpty()) << anderswo.anfragen.join("\n").toStdString();
 }
 
@@ -88,11 +90,15 @@ TEST_F(FeindlichesGeraetTest, NurEinTokenInDerAusgegebenenFormGilt)
                                    gutesToken.left(31) + "\\r\\nx-evil: 1", QByteArray(32, ' ')}) {
         SCOPED_TRACE(token.toStdString());
         FesteAntworten fake({{"/koppeln", gekoppelt(token)}});
-        EXPECT_EQ(synchron(client.koppeln(fake.geraet(), QStringLiteral("1"))), QStringLiteral("Die Antwort des anderen Geräts ist ungültig."));
+        EXPECT_EQ(synchron(client.koppeln(fake.geraet(), QStringLiteral("1"))),
+                  QStringLiteral("Die Antwort des anderen Geräts ist ungültig."));
     }
     // An answer beyond any pairing answer's size is not read into memory.
-    FesteAntworten riesig({{"/koppeln", FesteAntworten::antwort(200, R"({"token":")" + gutesToken + R"(","x":")" + QByteArray(70'000, 'x') + "\"}")}});
-    EXPECT_EQ(synchron(client.koppeln(riesig.geraet(), QStringLiteral("1"))), QStringLiteral("Die Antwort des anderen Geräts ist ungültig."));
+    FesteAntworten riesig(
+        {{"/koppeln",
+          FesteAntworten::antwort(200, R"({"token":")" + gutesToken + R"(","x":")" + QByteArray(70'000, 'x') + "\"}")}});
+    EXPECT_EQ(synchron(client.koppeln(riesig.geraet(), QStringLiteral("1"))),
+              QStringLiteral("Die Antwort des anderen Geräts ist ungültig."));
 }
 
 // Answers that are not the file the catalogue announced are stored nowhere; the run goes on.
@@ -103,14 +109,17 @@ TEST_F(FeindlichesGeraetTest, FalscheDateiantwortenWerdenNichtGespeichert)
         QString hinweis;
     };
     const Fall faelle[] = {
-        {FesteAntworten::antwort(200, QByteArray::fromBase64("H4sIAAAAAAAAA8tIzcnJBwCGphA2BQAAAA=="), "Content-Encoding: gzip\r\n"),
+        {FesteAntworten::antwort(200, QByteArray::fromBase64("H4sIAAAAAAAAA8tIzcnJBwCGphA2BQAAAA=="),
+                                 "Content-Encoding: gzip\r\n"),
          QStringLiteral("Übersprungen: a.json: Die Datei kam verpackt an (gzip).")},
         {FesteAntworten::antwort(200, "kurz"), QStringLiteral("Übersprungen: a.json: Es kamen 4 statt 5 Bytes an.")},
-        {FesteAntworten::antwort(200, "viel zu lang"), QStringLiteral("Übersprungen: a.json: Es kamen mehr als die angekündigten 5 Bytes.")},
+        {FesteAntworten::antwort(200, "viel zu lang"),
+         QStringLiteral("Übersprungen: a.json: Es kamen mehr als die angekündigten 5 Bytes.")},
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.hinweis.toStdString());
-        FesteAntworten fake({{"/koppeln", gekoppelt()}, {"/verzeichnis", verzeichnis({eintrag("a.json", 5)})}, {"/datei", fall.datei}});
+        FesteAntworten fake(
+            {{"/koppeln", gekoppelt()}, {"/verzeichnis", verzeichnis({eintrag("a.json", 5)})}, {"/datei", fall.datei}});
         const SyncBericht bericht = abgleichenMit(fake);
         EXPECT_EQ(bericht.fehler, std::nullopt);
         EXPECT_EQ(bericht.hinweise, QStringList{fall.hinweis});
@@ -143,23 +152,27 @@ TEST_F(FeindlichesGeraetTest, SeltsameEintraegeKostenNurSichSelbst)
     for (int i = 0; i < 17; ++i)
         tief += "t/";
     FesteAntworten fake({{"/koppeln", gekoppelt()},
-                         {"/verzeichnis", verzeichnis({eintrag("a.json", 3), eintrag("fotos/ordner.jpg", 3),
-                                                        eintrag("protokolle/p0.json/x", 3), eintrag(tief + "x", 3),
-                                                        eintrag("zeile\\nGerät gekoppelt.", 3), eintrag("zukunft.json", 3, morgenUebermorgen)})},
+                         {"/verzeichnis",
+                          verzeichnis({eintrag("a.json", 3), eintrag("fotos/ordner.jpg", 3), eintrag("protokolle/p0.json/x", 3),
+                                       eintrag(tief + "x", 3), eintrag("zeile\\nGerät gekoppelt.", 3),
+                                       eintrag("zukunft.json", 3, morgenUebermorgen)})},
                          {"/datei", FesteAntworten::antwort(200, "neu")}});
     const SyncBericht bericht = abgleichenMit(fake);
     EXPECT_EQ(bericht.fehler, std::nullopt);
     EXPECT_EQ(bericht.empfangen, QStringList{QStringLiteral("a.json")});
     const QString d = QDir::toNativeSeparators(b.daten());
     EXPECT_EQ(bericht.hinweise,
-              (QStringList{QStringLiteral("Übersprungen: fotos/ordner.jpg: %1/fotos/ordner.jpg ist auf diesem Gerät ein Ordner.").arg(d),
-                           QStringLiteral("Übersprungen: protokolle/p0.json/x: Der Ordner %1/protokolle/p0.json lässt sich nicht anlegen.").arg(d),
-                           QStringLiteral("Übersprungen: ") + QString::fromLatin1(tief) + QStringLiteral("x: Der Pfad liegt tiefer als 16 Ordner."),
-                           QStringLiteral("Übersprungen: zeile\\nGerät gekoppelt.: Der Pfad enthält Steuerzeichen."),
-                           QStringLiteral("Übersprungen: zukunft.json: Die Änderungszeit liegt mehr als einen Tag in der Zukunft; "
-                                          "die Uhr des anderen Geräts geht wohl falsch."),
-                           QStringLiteral("Übersprungen: uhr_falsch.json: Die Änderungszeit liegt mehr als einen Tag in der Zukunft; "
-                                          "die Uhr des anderen Geräts geht wohl falsch.")}));
+              (QStringList{
+                  QStringLiteral("Übersprungen: fotos/ordner.jpg: %1/fotos/ordner.jpg ist auf diesem Gerät ein Ordner.").arg(d),
+                  QStringLiteral("Übersprungen: protokolle/p0.json/x: Der Ordner %1/protokolle/p0.json lässt sich nicht anlegen.")
+                      .arg(d),
+                  QStringLiteral("Übersprungen: ") + QString::fromLatin1(tief)
+                      + QStringLiteral("x: Der Pfad liegt tiefer als 16 Ordner."),
+                  QStringLiteral("Übersprungen: zeile\\nGerät gekoppelt.: Der Pfad enthält Steuerzeichen."),
+                  QStringLiteral("Übersprungen: zukunft.json: Die Änderungszeit liegt mehr als einen Tag in der Zukunft; "
+                                 "die Uhr des anderen Geräts geht wohl falsch."),
+                  QStringLiteral("Übersprungen: uhr_falsch.json: Die Änderungszeit liegt mehr als einen Tag in der Zukunft; "
+                                 "die Uhr des anderen Geräts geht wohl falsch.")}));
     EXPECT_EQ(b.lies(QStringLiteral("protokolle/p0.json")), "hier");
     EXPECT_EQ(b.lies(QStringLiteral("a.json")), "neu");
     EXPECT_TRUE(alleDateien().filter(QStringLiteral(".tmp")).isEmpty()) << alleDateien().join(u' ').toStdString();
@@ -174,7 +187,9 @@ TEST_F(FeindlichesGeraetTest, SucheNimmtNurWasPasst)
     QObject::connect(&fremd, &QUdpSocket::readyRead, [&] {
         while (fremd.hasPendingDatagrams()) {
             const QNetworkDatagram d = fremd.receiveDatagram();
-            auto antworte = [&](const QByteArray &text) { fremd.writeDatagram(text, d.senderAddress(), quint16(d.senderPort())); };
+            auto antworte = [&](const QByteArray &text) {
+                fremd.writeDatagram(text, d.senderAddress(), quint16(d.senderPort()));
+            };
             antworte("OSTREL-PRUEFBUCH-HIER|Null|0");
             antworte("OSTREL-PRUEFBUCH-HIER|Gross|65536");
             antworte("OSTREL-PRUEFBUCH-HIER|" + QByteArray(65, 'n') + "|1");

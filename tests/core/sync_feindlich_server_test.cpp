@@ -39,8 +39,10 @@ protected:
 
     QByteArray koppeln()
     {
-        const RohAntwort a = roh(port, anfrage("POST", "/koppeln", {}, R"({"pin":")" + server.pin().toUtf8() + R"(","schema":3})"));
-        return QByteArray::fromStdString(json::parse(a.koerper.isEmpty() ? QByteArray("{}") : a.koerper).value("token", std::string()));
+        const RohAntwort a =
+            roh(port, anfrage("POST", "/koppeln", {}, R"({"pin":")" + server.pin().toUtf8() + R"(","schema":3})"));
+        return QByteArray::fromStdString(
+            json::parse(a.koerper.isEmpty() ? QByteArray("{}") : a.koerper).value("token", std::string()));
     }
 
     std::unique_ptr<QTcpSocket> offen(const QByteArray &anfang)
@@ -55,7 +57,9 @@ protected:
 
     bool ereignisMit(const QString &teil, int ms = 5000)
     {
-        return warteBis([&] { return std::any_of(ereignisse.begin(), ereignisse.end(), [&](const QString &e) { return e.contains(teil); }); }, ms);
+        return warteBis(
+            [&] { return std::any_of(ereignisse.begin(), ereignisse.end(), [&](const QString &e) { return e.contains(teil); }); },
+            ms);
     }
     QByteArray token;
 };
@@ -86,7 +90,8 @@ TEST_F(FeindlicherClientTest, LangsameKoerperHaltenDieReiheNichtAuf)
     EXPECT_NE(tropfen->state(), QAbstractSocket::ConnectedState) << "nach " << gesendet << " Bytes noch verbunden";
     EXPECT_LT(gesendet, 999);
     hochladen->waitForDisconnected(5000);
-    EXPECT_TRUE(warteBis([&] { return alleDateien() == vorher + QStringList{QStringLiteral("/Dokumente/OstrelPruefbuch/ehrlich.json")}; }, 3000))
+    EXPECT_TRUE(warteBis(
+        [&] { return alleDateien() == vorher + QStringList{QStringLiteral("/Dokumente/OstrelPruefbuch/ehrlich.json")}; }, 3000))
         << alleDateien().join(u' ').toStdString();
 }
 
@@ -102,8 +107,8 @@ TEST_F(FeindlicherClientTest, UebergrosseKoerperWerdenAmKopfAbgewiesen)
     const Fall faelle[] = {
         {"POST /koppeln HTTP/1.1\r\nHost: x\r\nContent-Length: 65537\r\n\r\n", 413,
          QStringLiteral("Abgelehnt: /koppeln: Die Anfrage ist größer als 64 KB.")},
-        {"PUT /datei?pfad=riesig.bin HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token + "\r\nContent-Length: 53687091200\r\n\r\n", 413,
-         QStringLiteral("Abgelehnt: riesig.bin: Die Datei ist mit 50,0 GB größer als die erlaubten 2,0 GB.")},
+        {"PUT /datei?pfad=riesig.bin HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token + "\r\nContent-Length: 53687091200\r\n\r\n",
+         413, QStringLiteral("Abgelehnt: riesig.bin: Die Datei ist mit 50,0 GB größer als die erlaubten 2,0 GB.")},
         // Without a token the body of a PUT is never looked at.
         {"PUT /datei?pfad=fremd.bin HTTP/1.1\r\nHost: x\r\nContent-Length: 53687091200\r\n\r\n", 401, QString()},
     };
@@ -126,14 +131,15 @@ TEST(SyncRegeln, PlatzRechnetMitReserveUndZusagen)
     };
     const Fall faelle[] = {
         {10 * mb, 200 * mb, 0, true},
-        {100 * mb, 200 * mb, 0, true},            // exactly the reserve left
+        {100 * mb, 200 * mb, 0, true}, // exactly the reserve left
         {100 * mb + 1, 200 * mb, 0, false},
-        {50 * mb, 200 * mb, 60 * mb, false},      // promised to an upload under way
+        {50 * mb, 200 * mb, 60 * mb, false}, // promised to an upload under way
         {SyncRegeln::maxDateiGroesse + 1, 1LL << 50, 0, false},
-        {0, 0, 0, false},                          // the disk is already below the reserve
+        {0, 0, 0, false}, // the disk is already below the reserve
     };
     for (const Fall &f : faelle)
-        EXPECT_EQ(!SyncRegeln::platzMangel(f.groesse, f.frei, f.vergeben), f.passt) << f.groesse << " " << f.frei << " " << f.vergeben;
+        EXPECT_EQ(!SyncRegeln::platzMangel(f.groesse, f.frei, f.vergeben), f.passt)
+            << f.groesse << " " << f.frei << " " << f.vergeben;
 }
 
 #ifndef Q_OS_WIN
@@ -143,13 +149,14 @@ TEST_F(FeindlicherClientTest, SchreibfehlerBeendetDenEmpfang)
 {
     starten("1");
     const QStringList vorher = alleDateien();
-    rlimit alt {};
+    rlimit alt{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
     const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit klein = alt;
     klein.rlim_cur = 256 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
-    auto s = offen("PUT /datei?pfad=gross.bin HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token + "\r\nContent-Length: 67108864\r\n\r\n");
+    auto s = offen("PUT /datei?pfad=gross.bin HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token
+                   + "\r\nContent-Length: 67108864\r\n\r\n");
     qint64 gesendet = 0;
     const QByteArray stueck(64 * 1024, 'g');
     QElapsedTimer uhr;
@@ -162,7 +169,8 @@ TEST_F(FeindlicherClientTest, SchreibfehlerBeendetDenEmpfang)
     ::setrlimit(RLIMIT_FSIZE, &alt);
     std::signal(SIGXFSZ, altesSignal);
     ASSERT_TRUE(gekappt);
-    EXPECT_TRUE(ereignisMit(QStringLiteral("Fehler bei /datei: Die Datei gross.bin lässt sich nicht schreiben: Die Datei ist zu groß für das Dateisystem.")))
+    EXPECT_TRUE(ereignisMit(QStringLiteral(
+        "Fehler bei /datei: Die Datei gross.bin lässt sich nicht schreiben: Die Datei ist zu groß für das Dateisystem.")))
         << ereignisse.join(u'\n').toStdString();
     EXPECT_FALSE(ereignisse.join(u'\n').contains(QStringLiteral("Unknown error")));
     EXPECT_LT(gesendet, 64 * 1024 * 1024);
@@ -190,7 +198,7 @@ TEST_F(FeindlicherClientTest, VolleSlotsLassenEhrlicheDurch)
 
 TEST_F(FeindlicherClientTest, KopfzeilenHabenEineFrist)
 {
-    starten("0.05");   // headers within 0.5 s
+    starten("0.05"); // headers within 0.5 s
     auto s = offen("G");
     const QByteArray rest = "ET /verzeichnis HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token + "\r\n";
     qsizetype i = 0;
@@ -221,7 +229,8 @@ TEST_F(FeindlicherClientTest, PfadeUndZeitenJenseitsDerGrenzen)
     const Fall faelle[] = {
         {"pfad=" + tief + "x.json", 400, QStringLiteral("Der Pfad liegt tiefer als 16 Ordner.")},
         {"pfad=" + QByteArray(513, 'l'), 400, QStringLiteral("Der Pfad ist länger als 512 Zeichen.")},
-        {"pfad=a%0AGer%C3%A4t+gekoppelt..json", 400, QStringLiteral("Abgelehnt: a\\nGerät gekoppelt..json: Der Pfad enthält Steuerzeichen.")},
+        {"pfad=a%0AGer%C3%A4t+gekoppelt..json", 400,
+         QStringLiteral("Abgelehnt: a\\nGerät gekoppelt..json: Der Pfad enthält Steuerzeichen.")},
         {"pfad=a.json%00.jpg", 400, QStringLiteral("Abgelehnt: a.json\\x7f.jpg: Der Pfad enthält Steuerzeichen.")},
         {"pfad=a%1B%5B2J.json", 400, QStringLiteral("Abgelehnt: a\\x1b[2J.json: Der Pfad enthält Steuerzeichen.")},
         {"pfad=zukunft.json&geaendert=" + QByteArray::number(jetzt + 2 * 86'400'000), 400,
@@ -244,7 +253,9 @@ TEST_F(FeindlicherClientTest, PfadeUndZeitenJenseitsDerGrenzen)
     for (int i = 0; i < 15; ++i)
         erlaubt += "o%2F";
     EXPECT_EQ(roh(port, anfrage("PUT", "/datei?pfad=" + erlaubt + "x.json", token, "x")).status, 200);
-    EXPECT_EQ(roh(port, anfrage("PUT", "/datei?pfad=bald.json&geaendert=" + QByteArray::number(jetzt + 3'600'000), token, "x")).status, 200);
+    EXPECT_EQ(
+        roh(port, anfrage("PUT", "/datei?pfad=bald.json&geaendert=" + QByteArray::number(jetzt + 3'600'000), token, "x")).status,
+        200);
     // A time the file system cannot hold is clamped, so the copy does not travel again and again.
     ASSERT_EQ(roh(port, anfrage("PUT", "/datei?pfad=uralt.json&geaendert=-8640000000000000", token, "x")).status, 200);
     EXPECT_EQ(QFileInfo(ordner.pfad(QStringLiteral("uralt.json"))).lastModified().toMSecsSinceEpoch(), 315'532'800'000);

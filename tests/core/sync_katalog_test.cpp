@@ -104,12 +104,13 @@ TEST(SyncKatalog, DoppelteSchreibweisenBrechenDenAbgleichNichtAb)
     const auto eintrag = [](const QByteArray &pfad) {
         return R"({"pfad":")" + pfad + R"(","groesse":3,"geaendert":1600000000000})";
     };
-    const QByteArrayList eintraege{eintrag("./a.json"), eintrag("a.json"), eintrag(".//a.json"),
-                                   eintrag("fotos//b.json"), eintrag("fotos/./b.json"), eintrag("fotos/b.json"),
-                                   eintrag("../draussen.json"), eintrag("fotos/../../draussen.json")};
-    FesteAntworten fake({{"/koppeln", FesteAntworten::antwort(200, R"({"token":"0123456789abcdef0123456789abcdef","geraet":"X","schema":3})")},
-                         {"/verzeichnis", FesteAntworten::antwort(200, R"({"dateien":[)" + eintraege.join(',') + "]}")},
-                         {"/datei", FesteAntworten::antwort(200, "neu")}});
+    const QByteArrayList eintraege{
+        eintrag("./a.json"),       eintrag("a.json"),       eintrag(".//a.json"),        eintrag("fotos//b.json"),
+        eintrag("fotos/./b.json"), eintrag("fotos/b.json"), eintrag("../draussen.json"), eintrag("fotos/../../draussen.json")};
+    FesteAntworten fake(
+        {{"/koppeln", FesteAntworten::antwort(200, R"({"token":"0123456789abcdef0123456789abcdef","geraet":"X","schema":3})")},
+         {"/verzeichnis", FesteAntworten::antwort(200, R"({"dateien":[)" + eintraege.join(',') + "]}")},
+         {"/datei", FesteAntworten::antwort(200, "neu")}});
     SyncClient client;
     ASSERT_EQ(synchron(client.koppeln(fake.geraet(), QStringLiteral("1"))), std::nullopt);
     const SyncBericht bericht = synchron(client.abgleichen({}));
@@ -129,7 +130,7 @@ TEST(SyncKatalog, LokaleDateiBleibtImDatenordner)
     const QString basis = synchron(Datenordner::basisordner());
     struct Fall {
         QString pfad;
-        QString erwartet;   // empty: refused
+        QString erwartet; // empty: refused
     };
     const Fall faelle[] = {
         {QString(), QString()},
@@ -141,7 +142,7 @@ TEST(SyncKatalog, LokaleDateiBleibtImDatenordner)
         {QStringLiteral("fotos\\..\\..\\x"), QString()},
         {QStringLiteral("/etc/passwd"), QString()},
         {basis, QString()},
-        {basis + QStringLiteral("x/a"), QString()},   // a sibling folder that merely shares the prefix
+        {basis + QStringLiteral("x/a"), QString()}, // a sibling folder that merely shares the prefix
         {QString::fromUtf8("a\0b", 3), QString()},
         {QStringLiteral("fotos/a.jpg"), basis + QStringLiteral("/fotos/a.jpg")},
         {QStringLiteral("fotos/a/../b.png"), basis + QStringLiteral("/fotos/b.png")},

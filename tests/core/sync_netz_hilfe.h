@@ -59,7 +59,7 @@ inline bool warteBis(const std::function<bool()> &fertig, int ms = 10'000)
 
 struct RohAntwort {
     bool verbunden = false;
-    int status = 0;            // 0: no status line came back
+    int status = 0; // 0: no status line came back
     QByteArray kopf;
     QByteArray koerper;
 };
@@ -134,7 +134,7 @@ public:
     static QByteArray antwort(int status, const QByteArray &koerper, const QByteArray &kopf = {})
     {
         return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(koerper.size())
-               + "\r\nConnection: close\r\n" + kopf + "\r\n" + koerper;
+            + "\r\nConnection: close\r\n" + kopf + "\r\n" + koerper;
     }
 
     QByteArrayList anfragen;

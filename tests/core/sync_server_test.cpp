@@ -35,7 +35,8 @@ protected:
         ASSERT_NE(port, 0);
     }
 
-    RohAntwort frage(const QByteArray &methode, const QByteArray &ziel, const QByteArray &tok = {}, const QByteArray &koerper = {})
+    RohAntwort frage(const QByteArray &methode, const QByteArray &ziel, const QByteArray &tok = {},
+                     const QByteArray &koerper = {})
     {
         return roh(port, anfrage(methode, ziel, tok, koerper));
     }
@@ -79,7 +80,7 @@ TEST_F(SyncServerTest, KoppelnAntwortetWieVereinbart)
     };
     const Fall faelle[] = {
         {R"({"pin":")" + server.pin().toUtf8() + R"(","schema":2})", 409, R"({"schema":3})"},
-        {R"({"pin":)" + server.pin().toUtf8() + "}", 409, R"({"schema":3})"},           // no schema: 1
+        {R"({"pin":)" + server.pin().toUtf8() + "}", 409, R"({"schema":3})"}, // no schema: 1
         {R"({"pin":")" + server.pin().toUtf8() + R"(","schema":null})", 409, R"({"schema":3})"},
         {R"({"pin":"0000","schema":3})", 403, ""},
         {R"({"schema":3})", 403, ""},
@@ -150,8 +151,9 @@ TEST_F(SyncServerTest, FuenfFalscheCodesBeendenDieFreigabeNachDer403)
     EXPECT_TRUE(warteBis([&] { return beendet; }));
     EXPECT_FALSE(server.laeuft());
     const QStringList ende = ereignisse.mid(ereignisse.size() - 2);
-    EXPECT_EQ(ende, (QStringList{QStringLiteral("Falscher Code eingegeben (5 von 5)."),
-                                 QStringLiteral("Zu viele Fehlversuche, Freigabe beendet.")}));
+    EXPECT_EQ(ende,
+              (QStringList{QStringLiteral("Falscher Code eingegeben (5 von 5)."),
+                           QStringLiteral("Zu viele Fehlversuche, Freigabe beendet.")}));
     EXPECT_FALSE(roh(port, anfrage("POST", "/koppeln", {}, falsch)).verbunden);
 }
 
@@ -260,8 +262,20 @@ TEST_F(SyncServerTest, FeindlicheAnfragenLassenNichtsAusserhalbZurueck)
     }
     const QStringList vorher = alleDateien();
     const QByteArray pfade[] = {
-        "..%2Fx", "../x", "%2e%2e%2Fx", "%2E%2E/x", "fotos%2F..%2F..%2Fx", "..%5Cx", "fotos%5C..%5C..%5Cx",
-        "%2Ftmp%2Fx", "/tmp/x", ".", "..", "%00x", "verweis%2Fx", "verweis/neu/x",
+        "..%2Fx",
+        "../x",
+        "%2e%2e%2Fx",
+        "%2E%2E/x",
+        "fotos%2F..%2F..%2Fx",
+        "..%5Cx",
+        "fotos%5C..%5C..%5Cx",
+        "%2Ftmp%2Fx",
+        "/tmp/x",
+        ".",
+        "..",
+        "%00x",
+        "verweis%2Fx",
+        "verweis/neu/x",
         QFile::encodeName(ordner.wurzel()).toPercentEncoding() + "%2Fx",
     };
     for (const QByteArray &pfad : pfade) {
@@ -291,7 +305,8 @@ TEST_F(SyncServerTest, AbgebrocheneUndLangsameAnfragenHinterlassenNichts)
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, port);
         ASSERT_TRUE(s.waitForConnected(3000));
-        s.write("PUT /datei?pfad=kurz.json HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token + "\r\nContent-Length: 1000\r\n\r\nnur zehn..");
+        s.write("PUT /datei?pfad=kurz.json HTTP/1.1\r\nHost: x\r\nx-ostrel-token: " + token
+                + "\r\nContent-Length: 1000\r\n\r\nnur zehn..");
         s.waitForBytesWritten(3000);
         s.waitForReadyRead(300);
     }
@@ -324,7 +339,7 @@ TEST_F(SyncServerTest, AbgebrocheneUndLangsameAnfragenHinterlassenNichts)
 TEST_F(SyncServerTest, EinStummerClientWirdGetrenntUndHaeltNiemandenAuf)
 {
     server.dispose();
-    qputenv("OSTREL_ZEITFAKTOR", "0.05");   // 30 s become 1.5 s
+    qputenv("OSTREL_ZEITFAKTOR", "0.05"); // 30 s become 1.5 s
     starten();
     const QByteArray token = koppeln();
     const QStringList vorher = alleDateien();
@@ -360,9 +375,9 @@ TEST_F(SyncServerTest, CurlAlsFremderClient)
         return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
     };
     const QString basis = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    const QStringList koppeln = lauf({QStringLiteral("-H"), QStringLiteral("content-type: application/json"),
-                                      QStringLiteral("--data-binary"), QStringLiteral(R"({"pin":"%1","schema":3})").arg(server.pin()),
-                                      basis + QStringLiteral("/koppeln")});
+    const QStringList koppeln =
+        lauf({QStringLiteral("-H"), QStringLiteral("content-type: application/json"), QStringLiteral("--data-binary"),
+              QStringLiteral(R"({"pin":"%1","schema":3})").arg(server.pin()), basis + QStringLiteral("/koppeln")});
     ASSERT_EQ(koppeln.value(1), QStringLiteral("200"));
     const QString token = json::text(json::parse(koppeln.value(0).toUtf8())["token"]);
 
@@ -370,12 +385,15 @@ TEST_F(SyncServerTest, CurlAlsFremderClient)
     ASSERT_TRUE(quelle.open(QIODevice::WriteOnly));
     quelle.write(QByteArray(300 * 1024, 'q'));
     quelle.close();
-    const QStringList put = lauf({QStringLiteral("-T"), quelle.fileName(), QStringLiteral("-H"), QStringLiteral("x-ostrel-token: ") + token,
-                                  basis + QStringLiteral("/datei?pfad=fotos%2Fq%C3%BC.bin&geaendert=1500000000000")});
+    const QStringList put =
+        lauf({QStringLiteral("-T"), quelle.fileName(), QStringLiteral("-H"), QStringLiteral("x-ostrel-token: ") + token,
+              basis + QStringLiteral("/datei?pfad=fotos%2Fq%C3%BC.bin&geaendert=1500000000000")});
     EXPECT_EQ(put.value(1), QStringLiteral("200"));
     EXPECT_EQ(ordner.lies(QStringLiteral("fotos/qü.bin")).size(), 300 * 1024);
-    const QStringList katalog = lauf({QStringLiteral("-H"), QStringLiteral("x-ostrel-token: ") + token, basis + QStringLiteral("/verzeichnis")});
-    EXPECT_EQ(katalog.value(0), QStringLiteral(R"({"dateien":[{"pfad":"fotos/qü.bin","groesse":307200,"geaendert":1500000000000}]})"));
+    const QStringList katalog =
+        lauf({QStringLiteral("-H"), QStringLiteral("x-ostrel-token: ") + token, basis + QStringLiteral("/verzeichnis")});
+    EXPECT_EQ(katalog.value(0),
+              QStringLiteral(R"({"dateien":[{"pfad":"fotos/qü.bin","groesse":307200,"geaendert":1500000000000}]})"));
     EXPECT_EQ(lauf({basis + QStringLiteral("/verzeichnis")}).value(1), QStringLiteral("401"));
 }
 
@@ -406,10 +424,12 @@ TEST_F(SyncServerTest, EineVerbindungTraegtVieleAnfragen)
         return {alles, {}};
     };
     const QByteArray kopf = "Host: 127.0.0.1\r\nx-ostrel-token: " + token + "\r\n\r\n";
-    for (const QByteArray &ziel : {QByteArray("/verzeichnis"), QByteArray("/datei?pfad=a.json"), QByteArray("/datei?pfad=fehlt.json")}) {
+    for (const QByteArray &ziel :
+         {QByteArray("/verzeichnis"), QByteArray("/datei?pfad=a.json"), QByteArray("/datei?pfad=fehlt.json")}) {
         s.write("GET " + ziel + " HTTP/1.1\r\n" + kopf);
         const auto [antwortKopf, koerper] = antwort();
-        EXPECT_TRUE(antwortKopf.startsWith(ziel.endsWith("fehlt.json") ? "HTTP/1.1 404" : "HTTP/1.1 200")) << antwortKopf.toStdString();
+        EXPECT_TRUE(antwortKopf.startsWith(ziel.endsWith("fehlt.json") ? "HTTP/1.1 404" : "HTTP/1.1 200"))
+            << antwortKopf.toStdString();
         EXPECT_FALSE(antwortKopf.toLower().contains("connection: close")) << antwortKopf.toStdString();
         ASSERT_EQ(s.state(), QAbstractSocket::ConnectedState);
     }
@@ -424,7 +444,8 @@ TEST_F(SyncServerTest, SucheWirdBeantwortet)
         warteBis([&] { return suche.hasPendingDatagrams(); }, 1000);
         return suche.hasPendingDatagrams() ? suche.receiveDatagram().data() : QByteArray();
     };
-    const QByteArray erwartet = "OSTREL-PRUEFBUCH-HIER|" + synchron(SyncDateien::geraeteName()).toUtf8() + '|' + QByteArray::number(port);
+    const QByteArray erwartet =
+        "OSTREL-PRUEFBUCH-HIER|" + synchron(SyncDateien::geraeteName()).toUtf8() + '|' + QByteArray::number(port);
     EXPECT_EQ(sende("OSTREL-PRUEFBUCH-SUCHE"), erwartet);
     EXPECT_EQ(sende("OSTREL-PRUEFBUCH-SUCHE und mehr\xff"), erwartet);
     EXPECT_EQ(sende("ostrel-pruefbuch-suche"), QByteArray());

@@ -20,10 +20,10 @@ NameplateExtraction lesung(const std::vector<Wert> &werte, std::vector<UnmappedV
 {
     NameplateExtraction e;
     for (const Wert &w : werte) {
-        e.felder.emplace_back(QString::fromUtf8(w.key), ExtractedField{.value = QString::fromUtf8(w.wert),
-                                                                      .confidence = w.konfidenz,
-                                                                      .notes = w.hinweise,
-                                                                      .confirmed = w.bestaetigt});
+        e.felder.emplace_back(
+            QString::fromUtf8(w.key),
+            ExtractedField{
+                .value = QString::fromUtf8(w.wert), .confidence = w.konfidenz, .notes = w.hinweise, .confirmed = w.bestaetigt});
     }
     e.nichtZugeordnet = std::move(nichtZugeordnet);
     return e;
@@ -56,14 +56,14 @@ TEST(Uebernahme, InProtokoll)
             {"breite_mm", "3670 mm"},
             {"hoehe_mm", "3 000"},
             {"gewicht_kg", "ca. 120 kg"},
-            {"beschlagsart", "L2", 0.6},                      // yellow
+            {"beschlagsart", "L2", 0.6}, // yellow
             {"serien_nr", "S-77"},
             {"federspannung_min", "9,7"},
             {"baujahr", "2019 (05)"},
-            {"produkt_nr", "4711", 0.5},                      // yellow, still kept as master data
-            {"dop_nummer", "0020-0013663929T003", 0.99, dopWiderspruch},   // red
+            {"produkt_nr", "4711", 0.5},                                 // yellow, still kept as master data
+            {"dop_nummer", "0020-0013663929T003", 0.99, dopWiderspruch}, // red
             {"antrieb_leistung_kw", "550 W"},
-            {"antrieb_steuerspannung_v", "  "},               // empty: listed nowhere
+            {"antrieb_steuerspannung_v", "  "}, // empty: listed nowhere
         },
         {{QStringLiteral("Farbe"), QStringLiteral("RAL 9016")}, {QString(), QStringLiteral("X7")}});
 
@@ -78,24 +78,25 @@ TEST(Uebernahme, InProtokoll)
     EXPECT_EQ(ergebnis.nichtUebernommen, labels({"Produkt-Nr.", "Tortyp", "Beschlag", "DoP-Nummer"}));
 
     EXPECT_EQ(p.hersteller, QStringLiteral("Hörmann"));
-    EXPECT_EQ(p.typ, QStringLiteral("SPU F42"));          // filled fields are never overwritten
-    EXPECT_EQ(p.breite, QStringLiteral("3670"));          // only the leading number of numeric rows
+    EXPECT_EQ(p.typ, QStringLiteral("SPU F42")); // filled fields are never overwritten
+    EXPECT_EQ(p.breite, QStringLiteral("3670")); // only the leading number of numeric rows
     EXPECT_EQ(p.hoehe, QStringLiteral("3 000"));
     EXPECT_EQ(p.fluegelgewichtKg, QStringLiteral("ca. 120 kg"));
     EXPECT_EQ(p.baujahr, QStringLiteral("2019"));
-    EXPECT_EQ(p.leistungKw, QStringLiteral("550 W"));     // a text row: written whole
+    EXPECT_EQ(p.leistungKw, QStringLiteral("550 W")); // a text row: written whole
     EXPECT_TRUE(p.beschlag.isEmpty());
     EXPECT_TRUE(p.produktNr.isEmpty());
     EXPECT_TRUE(p.steuerspannungV.isEmpty());
     // Replaced entries keep their place; target-less rows are kept whatever their status.
-    EXPECT_EQ(p.stammdatenZusatz, map({{"Eigene", "bleibt"},
-                                       {"Serien-Nr.", "S-77"},
-                                       {"Federspannung min", "9,7"},
-                                       {"Produkt-Nr.", "4711"},
-                                       {"Baujahr", "2019 (05)"},
-                                       {"DoP-Nummer", "0020-0013663929T003"},
-                                       {"Farbe", "RAL 9016"},
-                                       {"", "X7"}}));
+    EXPECT_EQ(p.stammdatenZusatz,
+              map({{"Eigene", "bleibt"},
+                   {"Serien-Nr.", "S-77"},
+                   {"Federspannung min", "9,7"},
+                   {"Produkt-Nr.", "4711"},
+                   {"Baujahr", "2019 (05)"},
+                   {"DoP-Nummer", "0020-0013663929T003"},
+                   {"Farbe", "RAL 9016"},
+                   {"", "X7"}}));
     EXPECT_NE(p.geaendertAm, Zeitpunkt::lokal(2020, 1, 1));
 }
 
@@ -105,7 +106,7 @@ TEST(Uebernahme, OhneBestaetigungGehtAllesAusserRot)
         {"typ", "SPU 40", 0.6},
         {"breite_mm", "367", 0.99, {QStringLiteral("!Breite von 367 mm ...")}},
         {"serien_nr", "S-77", 0.5},
-        {"hoehe_mm", "2125", 0.99, {QStringLiteral("!x")}, true},   // confirmed: green despite the note
+        {"hoehe_mm", "2125", 0.99, {QStringLiteral("!x")}, true}, // confirmed: green despite the note
     });
     Pruefprotokoll streng{.id = QStringLiteral("a")};
     const UebernahmeErgebnis nurGruen = Uebernahme::inProtokoll(e, streng);
@@ -179,7 +180,7 @@ TEST(Uebernahme, InPruefbuchJedesZiel)
     EXPECT_EQ(ergebnis.uebernommen.size(), 18);
     // Catalogue order, the springs in their place although they are written last.
     EXPECT_EQ(ergebnis.uebernommen.mid(11, 4), labels({"Feder links", "Feder rechts", "Antriebstyp", "Leistung"}));
-    EXPECT_TRUE(b.anlage.stammdatenZusatz.empty());   // that is stammdatenErgaenzen's part
+    EXPECT_TRUE(b.anlage.stammdatenZusatz.empty()); // that is stammdatenErgaenzen's part
 }
 
 TEST(Uebernahme, Federn)
@@ -194,20 +195,43 @@ TEST(Uebernahme, Federn)
     };
     const QStringList vier = vierLeereZeilen();
     const Fall faelle[] = {
-        {"leere Liste wird von vorn gefüllt", vier, {{"feder_links", "L217"}, {"feder_rechts", "R222"}},
-         labels({"L217", "R222", "", ""}), labels({"Feder links", "Feder rechts"}), {}},
-        {"nur Blanks gelten als leer", labels({" ", "", "", ""}), {{"feder_rechts", "R222"}},
-         labels({"R222", "", "", ""}), labels({"Feder rechts"}), {}},
-        {"eine eingetragene Feder sperrt die Liste", labels({"L217", "", "", ""}),
-         {{"feder_links", "L300"}, {"feder_rechts", "R300"}}, labels({"L217", "", "", ""}), {},
+        {"leere Liste wird von vorn gefüllt",
+         vier,
+         {{"feder_links", "L217"}, {"feder_rechts", "R222"}},
+         labels({"L217", "R222", "", ""}),
+         labels({"Feder links", "Feder rechts"}),
+         {}},
+        {"nur Blanks gelten als leer",
+         labels({" ", "", "", ""}),
+         {{"feder_rechts", "R222"}},
+         labels({"R222", "", "", ""}),
+         labels({"Feder rechts"}),
+         {}},
+        {"eine eingetragene Feder sperrt die Liste",
+         labels({"L217", "", "", ""}),
+         {{"feder_links", "L300"}, {"feder_rechts", "R300"}},
+         labels({"L217", "", "", ""}),
+         {},
          labels({"Feder links", "Feder rechts"})},
-        {"unsichere Feder bleibt draußen", vier, {{"feder_links", "L217", 0.5}, {"feder_rechts", "R222"}},
-         labels({"R222", "", "", ""}), labels({"Feder rechts"}), labels({"Feder links"})},
+        {"unsichere Feder bleibt draußen",
+         vier,
+         {{"feder_links", "L217", 0.5}, {"feder_rechts", "R222"}},
+         labels({"R222", "", "", ""}),
+         labels({"Feder rechts"}),
+         labels({"Feder links"})},
         // A logbook read without spring lines has an empty list: it grows instead of losing the values.
-        {"kurze Liste wächst", {}, {{"feder_links", "L217"}, {"feder_rechts", "R222"}}, labels({"L217", "R222"}),
-         labels({"Feder links", "Feder rechts"}), {}},
-        {"längere Liste behält ihre Länge", labels({"", "", "", "", ""}), {{"feder_links", "L217"}},
-         labels({"L217", "", "", "", ""}), labels({"Feder links"}), {}},
+        {"kurze Liste wächst",
+         {},
+         {{"feder_links", "L217"}, {"feder_rechts", "R222"}},
+         labels({"L217", "R222"}),
+         labels({"Feder links", "Feder rechts"}),
+         {}},
+        {"längere Liste behält ihre Länge",
+         labels({"", "", "", "", ""}),
+         {{"feder_links", "L217"}},
+         labels({"L217", "", "", "", ""}),
+         labels({"Feder links"}),
+         {}},
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -227,7 +251,7 @@ TEST(Uebernahme, PruefbuchBezeichnungUndGefuellteFelder)
     mitTyp.anlage.hersteller = QStringLiteral("Eigener");
     const UebernahmeErgebnis ergebnis =
         Uebernahme::inPruefbuch(lesung({{"hersteller", "Hörmann"}, {"dop_nummer", "x", 0.99, dopWiderspruch}}), mitTyp);
-    EXPECT_EQ(mitTyp.anlage.bezeichnung, QStringLiteral("BPU 40"));   // whenever a type is set
+    EXPECT_EQ(mitTyp.anlage.bezeichnung, QStringLiteral("BPU 40")); // whenever a type is set
     EXPECT_EQ(mitTyp.anlage.hersteller, QStringLiteral("Eigener"));
     EXPECT_EQ(ergebnis.nichtUebernommen, labels({"Hersteller", "DoP-Nummer"}));
     EXPECT_TRUE(ergebnis.ohneFormularfeld.isEmpty());
@@ -243,7 +267,7 @@ TEST(Uebernahme, StammdatenErgaenzen)
 {
     const NameplateExtraction e = lesung(
         {
-            {"serien_nr", "S-77"},                                   // has a slot: not master data
+            {"serien_nr", "S-77"}, // has a slot: not master data
             {"baujahr", "1950", 0.99, {QStringLiteral("!Baujahr 1950 ...")}},
             {"produkt_nr", "4711", 0.4},
             {"hoehenfuehrung", " "},
@@ -253,11 +277,12 @@ TEST(Uebernahme, StammdatenErgaenzen)
     Pruefbuch b{.id = QStringLiteral("b")};
     b.anlage.stammdatenZusatz = map({{"CE-Kennnummer", "alt"}, {"Eigene", "bleibt"}});
     Uebernahme::stammdatenErgaenzen(e, b);
-    EXPECT_EQ(b.anlage.stammdatenZusatz, map({{"CE-Kennnummer", "0757"},
-                                              {"Eigene", "bleibt"},
-                                              {"Produkt-Nr.", "4711"},
-                                              {"Baujahr", "1950/51"},
-                                              {"Farbe", "RAL 9016"}}));
+    EXPECT_EQ(b.anlage.stammdatenZusatz,
+              map({{"CE-Kennnummer", "0757"},
+                   {"Eigene", "bleibt"},
+                   {"Produkt-Nr.", "4711"},
+                   {"Baujahr", "1950/51"},
+                   {"Farbe", "RAL 9016"}}));
 }
 
 TEST(Uebernahme, ZuPruefen)

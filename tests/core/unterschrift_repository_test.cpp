@@ -50,7 +50,7 @@ TEST(Freistellen, GrauwerteWerdenZurLinearenDeckkraft)
     for (int x = 0; x < 8; ++x)
         bild.setPixel(x, 0, qRgb(werte[x], werte[x], werte[x]));
     const QImage aus = UnterschriftRepository::freistellenBild(bild, false);
-    ASSERT_EQ(aus.size(), QSize(8, 1));   // ink at x = 0 to 3: the margin is clamped at both ends
+    ASSERT_EQ(aus.size(), QSize(8, 1)); // ink at x = 0 to 3: the margin is clamped at both ends
     const int erwartet[] = {255, 255, 251, 128, 60, 4, 0, 0};
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(qAlpha(aus.pixel(x, 0)), erwartet[x]) << "Grauwert " << werte[x];
@@ -64,8 +64,8 @@ TEST(Freistellen, SchneidetMitRandZuUndBlasseStricheVergroessernNichts)
 {
     QImage bild = blatt(300, 200);
     QPainter maler(&bild);
-    maler.fillRect(100, 80, 50, 20, QColor(0, 0, 255));        // blue ink: becomes the ink colour
-    maler.fillRect(10, 10, 30, 30, QColor(160, 160, 160));     // alpha 43: drawn, but no ink
+    maler.fillRect(100, 80, 50, 20, QColor(0, 0, 255));    // blue ink: becomes the ink colour
+    maler.fillRect(10, 10, 30, 30, QColor(160, 160, 160)); // alpha 43: drawn, but no ink
     maler.end();
     const QImage aus = UnterschriftRepository::freistellenBild(bild, false);
     EXPECT_EQ(aus.size(), QSize(50 + 16, 20 + 16));
@@ -84,7 +84,7 @@ TEST(Freistellen, StempelBehaeltSeineFarbe)
 {
     QImage bild = blatt(120, 80);
     QPainter maler(&bild);
-    maler.fillRect(20, 20, 40, 20, QColor(200, 0, 0));   // grey 60: opaque
+    maler.fillRect(20, 20, 40, 20, QColor(200, 0, 0)); // grey 60: opaque
     maler.end();
     const QImage aus = UnterschriftRepository::freistellenBild(bild, true);
     EXPECT_EQ(aus.pixel(10, 10), qRgba(200, 0, 0, 255));
@@ -145,7 +145,7 @@ TEST_F(UnterschriftRepositoryTest, SpeichertLaedtUndLoescht)
 
     synchron(ablage.loeschen(UnterschriftRolle::monteur));
     EXPECT_FALSE(synchron(ablage.laden(UnterschriftRolle::monteur)));
-    synchron(ablage.loeschen(UnterschriftRolle::monteur));   // nothing left: no error
+    synchron(ablage.loeschen(UnterschriftRolle::monteur)); // nothing left: no error
 }
 
 TEST_F(UnterschriftRepositoryTest, ScanWirdFreigestelltUndAlsPngMitAlphaAbgelegt)
@@ -170,14 +170,16 @@ TEST_F(UnterschriftRepositoryTest, OhneTinteOderUnlesbarBleibtDasAlteBild)
         synchron(ablage.speichernGezeichnet(rolle, alt));
 
     const QByteArray weiss = kodiert(blatt(400, 300, QColor(250, 250, 245)), "JPEG");
-    EXPECT_EQ(synchron(ablage.speichernAusBild(UnterschriftRolle::monteur, weiss)),
-              QStringLiteral("Auf dem Bild war keine Unterschrift zu erkennen. Bitte auf weißem Papier mit dunklem Stift schreiben "
-                             "und gerade von oben fotografieren."));
+    EXPECT_EQ(
+        synchron(ablage.speichernAusBild(UnterschriftRolle::monteur, weiss)),
+        QStringLiteral("Auf dem Bild war keine Unterschrift zu erkennen. Bitte auf weißem Papier mit dunklem Stift schreiben "
+                       "und gerade von oben fotografieren."));
     EXPECT_EQ(synchron(ablage.speichernAusBild(UnterschriftRolle::stempel, weiss)),
               QStringLiteral("Auf dem Bild war kein Stempel zu erkennen. Bitte den Stempel kräftig auf weißes Papier setzen und "
                              "gerade von oben fotografieren oder einscannen."));
     for (const QByteArray &kaputt : {QByteArray("kein Bild"), QByteArray(), kodiert(blatt(50, 50), "PNG").left(60)})
-        EXPECT_EQ(synchron(ablage.speichernAusBild(UnterschriftRolle::monteur, kaputt)), QStringLiteral("Das Bild konnte nicht gelesen werden."));
+        EXPECT_EQ(synchron(ablage.speichernAusBild(UnterschriftRolle::monteur, kaputt)),
+                  QStringLiteral("Das Bild konnte nicht gelesen werden."));
     EXPECT_EQ(ordner.lies(QStringLiteral("signaturen/monteur.png")), alt);
     EXPECT_EQ(ordner.lies(QStringLiteral("signaturen/stempel.png")), alt);
 }
@@ -194,8 +196,8 @@ Lauf ostrel(const QStringList &argumente)
     prozess.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     prozess.start(QStringLiteral(OSTREL_CLI), argumente);
     EXPECT_TRUE(prozess.waitForFinished(60'000));
-    return {prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1, QString::fromUtf8(prozess.readAllStandardOutput()),
-            QString::fromUtf8(prozess.readAllStandardError())};
+    return {prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1,
+            QString::fromUtf8(prozess.readAllStandardOutput()), QString::fromUtf8(prozess.readAllStandardError())};
 }
 
 TEST_F(UnterschriftRepositoryTest, BefehlszeileLiestEinUndLoescht)

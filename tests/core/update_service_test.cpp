@@ -104,10 +104,14 @@ TEST(UpdateVersion, IstNeuerNachVersionUndBuild)
         qint64 build;
         bool neuer;
     } faelle[] = {
-        {"1.4.1", 0, true},       {"1.4.0", 6, true},        {"1.4.0", 5, false},     {"1.3.9", 99, false},
-        {"1.4", 5, false},        {"1.4", 6, true},          {"v1.5.0", 0, true},     {"1.5.0-beta", 0, true},
-        {"1.4.0-rc2", 0, true},   {"1.3.0-rc9", 9, false},   {"2", 0, true},          {"1.4.0.9", 5, false},
-        {"", 6, false},           {"0.9.99999999999999999999", 0, false},             {"1.10.0", 0, true},
+        {"1.4.1", 0, true},     {"1.4.0", 6, true},
+        {"1.4.0", 5, false},    {"1.3.9", 99, false},
+        {"1.4", 5, false},      {"1.4", 6, true},
+        {"v1.5.0", 0, true},    {"1.5.0-beta", 0, true},
+        {"1.4.0-rc2", 0, true}, {"1.3.0-rc9", 9, false},
+        {"2", 0, true},         {"1.4.0.9", 5, false},
+        {"", 6, false},         {"0.9.99999999999999999999", 0, false},
+        {"1.10.0", 0, true},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(UpdateService::istNeuer(QString::fromUtf8(f.version), f.build), f.neuer) << f.version << " build " << f.build;
@@ -120,7 +124,8 @@ TEST(UpdateVersion, IstNeuerNachVersionUndBuild)
 
 TEST(UpdateVersion, FromJsonLiestDasAngebot)
 {
-    for (const char *nichts : {R"({"version":"0.0.0","build":9})", R"({"version":"   "})", R"({"build":9})", R"({"version":null})"})
+    for (const char *nichts :
+         {R"({"version":"0.0.0","build":9})", R"({"version":"   "})", R"({"build":9})", R"({"version":null})"})
         EXPECT_FALSE(UpdateInfo::fromJson(json::parse(QByteArray(nichts)))) << nichts;
 
     const auto info = UpdateInfo::fromJson(json::parse(QByteArrayLiteral(
@@ -244,12 +249,14 @@ TEST_F(UpdateTest, OhneDateiOderPruefsummeWirdNichtsGeladen)
     const QByteArray paket = zipAus({{"ostrel.exe", "neu"}});
     UpdateInfo ohneDatei = biete(paket);
     ohneDatei.windows.reset();
-    EXPECT_EQ(installierenScheitert(ohneDatei).message(), QStringLiteral("Für dieses Gerät liegt keine Update-Datei auf dem Server."));
+    EXPECT_EQ(installierenScheitert(ohneDatei).message(),
+              QStringLiteral("Für dieses Gerät liegt keine Update-Datei auf dem Server."));
 
     // The server must not make the program read a local file.
     UpdateInfo lokal = biete(paket);
     lokal.windows = QStringLiteral("file:///etc/passwd");
-    EXPECT_EQ(installierenScheitert(lokal).message(), QStringLiteral("Für dieses Gerät liegt keine Update-Datei auf dem Server."));
+    EXPECT_EQ(installierenScheitert(lokal).message(),
+              QStringLiteral("Für dieses Gerät liegt keine Update-Datei auf dem Server."));
 
     for (const std::optional<QString> &digest : {std::optional<QString>(), std::optional<QString>(QString())}) {
         UpdateInfo ohneSumme = biete(paket);
@@ -282,14 +289,14 @@ TEST_F(UpdateTest, DownloadFehlerWerdenZuSaetzen)
     EXPECT_FALSE(abgebrochen.ursache().isEmpty());
 
     {
-        Zeitfaktor schnell("0.01");   // 30 s until the answer begins: 0.3 s
+        Zeitfaktor schnell("0.01"); // 30 s until the answer begins: 0.3 s
         server.setze(QStringLiteral("pakete/ostrel_1.5.0.zip"), {200, paket, UpdateServer::Verhalten::stummVorKopf});
         const UpdateException stumm = installierenScheitert(info);
         EXPECT_EQ(stumm.message(), unterbrochen);
         EXPECT_TRUE(stumm.ursache().contains(QStringLiteral("begann nicht"))) << stumm.ursache().toStdString();
 
         server.setze(QStringLiteral("pakete/ostrel_1.5.0.zip"), {200, paket, UpdateServer::Verhalten::stummNachKopf});
-        const UpdateException stockt = installierenScheitert(info);   // 300 s without a chunk: 3 s
+        const UpdateException stockt = installierenScheitert(info); // 300 s without a chunk: 3 s
         EXPECT_EQ(stockt.message(), unterbrochen);
         EXPECT_TRUE(stockt.ursache().contains(QStringLiteral("keine Daten mehr"))) << stockt.ursache().toStdString();
     }
@@ -317,7 +324,7 @@ TEST_F(UpdateTest, InstalliertAusDemOberstenOrdnerMitSkriptUndStart)
     const QByteArray programm = zufallsBytes();
     const QByteArray paket = zipAus({{"Ostrel/ostrel.exe", programm}, {"Ostrel/lib/qt.dll", "dll"}, {"LIESMICH.txt", "?"}});
     UpdateInfo info = biete(paket);
-    info.windowsSha256 = info.windowsSha256->toUpper();   // either case counts
+    info.windowsSha256 = info.windowsSha256->toUpper(); // either case counts
     // Leftovers of an earlier attempt are removed first.
     QDir().mkpath(arbeit() + QStringLiteral("/neu/Alt"));
 
@@ -329,8 +336,9 @@ TEST_F(UpdateTest, InstalliertAusDemOberstenOrdnerMitSkriptUndStart)
     EXPECT_GT(anteile.front(), 0.0);
     EXPECT_DOUBLE_EQ(anteile.back(), 1.0);
 
-    EXPECT_EQ(dateienUnter(arbeit()), (QStringList{QStringLiteral("neu/LIESMICH.txt"), QStringLiteral("neu/Ostrel/lib/qt.dll"),
-                                                   QStringLiteral("neu/Ostrel/ostrel.exe"), QStringLiteral("update.zip")}));
+    EXPECT_EQ(dateienUnter(arbeit()),
+              (QStringList{QStringLiteral("neu/LIESMICH.txt"), QStringLiteral("neu/Ostrel/lib/qt.dll"),
+                           QStringLiteral("neu/Ostrel/ostrel.exe"), QStringLiteral("update.zip")}));
     QFile entpackt(arbeit() + QStringLiteral("/neu/Ostrel/ostrel.exe"));
     ASSERT_TRUE(entpackt.open(QIODevice::ReadOnly));
     EXPECT_EQ(entpackt.readAll(), programm);
@@ -338,23 +346,30 @@ TEST_F(UpdateTest, InstalliertAusDemOberstenOrdnerMitSkriptUndStart)
     ASSERT_EQ(prozesse.ausgefuehrt.size(), 1u);
     EXPECT_EQ(prozesse.ausgefuehrt[0].programm, QStringLiteral("tar"));
     EXPECT_EQ(prozesse.ausgefuehrt[0].argumente,
-              (QStringList{QStringLiteral("-xf"), arbeit() + QStringLiteral("/update.zip"), QStringLiteral("-C"), arbeit() + QStringLiteral("/neu")}));
+              (QStringList{QStringLiteral("-xf"), arbeit() + QStringLiteral("/update.zip"), QStringLiteral("-C"),
+                           arbeit() + QStringLiteral("/neu")}));
 
     // Written by hand from the script's table: CR LF between lines, none after the last.
     const QByteArray golden = "@echo off\r\n"
                               "title Ostrel Pruefbuch - Update\r\n"
                               "echo Update wird angewendet, bitte kurz warten ...\r\n"
                               "ping -n 3 127.0.0.1 >nul\r\n"
-                              "robocopy \"" + arbeit().toUtf8() + "/neu/Ostrel\" \"" + programmOrdner().toUtf8() + "\" /e /is /it /r:60 /w:1 >nul\r\n"
-                              "if errorlevel 8 (\r\n"
-                              "  echo.\r\n"
-                              "  echo FEHLER: Kopieren fehlgeschlagen. App schliessen und Update erneut starten.\r\n"
-                              "  pause\r\n"
-                              "  exit /b 1\r\n"
-                              ")\r\n"
-                              "start \"\" \"" + programmOrdner().toUtf8() + "/ostrel.exe\"\r\n"
-                              "rd /s /q \"" + arbeit().toUtf8() + "\"\r\n"
-                              "del \"%~f0\"";
+                              "robocopy \""
+        + arbeit().toUtf8() + "/neu/Ostrel\" \"" + programmOrdner().toUtf8()
+        + "\" /e /is /it /r:60 /w:1 >nul\r\n"
+          "if errorlevel 8 (\r\n"
+          "  echo.\r\n"
+          "  echo FEHLER: Kopieren fehlgeschlagen. App schliessen und Update erneut starten.\r\n"
+          "  pause\r\n"
+          "  exit /b 1\r\n"
+          ")\r\n"
+          "start \"\" \""
+        + programmOrdner().toUtf8()
+        + "/ostrel.exe\"\r\n"
+          "rd /s /q \""
+        + arbeit().toUtf8()
+        + "\"\r\n"
+          "del \"%~f0\"";
     QFile skriptDatei(skript());
     ASSERT_TRUE(skriptDatei.open(QIODevice::ReadOnly));
     EXPECT_EQ(skriptDatei.readAll(), golden);
@@ -405,18 +420,21 @@ TEST_F(UpdateTest, DateiFehlerBeimVorbereitenWerdenZuSaetzen)
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
     const UpdateException fehler = installierenScheitert(biete(zipAus({{"ostrel.exe", "neu"}})));
-    EXPECT_TRUE(fehler.message().startsWith(QStringLiteral("Das Update ließ sich nicht vorbereiten, es wurde nichts installiert: Der Ordner ")))
+    EXPECT_TRUE(fehler.message().startsWith(
+        QStringLiteral("Das Update ließ sich nicht vorbereiten, es wurde nichts installiert: Der Ordner ")))
         << fehler.message().toStdString();
     nichtsGestartet();
 }
 
 TEST_F(UpdateTest, EntpackenBleibtImArbeitsordner)
 {
-    const QByteArray paket = zipAus({{"../../boese.txt", "raus"}, {"/tmp/ostrel_absolut_boese.txt", "raus"}, {"ostrel.exe", "neu"}});
+    const QByteArray paket =
+        zipAus({{"../../boese.txt", "raus"}, {"/tmp/ostrel_absolut_boese.txt", "raus"}, {"ostrel.exe", "neu"}});
     try {
         installieren(biete(paket));
     } catch (const UpdateException &fehler) {
-        EXPECT_TRUE(fehler.message().startsWith(QStringLiteral("Das Update-Paket ließ sich nicht entpacken: "))) << fehler.message().toStdString();
+        EXPECT_TRUE(fehler.message().startsWith(QStringLiteral("Das Update-Paket ließ sich nicht entpacken: ")))
+            << fehler.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(temp() + QStringLiteral("/boese.txt")));
     EXPECT_FALSE(QFileInfo::exists(arbeit() + QStringLiteral("/boese.txt")));
@@ -425,12 +443,14 @@ TEST_F(UpdateTest, EntpackenBleibtImArbeitsordner)
 
 TEST(UpdateSkriptText, PfadeMitProzentUndUmlautBleibenGueltig)
 {
-    const QString text = QString::fromUtf8(UpdateSkript::text(QStringLiteral("/tmp/Jürgen/ostrel_update/neu"), QStringLiteral("/opt/Ostrel 100%"),
-                                                              QStringLiteral("ostrel.exe"), QStringLiteral("/tmp/Jürgen/ostrel_update")));
+    const QString text =
+        QString::fromUtf8(UpdateSkript::text(QStringLiteral("/tmp/Jürgen/ostrel_update/neu"), QStringLiteral("/opt/Ostrel 100%"),
+                                             QStringLiteral("ostrel.exe"), QStringLiteral("/tmp/Jürgen/ostrel_update")));
     const QStringList zeilen = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(zeilen.size(), 15);
     EXPECT_EQ(zeilen[1], QStringLiteral("chcp 65001 >nul"));
-    EXPECT_EQ(zeilen[5], QStringLiteral("robocopy \"/tmp/Jürgen/ostrel_update/neu\" \"/opt/Ostrel 100%%\" /e /is /it /r:60 /w:1 >nul"));
+    EXPECT_EQ(zeilen[5],
+              QStringLiteral("robocopy \"/tmp/Jürgen/ostrel_update/neu\" \"/opt/Ostrel 100%%\" /e /is /it /r:60 /w:1 >nul"));
     EXPECT_EQ(zeilen[12], QStringLiteral("start \"\" \"/opt/Ostrel 100%%/ostrel.exe\""));
     EXPECT_EQ(zeilen[14], QStringLiteral("del \"%~f0\""));
 }
@@ -439,9 +459,10 @@ TEST_F(UpdateTest, BefehlszeilePrueftUndLaedt)
 {
     const QByteArray paket = zipAus({{"ostrel.exe", "neu"}});
     server.setze(QStringLiteral("pakete/u.zip"), {200, paket});
-    server.setzeVersion(QStringLiteral(R"({"version":"1.5.0","build":7,"windows":"pakete/u.zip","windows_sha256":"%1","notizen":"Schneller."})")
-                            .arg(sha256(paket))
-                            .toUtf8());
+    server.setzeVersion(
+        QStringLiteral(R"({"version":"1.5.0","build":7,"windows":"pakete/u.zip","windows_sha256":"%1","notizen":"Schneller."})")
+            .arg(sha256(paket))
+            .toUtf8());
 
     const Lauf pruefen = ostrelLauf({QStringLiteral("update"), QStringLiteral("pruefen")});
     EXPECT_EQ(pruefen.ende, 0) << pruefen.fehler.toStdString();
@@ -450,7 +471,9 @@ TEST_F(UpdateTest, BefehlszeilePrueftUndLaedt)
     if constexpr (!UpdateService::installiertHier) {
         const Lauf laden = ostrelLauf({QStringLiteral("update"), QStringLiteral("installieren")});
         EXPECT_EQ(laden.ende, 0) << laden.fehler.toStdString();
-        EXPECT_EQ(laden.zeilen(), QStringList{QStringLiteral("Update 1.5.0 ist geladen und geprüft. Installiert wird es auf dem Windows-Desktop.")});
+        EXPECT_EQ(
+            laden.zeilen(),
+            QStringList{QStringLiteral("Update 1.5.0 ist geladen und geprüft. Installiert wird es auf dem Windows-Desktop.")});
         EXPECT_TRUE(server.anfragen().contains(QStringLiteral("pakete/u.zip")));
     }
 
@@ -479,7 +502,8 @@ TEST(UpdateServerProgramm, LiefertDenOrdnerAusUndEndetVonSelbst)
     version.close();
 
     QProcess server;
-    server.start(QStringLiteral(OSTREL_UPDATE_SERVER), {QStringLiteral("--ordner"), srv, QStringLiteral("--lebensdauer"), QStringLiteral("3")});
+    server.start(QStringLiteral(OSTREL_UPDATE_SERVER),
+                 {QStringLiteral("--ordner"), srv, QStringLiteral("--lebensdauer"), QStringLiteral("3")});
     ASSERT_TRUE(server.waitForReadyRead(30'000));
     const QString basis = QString::fromUtf8(server.readLine()).trimmed();
     EXPECT_TRUE(basis.startsWith(QStringLiteral("http://127.0.0.1:"))) << basis.toStdString();

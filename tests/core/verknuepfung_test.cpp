@@ -88,15 +88,15 @@ TEST_F(VerknuepfungTest, AnlageEntfernenLoeschtNurDieEigeneAnlage)
     verknuepfe(q("fotos/p1/anlagen/verweis.png"), draussen() + q("/geheim.png"));
     verknuepfe(q("fotos/p3/anlagen"), ordner.pfad(q("fotos/p2/anlagen")));
 
-    const QString bleiben[] = {q("protokolle/p2.json"), q("pruefungen/b1.json"), q("fotos/p2/anlagen/a2.png"),
-                               q("fotos/p1/offen/typenschild_1.jpg"), q("signaturen/monteur.png"),
-                               q("fotos/p1/anlagen/verweis.png")};
+    const QString bleiben[] = {q("protokolle/p2.json"),      q("pruefungen/b1.json"),
+                               q("fotos/p2/anlagen/a2.png"), q("fotos/p1/offen/typenschild_1.jpg"),
+                               q("signaturen/monteur.png"),  q("fotos/p1/anlagen/verweis.png")};
     FotoRepository fotos;
-    for (const QString &pfad : {q("protokolle/p2.json"), q("pruefungen/b1.json"), q("fotos/p2/anlagen/a2.png"),
-                                q("fotos/p1/anlagen/../../p2/anlagen/a2.png"), q("fotos/p1/offen/typenschild_1.jpg"),
-                                q("signaturen/monteur.png"), ordner.pfad(q("protokolle/p2.json")),
-                                q("C:\\Users\\x\\Documents\\OstrelPruefbuch\\protokolle\\p2.json"), q("fotos/p1/anlagen"),
-                                q("fotos/p1/anlagen/verweis.png")}) {
+    for (const QString &pfad :
+         {q("protokolle/p2.json"), q("pruefungen/b1.json"), q("fotos/p2/anlagen/a2.png"),
+          q("fotos/p1/anlagen/../../p2/anlagen/a2.png"), q("fotos/p1/offen/typenschild_1.jpg"), q("signaturen/monteur.png"),
+          ordner.pfad(q("protokolle/p2.json")), q("C:\\Users\\x\\Documents\\OstrelPruefbuch\\protokolle\\p2.json"),
+          q("fotos/p1/anlagen"), q("fotos/p1/anlagen/verweis.png")}) {
         SCOPED_TRACE(pfad.toStdString());
         EXPECT_NO_THROW(synchron(fotos.anlageLoeschen(q("p1"), pfad)));
         for (const QString &datei : bleiben)
@@ -120,27 +120,27 @@ TEST_F(VerknuepfungTest, LoeschenFolgtKeinerVerknuepfung)
     struct Fall {
         const char *name;
         std::function<void()> pflanzen;
-        QStringList bleiben;       // below the data folder
-        QStringList verschwinden;  // below the data folder
+        QStringList bleiben;      // below the data folder
+        QStringList verschwinden; // below the data folder
     };
     const QString fremdesFoto = draussen() + q("/fotos_anderswo/p1/anlagen/x.png");
     const Fall faelle[] = {
-        {"Fotoordner ist eine Verknüpfung",
-         [&] { verknuepfe(q("fotos/p1"), draussen()); },
-         {}, {q("fotos/p1")}},
+        {"Fotoordner ist eine Verknüpfung", [&] { verknuepfe(q("fotos/p1"), draussen()); }, {}, {q("fotos/p1")}},
         {"Anlagenordner ist eine Verknüpfung",
          [&] {
              ordner.lege(q("fotos/p1/offen/typenschild_1.jpg"), "x");
              verknuepfe(q("fotos/p1/anlagen"), draussen());
              verknuepfe(q("fotos/p1/bild.png"), draussen() + q("/geheim.png"));
          },
-         {}, {q("fotos/p1")}},
+         {},
+         {q("fotos/p1")}},
         {"Ordner aller Fotos ist eine Verknüpfung",
          [&] {
              schreibe(fremdesFoto, "fremd");
              verknuepfe(q("fotos"), draussen() + q("/fotos_anderswo"));
          },
-         {q("fotos")}, {}},
+         {q("fotos")},
+         {}},
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -176,10 +176,10 @@ TEST_F(VerknuepfungTest, GespeichertePfadeFuehrenDurchKeineVerknuepfung)
 
     EXPECT_EQ(Datenordner::aufloesen(q("fotos/p1/anlagen/echt.png")), ordner.pfad(q("fotos/p1/anlagen/echt.png")));
     EXPECT_EQ(Datenordner::aufloesen(q("fotos/p1/anlagen/neu.png")), ordner.pfad(q("fotos/p1/anlagen/neu.png")));
-    for (const QString &pfad : {q("fotos/p1/anlagen/datei.png"), q("fotos/p2/anlagen/a.png"), q("fotos/p1/anlagen/innen.png"),
-                                q("fotos/p1/anlagen/haengt.png"), q("fotos/p1/anlagen/rohr.png"),
-                                ordner.pfad(q("fotos/p1/anlagen/datei.png")), ordner.pfad(q("fotos/p2/anlagen/a.png")),
-                                q("D:\\Daten\\OstrelPruefbuch\\fotos\\p2\\anlagen\\a.png")}) {
+    for (const QString &pfad :
+         {q("fotos/p1/anlagen/datei.png"), q("fotos/p2/anlagen/a.png"), q("fotos/p1/anlagen/innen.png"),
+          q("fotos/p1/anlagen/haengt.png"), q("fotos/p1/anlagen/rohr.png"), ordner.pfad(q("fotos/p1/anlagen/datei.png")),
+          ordner.pfad(q("fotos/p2/anlagen/a.png")), q("D:\\Daten\\OstrelPruefbuch\\fotos\\p2\\anlagen\\a.png")}) {
         SCOPED_TRACE(pfad.toStdString());
         EXPECT_EQ(Datenordner::aufloesen(pfad), QString());
     }
@@ -236,9 +236,10 @@ TEST_F(VerknuepfungTest, AbgleichLegtKeineOrdnerHinterVerknuepfungenAn)
 {
     verknuepfe(q("fotos"), draussen());
     verknuepfe(q("haengt"), draussen() + q("/fehlt"));
-    FesteAntworten fake({{"/koppeln", FesteAntworten::antwort(200, R"({"token":"0123456789abcdef0123456789abcdef","geraet":"X","schema":3})")},
-                         {"/verzeichnis", katalogAntwort({"a.json", "fotos/p1/anlagen/a.png", "haengt/neu/b.png"})},
-                         {"/datei", FesteAntworten::antwort(200, "neu")}});
+    FesteAntworten fake(
+        {{"/koppeln", FesteAntworten::antwort(200, R"({"token":"0123456789abcdef0123456789abcdef","geraet":"X","schema":3})")},
+         {"/verzeichnis", katalogAntwort({"a.json", "fotos/p1/anlagen/a.png", "haengt/neu/b.png"})},
+         {"/datei", FesteAntworten::antwort(200, "neu")}});
     SyncClient client;
     ASSERT_EQ(synchron(client.koppeln(fake.geraet(), q("1"))), std::nullopt);
     const SyncBericht bericht = synchron(client.abgleichen({}));
@@ -246,8 +247,8 @@ TEST_F(VerknuepfungTest, AbgleichLegtKeineOrdnerHinterVerknuepfungenAn)
     EXPECT_EQ(bericht.fehler, std::nullopt);
     EXPECT_EQ(bericht.empfangen, QStringList{q("a.json")});
     const QString grund = q("Der Pfad führt über eine Verknüpfung aus dem Datenordner hinaus.");
-    EXPECT_EQ(bericht.hinweise, (QStringList{q("Übersprungen: fotos/p1/anlagen/a.png: ") + grund,
-                                             q("Übersprungen: haengt/neu/b.png: ") + grund}));
+    EXPECT_EQ(bericht.hinweise,
+              (QStringList{q("Übersprungen: fotos/p1/anlagen/a.png: ") + grund, q("Übersprungen: haengt/neu/b.png: ") + grund}));
     EXPECT_EQ(QDir(draussen()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{q("geheim.png")});
     EXPECT_FALSE(QFileInfo::exists(draussen() + q("/fehlt")));
     EXPECT_EQ(ordner.lies(q("a.json")), "neu");

@@ -76,11 +76,10 @@ AiServer::Antwort AiServer::nachricht(const QByteArray &text, Nachricht art)
                                 {"output_tokens", 612}};
         break;
     case Usage::null:
-        koerper["usage"] = Json{{"input_tokens", 0}, {"cache_creation_input_tokens", 0},
-                                {"cache_read_input_tokens", 0}, {"output_tokens", 0}};
+        koerper["usage"] =
+            Json{{"input_tokens", 0}, {"cache_creation_input_tokens", 0}, {"cache_read_input_tokens", 0}, {"output_tokens", 0}};
         break;
-    case Usage::fehlt:
-        break;
+    case Usage::fehlt: break;
     }
     return Antwort{200, alsText(koerper), {}, "application/json", Verhalten::normal};
 }
@@ -97,13 +96,11 @@ AiServer::Json AiServer::beispielTypenschild()
     };
     Json j = Json::object();
     j["schild_typ"] = "tor";
-    j["felder"] = Json::array({feld("hersteller", "Hörmann KG Verkaufsgesellschaft", 0.97, "Hersteller"),
-                               feld("auftrags_nr_tor", "02-13663929", 0.93, "Auftrags-Nr."),
-                               feld("tor_nr", "003", 0.9, "Tor Nr."),
-                               feld("typ", "SPU F42", 0.95, "Tortyp"),
-                               feld("breite_mm", "3670", 0.92, "Breite (mm)"),
-                               feld("hoehe_mm", "4070", 0.91, "Höhe (mm)"),
-                               feld("gewicht_kg", "182", 0.62, "Gewicht")});
+    j["felder"] =
+        Json::array({feld("hersteller", "Hörmann KG Verkaufsgesellschaft", 0.97, "Hersteller"),
+                     feld("auftrags_nr_tor", "02-13663929", 0.93, "Auftrags-Nr."), feld("tor_nr", "003", 0.9, "Tor Nr."),
+                     feld("typ", "SPU F42", 0.95, "Tortyp"), feld("breite_mm", "3670", 0.92, "Breite (mm)"),
+                     feld("hoehe_mm", "4070", 0.91, "Höhe (mm)"), feld("gewicht_kg", "182", 0.62, "Gewicht")});
     j["nicht_zugeordnet"] = Json::array({Json{{"label", "Prüfzeichen"}, {"wert", "CE 0123"}}});
     j["bildqualitaet"] = Json{{"ausreichend", true}, {"hinweis", ""}};
     return j;
@@ -124,15 +121,9 @@ AiServer::Json AiServer::beispielDiktat()
 void AiServer::abweisen(QTcpSocket *verbindung, Abweisung grund)
 {
     switch (grund) {
-    case Abweisung::keinHttp:
-        senden(verbindung, {400, "Bad Request", {}, "text/plain", Verhalten::normal});
-        return;
-    case Abweisung::kopfZuGross:
-        senden(verbindung, {431, "Header too large", {}, "text/plain", Verhalten::normal});
-        return;
-    case Abweisung::ohneLaenge:
-        senden(verbindung, fehler(411, "invalid_request_error", "Content-Length required"));
-        return;
+    case Abweisung::keinHttp: senden(verbindung, {400, "Bad Request", {}, "text/plain", Verhalten::normal}); return;
+    case Abweisung::kopfZuGross: senden(verbindung, {431, "Header too large", {}, "text/plain", Verhalten::normal}); return;
+    case Abweisung::ohneLaenge: senden(verbindung, fehler(411, "invalid_request_error", "Content-Length required")); return;
     case Abweisung::koerperZuGross:
         senden(verbindung, fehler(413, "request_too_large", "Request exceeds the maximum allowed number of bytes."));
         return;

@@ -21,7 +21,7 @@ enum class Usage { mitCache, null, fehlt };
 // How a 200 answer of the service is made up.
 struct Nachricht {
     QByteArray stopReason = "end_turn";
-    bool nichtTextZuerst = false;   // a thinking block before the text block
+    bool nichtTextZuerst = false; // a thinking block before the text block
     Usage usage = Usage::mitCache;
     QByteArray model = "claude-sonnet-5";
 };
@@ -38,22 +38,22 @@ public:
     using Json = nlohmann::ordered_json;
 
     enum class Verhalten {
-        normal,   // header, body, close
-        stumm,    // takes the request and never answers
-        abbruch,  // header and half of the body, then the connection is cut
+        normal,  // header, body, close
+        stumm,   // takes the request and never answers
+        abbruch, // header and half of the body, then the connection is cut
     };
 
     struct Antwort {
         int status = 200;
         QByteArray koerper;
-        Kopfzeilen kopfzeilen;   // besides Content-Type, Content-Length and Connection
+        Kopfzeilen kopfzeilen; // besides Content-Type, Content-Length and Connection
         QByteArray typ = "application/json";
         Verhalten verhalten = Verhalten::normal;
     };
 
     // What arrived, as it arrived.
     struct Anfrage : HttpAnfrage {
-        qint64 eingangMs = 0;   // since the server was created
+        qint64 eingangMs = 0; // since the server was created
 
         // The body as JSON; discarded (is_discarded()) when it is none.
         Json json() const;
@@ -63,7 +63,7 @@ public:
     explicit AiServer(QByteArray schluessel = "sk-ant-test-0000-schluessel");
     ~AiServer() override;
 
-    QString basisUrl() const;   // "http://127.0.0.1:PORT", as OSTREL_AI_URL takes it
+    QString basisUrl() const; // "http://127.0.0.1:PORT", as OSTREL_AI_URL takes it
 
     // The next valid request gets the first answer not yet used; once none is left, the standard
     // answer. A request that breaks the service's rules gets its error and uses no answer.

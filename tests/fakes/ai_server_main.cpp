@@ -19,19 +19,19 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("port"), QString(), QStringLiteral("PORT"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("schluessel"), QString(), QStringLiteral("SCHLUESSEL"),
-                      QStringLiteral("sk-ant-test-0000-schluessel")});
+    parser.addOption(
+        {QStringLiteral("schluessel"), QString(), QStringLiteral("SCHLUESSEL"), QStringLiteral("sk-ant-test-0000-schluessel")});
     parser.addOption({QStringLiteral("fehler"), QString(), QStringLiteral("N"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("help"), QString()});
     QTextStream fehler(stderr);
-    const auto hilfe = QStringLiteral(
-        "ostrel_ai_server [--port PORT] [--schluessel SCHLUESSEL] [--fehler N]\n\n"
-        "Nimmt Anfragen wie der KI-Dienst unter http://127.0.0.1:PORT/v1/messages an und beantwortet sie mit\n"
-        "einem festen Typenschild- oder Diktat-Ergebnis. Port 0 wählt einen freien Port. Nur der angegebene\n"
-        "Schlüssel (Vorgabe sk-ant-test-0000-schluessel) gilt. Die Adresse steht in der ersten Zeile der\n"
-        "Ausgabe; für ostrel: OSTREL_AI_URL=http://127.0.0.1:PORT OSTREL_AI_KEY=SCHLUESSEL\n"
-        "--fehler N: die N-te Typenschild-Auswertung scheitert mit Status 500, auch bei jeder Wiederholung\n"
-        "(zum Ausprobieren eines Tores, das in einer Serie nicht gelesen werden kann).\n");
+    const auto hilfe =
+        QStringLiteral("ostrel_ai_server [--port PORT] [--schluessel SCHLUESSEL] [--fehler N]\n\n"
+                       "Nimmt Anfragen wie der KI-Dienst unter http://127.0.0.1:PORT/v1/messages an und beantwortet sie mit\n"
+                       "einem festen Typenschild- oder Diktat-Ergebnis. Port 0 wählt einen freien Port. Nur der angegebene\n"
+                       "Schlüssel (Vorgabe sk-ant-test-0000-schluessel) gilt. Die Adresse steht in der ersten Zeile der\n"
+                       "Ausgabe; für ostrel: OSTREL_AI_URL=http://127.0.0.1:PORT OSTREL_AI_KEY=SCHLUESSEL\n"
+                       "--fehler N: die N-te Typenschild-Auswertung scheitert mit Status 500, auch bei jeder Wiederholung\n"
+                       "(zum Ausprobieren eines Tores, das in einer Serie nicht gelesen werden kann).\n");
     if (!parser.parse(app.arguments()) || parser.isSet(QStringLiteral("help")) || !parser.positionalArguments().isEmpty()) {
         fehler << hilfe;
         return parser.isSet(QStringLiteral("help")) ? 0 : 2;

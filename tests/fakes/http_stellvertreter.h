@@ -17,7 +17,7 @@ using Kopfzeilen = QList<QPair<QByteArray, QByteArray>>;
 // One request as it arrived.
 struct HttpAnfrage {
     QByteArray methode;
-    QByteArray pfad;          // the request target as sent, query included
+    QByteArray pfad; // the request target as sent, query included
     Kopfzeilen kopfzeilen;
     QByteArray koerper;
 
@@ -33,16 +33,16 @@ struct HttpAnfrage {
 class HttpStellvertreter : public QObject {
 public:
     enum class Abweisung {
-        keinHttp,        // the first bytes are no request line (a TLS handshake, say)
+        keinHttp, // the first bytes are no request line (a TLS handshake, say)
         kopfZuGross,
-        ohneLaenge,      // a body-carrying request without Content-Length
+        ohneLaenge, // a body-carrying request without Content-Length
         koerperZuGross,
     };
 
     struct Grenzen {
         qsizetype kopf = 16 * 1024;
         qsizetype koerper = 1024 * 1024;
-        bool laengePflicht = false;   // a missing Content-Length is refused instead of read as 0
+        bool laengePflicht = false; // a missing Content-Length is refused instead of read as 0
     };
 
     explicit HttpStellvertreter(Grenzen grenzen);

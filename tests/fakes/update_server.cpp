@@ -115,8 +115,7 @@ void UpdateServer::senden(QTcpSocket *verbindung, const Antwort &antwort)
         });
         break;
     }
-    case Verhalten::stummVorKopf:
-        break;
+    case Verhalten::stummVorKopf: break;
     }
 }
 

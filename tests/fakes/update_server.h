@@ -43,8 +43,8 @@ public:
     // Stops by itself after this long (and then calls `danach`, if set).
     void lebensdauer(std::chrono::milliseconds dauer, std::function<void()> danach = {});
 
-    QString basisUrl() const;                      // "http://127.0.0.1:PORT/"
-    QString url(const QString &pfad) const;        // basisUrl() joined with a path without "/"
+    QString basisUrl() const;               // "http://127.0.0.1:PORT/"
+    QString url(const QString &pfad) const; // basisUrl() joined with a path without "/"
 
     // The answer to GET /pfad ("version.json", "pakete/update.zip").
     void setze(const QString &pfad, Antwort antwort);

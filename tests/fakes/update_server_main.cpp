@@ -40,8 +40,8 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    UpdateServer server(parser.value(QStringLiteral("ordner")), parser.isSet(QStringLiteral("ohne-laenge"))
-                                                                    ? UpdateServer::Verhalten::ohneLaenge
+    UpdateServer server(parser.value(QStringLiteral("ordner")),
+                        parser.isSet(QStringLiteral("ohne-laenge")) ? UpdateServer::Verhalten::ohneLaenge
                                                                     : UpdateServer::Verhalten::normal);
     if (!server.starten(quint16(port))) {
         fehler << "Der Server kann nicht auf 127.0.0.1:" << port << " lauschen.\n";

@@ -24,7 +24,8 @@ constexpr int vorgabeHttpPort = 47653;
 QString keineAdresse(const QString &text)
 {
     return QStringLiteral("„%1“ ist keine Adresse. Bitte so eingeben, wie sie auf dem anderen Gerät unter „Freigeben“ "
-                          "steht, etwa 192.168.178.20:47653.").arg(text);
+                          "steht, etwa 192.168.178.20:47653.")
+        .arg(text);
 }
 
 } // namespace
@@ -172,7 +173,8 @@ QCoro::Task<void> AbgleichSitzung::sucheFuer(QPointer<AbgleichSitzung> sitzung, 
         co_return;
     if (!fehler.isEmpty()) {
         SyncBericht bericht;
-        bericht.fehler = QStringLiteral("Die Suche ist fehlgeschlagen: %1 Die Adresse lässt sich auch von Hand eingeben.").arg(fehler);
+        bericht.fehler =
+            QStringLiteral("Die Suche ist fehlgeschlagen: %1 Die Adresse lässt sich auch von Hand eingeben.").arg(fehler);
         sitzung->m_bericht = std::move(bericht);
         Q_EMIT sitzung->laufChanged();
     }
@@ -194,7 +196,8 @@ void AbgleichSitzung::waehlen(int index)
 std::variant<GefundenesGeraet, QString> AbgleichSitzung::adresseLesen(const QString &text, int vorgabePort)
 {
     static const QRegularExpression ipv4(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
-    static const QRegularExpression rechnername(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    static const QRegularExpression rechnername(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     static const QRegularExpression ziffern(QStringLiteral("^[0-9]*$"));
     static const QRegularExpression zahlenform(QStringLiteral("^[0-9.]+$"));
 
@@ -210,13 +213,14 @@ std::variant<GefundenesGeraet, QString> AbgleichSitzung::adresseLesen(const QStr
         const int zahl = port.size() <= 5 ? port.toInt() : 0;
         if (zahl < 1 || zahl > 65535)
             return QStringLiteral("„%1“ ist kein Port. Bitte so eingeben, wie die Adresse auf dem anderen Gerät unter "
-                                  "„Freigeben“ steht, etwa 192.168.178.20:47653.").arg(port);
+                                  "„Freigeben“ steht, etwa 192.168.178.20:47653.")
+                .arg(port);
         geraet.port = zahl;
     }
     // Digits and dots alone must make an IPv4 address; anything else must be a host name.
     const bool gueltig = zahlenform.match(geraet.adresse).hasMatch()
-                             ? ipv4.match(geraet.adresse).hasMatch() && QHostAddress(geraet.adresse).protocol() == QAbstractSocket::IPv4Protocol
-                             : rechnername.match(geraet.adresse).hasMatch() && geraet.adresse.size() <= 253;
+        ? ipv4.match(geraet.adresse).hasMatch() && QHostAddress(geraet.adresse).protocol() == QAbstractSocket::IPv4Protocol
+        : rechnername.match(geraet.adresse).hasMatch() && geraet.adresse.size() <= 253;
     if (!gueltig)
         return keineAdresse(text);
     return geraet;
@@ -289,7 +293,8 @@ QCoro::Task<void> AbgleichSitzung::gleicheAbFuer(QPointer<AbgleichSitzung> sitzu
             PositionenRepository positionen;
             co_await positionen.laden();
         } catch (const std::exception &e) {
-            Navigation::instanz().melden(QStringLiteral("Die empfangenen Einstellungen lassen sich nicht laden: %1").arg(fehlerText(e)));
+            Navigation::instanz().melden(
+                QStringLiteral("Die empfangenen Einstellungen lassen sich nicht laden: %1").arg(fehlerText(e)));
         }
     }
     if (sitzung)

@@ -110,7 +110,7 @@ private:
 
     // Shared with the flows that use them, so a flow still resuming after the screen closed never
     // finds its server or client gone.
-    QHostAddress m_bindung;   // where the sharing listens
+    QHostAddress m_bindung; // where the sharing listens
     std::shared_ptr<SyncServer> m_server;
     std::shared_ptr<SyncClient> m_client;
     bool m_umschalten = false;

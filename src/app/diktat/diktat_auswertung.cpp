@@ -52,7 +52,7 @@ QCoro::Task<bool> ergebnisZeigen(QPointer<QObject> bildschirm, std::vector<Dikta
     vorschlaege = modell->vorschlaege();
     if (!modell->parent())
         modell->deleteLater();
-    co_return antwort.typeId() == QMetaType::Bool && antwort.toBool();
+    co_return antwort.typeId() == QMetaType::Bool &&antwort.toBool();
 }
 
 } // namespace

@@ -22,10 +22,10 @@ class DiktatVorschlaegeModel : public QAbstractListModel {
 
 public:
     enum Rolle {
-        ArtRolle = Qt::UserRole + 1,   // "eintragen", "ueberschreiben", "haken", "zusatz"
+        ArtRolle = Qt::UserRole + 1, // "eintragen", "ueberschreiben", "haken", "zusatz"
         LabelRolle,
-        UntertitelRolle,               // "bisher: {alt}\nneu: {neu}", or just the new text
-        AusgewaehltRolle,              // editable
+        UntertitelRolle,  // "bisher: {alt}\nneu: {neu}", or just the new text
+        AusgewaehltRolle, // editable
     };
 
     explicit DiktatVorschlaegeModel(std::vector<DiktatVorschlag> vorschlaege, QObject *parent = nullptr);

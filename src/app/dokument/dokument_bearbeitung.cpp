@@ -7,16 +7,16 @@
 
 #include "ai/claude_client.h"
 #include "ai/image_prep.h"
+#include "data/datenordner.h"
 #include "data/einstellungen_repository.h"
 #include "data/foto_repository.h"
 #include "domain/diktat_ablauf.h"
 #include "platform/installation.h"
-#include "data/datenordner.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
+#include "util/fehler_text.h"
 #include "util/worker.h"
 #include "validation/plausibility.h"
-#include "util/fehler_text.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -99,7 +99,8 @@ bool istBild(QByteArray bytes)
 }
 
 const QString bildFehler = QStringLiteral("Das Bild konnte nicht gelesen werden. Wird das Format unterstützt (JPEG, PNG, WebP)?");
-const QString nochNichtAusgewertet = QStringLiteral("\n\nDas Foto ist gespeichert und steht unter „Noch nicht ausgewertet\" bereit.");
+const QString nochNichtAusgewertet =
+    QStringLiteral("\n\nDas Foto ist gespeichert und steht unter „Noch nicht ausgewertet\" bereit.");
 
 // The step of a JSON path into an object (by key) or a list (by position); null when the path
 // leads nowhere the document has.
@@ -277,7 +278,8 @@ void DokumentBearbeitung::zurueck()
     // The reading writes into this document when it returns: the screen stays until then, and
     // says so, so that a dead back key does not look like a fault.
     if (beschaeftigt()) {
-        Navigation::instanz().melden(QStringLiteral("Das Typenschild wird gerade gelesen … Zurück geht es, sobald das Lesen fertig ist."));
+        Navigation::instanz().melden(
+            QStringLiteral("Das Typenschild wird gerade gelesen … Zurück geht es, sobald das Lesen fertig ist."));
         return;
     }
     speichernUndSchliessen();

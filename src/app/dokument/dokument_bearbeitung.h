@@ -186,8 +186,7 @@ class DokumentBearbeitungVon : public DokumentBearbeitung {
 protected:
     DokumentBearbeitungVon(Dokument dokument, QObject *parent)
         : DokumentBearbeitung(dokument.id, parent), m_dokument(std::move(dokument))
-    {
-    }
+    {}
 
     Json alsJson() const override { return m_dokument.toJson(); }
     void uebernehmenJson(const Json &json) override { m_dokument = Dokument::fromJson(json); }

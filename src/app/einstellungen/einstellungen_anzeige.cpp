@@ -25,7 +25,8 @@ const Modell alleModelle[] = {
     {Einstellungen::sonnet, "Claude Sonnet 5",
      "Standard. Gleiche Bildauflösung wie Opus, etwa halbe Kosten (rund 2 bis 4 Cent je Schild). An den Testschildern "
      "gleichwertig."},
-    {Einstellungen::opus, "Claude Opus 5", "Höchste Genauigkeit, rund 4 bis 7 Cent je Schild. Für Schilder, an denen Sonnet scheitert."},
+    {Einstellungen::opus, "Claude Opus 5",
+     "Höchste Genauigkeit, rund 4 bis 7 Cent je Schild. Für Schilder, an denen Sonnet scheitert."},
 };
 
 } // namespace
@@ -58,7 +59,8 @@ QString zugangUntertitel(QDate heute)
     teile << (AiConfig::nutztEigenenSchluessel() ? QStringLiteral("Eigener Schlüssel ") + AiConfig::maskiert(AiConfig::apiKey())
                                                  : QStringLiteral("Eingebauter Schlüssel"));
     if (const std::optional<int> tage = AiConfig::schluesselResttage(heute))
-        teile << (*tage < 0 ? QStringLiteral("abgelaufen") : mitAnzahl(*tage, QStringLiteral("noch %1 Tag gültig"), QStringLiteral("noch %1 Tage gültig")));
+        teile << (*tage < 0 ? QStringLiteral("abgelaufen")
+                            : mitAnzahl(*tage, QStringLiteral("noch %1 Tag gültig"), QStringLiteral("noch %1 Tage gültig")));
     return teile.join(QStringLiteral(", "));
 }
 

@@ -9,8 +9,8 @@
 #include "data/pruefbuch_repository.h"
 #include "platform/anwendung.h"
 #include "util/atomare_datei.h"
-#include "util/json.h"
 #include "util/fehler_text.h"
+#include "util/json.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,8 +49,8 @@ void EinstellungenModel::angabeSetzen(const QString &name, const QString &text)
 {
     Einstellungen &einstellungen = Einstellungen::aktuell();
     QString *feld = name == QLatin1String("monteur") ? &einstellungen.monteur
-                  : name == QLatin1String("firma")   ? &einstellungen.firma
-                                                      : nullptr;
+        : name == QLatin1String("firma")             ? &einstellungen.firma
+                                                     : nullptr;
     if (!feld || *feld == text)
         return;
     *feld = text;
@@ -271,7 +271,8 @@ void EinstellungenModel::ordnerZeigen(const QString &datei)
     if (datei.isEmpty())
         return;
     if (!EinstellungenDienste::aktuell().ordnerZeigen(datei))
-        melden(QStringLiteral("Der Ordner %1 ließ sich nicht öffnen.").arg(QDir::toNativeSeparators(QFileInfo(datei).absolutePath())));
+        melden(QStringLiteral("Der Ordner %1 ließ sich nicht öffnen.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(datei).absolutePath())));
 }
 
 void EinstellungenModel::setzeUpdate(bool beschaeftigt, const std::optional<QString> &status)
@@ -339,8 +340,9 @@ QCoro::Task<void> EinstellungenModel::installierenFuer(QPointer<EinstellungenMod
     QString status;
     try {
         const bool uebergeben = co_await dienste.updateInstallieren(std::move(angebot), std::move(fortschritt));
-        status = uebergeben ? QStringLiteral("Installation geöffnet, bitte den Anweisungen folgen.")
-                            : QStringLiteral("Update %1 ist geladen und geprüft. Installiert wird es auf dem Windows-Desktop.").arg(version);
+        status = uebergeben
+            ? QStringLiteral("Installation geöffnet, bitte den Anweisungen folgen.")
+            : QStringLiteral("Update %1 ist geladen und geprüft. Installiert wird es auf dem Windows-Desktop.").arg(version);
     } catch (const UpdateException &fehler) {
         status = fehler.message();
     } catch (const std::exception &fehler) {

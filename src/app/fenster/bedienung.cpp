@@ -59,7 +59,8 @@ QQuickItem *dialogEbene(const QQuickWindow *fenster)
     if (!fenster)
         return nullptr;
     const QList<QQuickItem *> kinder = fenster->contentItem()->childItems();
-    const auto ebene = std::find_if(kinder.begin(), kinder.end(), [](const QQuickItem *k) { return k->inherits("QQuickOverlay"); });
+    const auto ebene =
+        std::find_if(kinder.begin(), kinder.end(), [](const QQuickItem *k) { return k->inherits("QQuickOverlay"); });
     return ebene == kinder.end() ? nullptr : *ebene;
 }
 

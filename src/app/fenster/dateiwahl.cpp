@@ -81,8 +81,7 @@ void ordnerMerken(Zweck zweck, const QString &ordner)
     try {
         QDir().mkpath(Ordner::appDaten());
         schreibeAtomar(datei(), QJsonDocument(o).toJson(QJsonDocument::Compact));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
 }
 
 void einrichten(QFileDialog &dialog, const QString &titel, const QString &ordner)
@@ -111,7 +110,7 @@ void einrichten(QFileDialog &dialog, const QString &titel, const QString &ordner
 
 QPointer<QFileDialog> bilderWaehlen(bool mehrere, std::function<void(QStringList)> fertig)
 {
-    auto *dialog = new QFileDialog;   // deletes itself when closed
+    auto *dialog = new QFileDialog; // deletes itself when closed
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     einrichten(*dialog, mehrere ? QStringLiteral("Fotos wählen") : QStringLiteral("Bild wählen"),
                letzterOrdner(Zweck::bilder).value_or(bilderOrdner()));

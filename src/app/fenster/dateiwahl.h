@@ -40,8 +40,8 @@ QPointer<QFileDialog> bilderWaehlen(bool mehrere, std::function<void(QStringList
 struct Speichern {
     QString titel;
     QString vorschlag;
-    QString filter;   // e.g. "PDF-Dokumente (*.pdf)"
-    QString endung;   // appended to a name typed without one, e.g. "pdf"
+    QString filter; // e.g. "PDF-Dokumente (*.pdf)"
+    QString endung; // appended to a name typed without one, e.g. "pdf"
 };
 std::optional<QString> speicherziel(const Speichern &frage);
 

@@ -50,13 +50,14 @@ void speichern(const QWindow &fenster)
     const QRect lage = fenster.geometry();
     if (!sichtbar(lage) && !QGuiApplication::screens().isEmpty())
         return;
-    const QJsonObject o{{QStringLiteral("x"), lage.x()}, {QStringLiteral("y"), lage.y()},
-                        {QStringLiteral("breite"), lage.width()}, {QStringLiteral("hoehe"), lage.height()}};
+    const QJsonObject o{{QStringLiteral("x"), lage.x()},
+                        {QStringLiteral("y"), lage.y()},
+                        {QStringLiteral("breite"), lage.width()},
+                        {QStringLiteral("hoehe"), lage.height()}};
     try {
         QDir().mkpath(Ordner::appDaten());
         schreibeAtomar(datei(), QJsonDocument(o).toJson(QJsonDocument::Compact));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
 }
 
 } // namespace ostrel::Fensterlage

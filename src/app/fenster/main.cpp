@@ -1,28 +1,28 @@
 // Ostrel Prüfbuch: the application for reports and logbooks of doors and gates.
+#include "dokument/dokument_oeffnen.h"
 #include "fenster/bildschirme.h"
 #include "fenster/bildschirmfoto.h"
-#include "dokument/dokument_oeffnen.h"
 #include "fenster/fensterlage.h"
 #include "fenster/navigation.h"
 #include "fenster/oberflaeche.h"
-#include "rundgang/rundgang.h"
 #include "fenster/speicherpruefung.h"
+#include "rundgang/rundgang.h"
 
-#include "platform/anwendung.h"
-#include "platform/start.h"
 #include "data/datenordner.h"
 #include "data/dokument_liste.h"
+#include "platform/anwendung.h"
+#include "platform/start.h"
 #include "util/fehler_text.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QHash>
-#include <QTemporaryDir>
-#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSize>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -191,9 +191,11 @@ int main(int argc, char *argv[])
     if (!parser.parse(QCoreApplication::arguments())) {
         // The parser's own error text is English; the only other failure is a missing value.
         const QStringList unbekannt = parser.unknownOptionNames();
-        meldung(unbekannt.isEmpty() ? QStringLiteral("Eine Angabe braucht ihren Wert: --screenshot DATEI, --groesse BREITExHOEHE, --rundgang ORDNER.")
-                                    : QStringLiteral("Unbekannte Angabe „%1“.\nostrel-pruefbuch --help zeigt die möglichen Angaben.")
-                                          .arg(unbekannt.constFirst()));
+        meldung(
+            unbekannt.isEmpty()
+                ? QStringLiteral("Eine Angabe braucht ihren Wert: --screenshot DATEI, --groesse BREITExHOEHE, --rundgang ORDNER.")
+                : QStringLiteral("Unbekannte Angabe „%1“.\nostrel-pruefbuch --help zeigt die möglichen Angaben.")
+                      .arg(unbekannt.constFirst()));
         return benutzungsfehler;
     }
     if (parser.isSet(hilfeOption)) {
@@ -213,7 +215,8 @@ int main(int argc, char *argv[])
         return benutzungsfehler;
     }
     aufruf.rundgang = parser.value(rundgangOption);
-    if (parser.isSet(rundgangOption) && (aufruf.rundgang.isEmpty() || !aufruf.ziel.isEmpty() || parser.isSet(bildschirmfotoOption))) {
+    if (parser.isSet(rundgangOption)
+        && (aufruf.rundgang.isEmpty() || !aufruf.ziel.isEmpty() || parser.isSet(bildschirmfotoOption))) {
         meldung(QStringLiteral("--rundgang braucht einen Ordner und verträgt weder ZIEL noch --screenshot."));
         return benutzungsfehler;
     }

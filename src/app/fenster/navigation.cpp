@@ -5,12 +5,11 @@
 #include <QFileDialog>
 #include <QQmlEngine>
 
-
 namespace ostrel {
 
 Navigation &Navigation::instanz()
 {
-    static Navigation *eine = new Navigation;   // lives as long as the process; QML never owns it
+    static Navigation *eine = new Navigation; // lives as long as the process; QML never owns it
     return *eine;
 }
 
@@ -50,10 +49,13 @@ void Navigation::beantworten(int anfrage, const QVariant &ergebnis)
         return;
     m_beantwortet.insert(anfrage);
     m_antworten.insert(anfrage, ergebnis);
-    QMetaObject::invokeMethod(this, [this, anfrage] {
-        if (const std::coroutine_handle<> fortsetzung = m_fortsetzungen.take(anfrage))
-            fortsetzung.resume();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, anfrage] {
+            if (const std::coroutine_handle<> fortsetzung = m_fortsetzungen.take(anfrage))
+                fortsetzung.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<QVariant> Navigation::zeigen(QString bildschirm, QVariantMap eigenschaften)
@@ -67,11 +69,12 @@ QCoro::Task<QVariant> Navigation::zeigen(QString bildschirm, QVariantMap eigensc
 QCoro::Task<int> Navigation::fragen(QString titel, QString text, QStringList knoepfe, bool gefahr, QString symbol)
 {
     const int anfrage = ++m_naechste;
-    Q_EMIT frageGewuenscht(anfrage, {{QStringLiteral("titel"), titel},
-                                     {QStringLiteral("text"), text},
-                                     {QStringLiteral("gefahr"), gefahr},
-                                     {QStringLiteral("symbol"), symbol},
-                                     {QStringLiteral("knoepfe"), knoepfe}});
+    Q_EMIT frageGewuenscht(anfrage,
+                           {{QStringLiteral("titel"), titel},
+                            {QStringLiteral("text"), text},
+                            {QStringLiteral("gefahr"), gefahr},
+                            {QStringLiteral("symbol"), symbol},
+                            {QStringLiteral("knoepfe"), knoepfe}});
     const QVariant antwort = co_await warteAuf(anfrage);
     co_return antwort.isValid() ? antwort.toInt() : -1;
 }
@@ -79,12 +82,13 @@ QCoro::Task<int> Navigation::fragen(QString titel, QString text, QStringList kno
 QCoro::Task<std::optional<QString>> Navigation::eingabe(Eingabe frage)
 {
     const int anfrage = ++m_naechste;
-    Q_EMIT frageGewuenscht(anfrage, {{QStringLiteral("titel"), frage.titel},
-                                     {QStringLiteral("eingabe"), true},
-                                     {QStringLiteral("hinweis"), frage.hinweis},
-                                     {QStringLiteral("erklaerung"), frage.erklaerung},
-                                     {QStringLiteral("wert"), frage.wert},
-                                     {QStringLiteral("knoepfe"), QStringList{frage.abbrechen, frage.bestaetigen}}});
+    Q_EMIT frageGewuenscht(anfrage,
+                           {{QStringLiteral("titel"), frage.titel},
+                            {QStringLiteral("eingabe"), true},
+                            {QStringLiteral("hinweis"), frage.hinweis},
+                            {QStringLiteral("erklaerung"), frage.erklaerung},
+                            {QStringLiteral("wert"), frage.wert},
+                            {QStringLiteral("knoepfe"), QStringList{frage.abbrechen, frage.bestaetigen}}});
     const QVariant antwort = co_await warteAuf(anfrage);
     if (antwort.typeId() != QMetaType::QString)
         co_return std::nullopt;
@@ -97,9 +101,7 @@ QCoro::Task<QStringList> Navigation::dateidialog(bool mehrere)
     // One dialog at a time: a second pick while one is open gets nothing.
     if (m_dateiwahl)
         co_return QStringList();
-    m_dateiwahl = Dateiwahl::bilderWaehlen(mehrere, [this, anfrage](const QStringList &pfade) {
-        beantworten(anfrage, pfade);
-    });
+    m_dateiwahl = Dateiwahl::bilderWaehlen(mehrere, [this, anfrage](const QStringList &pfade) { beantworten(anfrage, pfade); });
     QObject::connect(m_dateiwahl.data(), &QObject::destroyed, this, &Navigation::dateiwahlOffenChanged);
     Q_EMIT dateiwahlOffenChanged();
     const QVariant antwort = co_await warteAuf(anfrage);

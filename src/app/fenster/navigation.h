@@ -54,9 +54,9 @@ public:
     // button or Enter was pressed, none when cancelled.
     struct Eingabe {
         QString titel;
-        QString hinweis;       // placeholder inside the field
-        QString erklaerung;    // line under the field
-        QString wert;          // initial text
+        QString hinweis;    // placeholder inside the field
+        QString erklaerung; // line under the field
+        QString wert;       // initial text
         QString abbrechen = QStringLiteral("Abbrechen");
         QString bestaetigen = QStringLiteral("Übernehmen");
     };

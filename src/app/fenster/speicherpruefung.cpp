@@ -21,11 +21,13 @@ void bibliothekenBehalten()
     // The graphics driver is unloaded when the window closes, before the leak check at the very
     // end: its leaks would then stand under an unknown module that no suppression can name.
     // Marked as never unloaded, every library still loaded now keeps its name in the report.
-    dl_iterate_phdr([](dl_phdr_info *info, size_t, void *) {
-        if (info->dlpi_name && info->dlpi_name[0] != '\0')
-            dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-    }, nullptr);
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 } // namespace ostrel

@@ -33,7 +33,8 @@ QImage flaechenmittel(const QImage &quelle, QSize ziel)
     std::array<uchar, 256> grau{};
     const QList<QRgb> farben = quelle.colorTable();
     for (int i = 0; i < 256; ++i)
-        grau[std::size_t(i)] = quelle.format() == QImage::Format_Indexed8 ? (i < farben.size() ? uchar(qGray(farben[i])) : 0) : uchar(i);
+        grau[std::size_t(i)] =
+            quelle.format() == QImage::Format_Indexed8 ? (i < farben.size() ? uchar(qGray(farben[i])) : 0) : uchar(i);
 
     const qint64 breite = quelle.width();
     const qint64 hoehe = quelle.height();

@@ -58,7 +58,7 @@ protected:
 private:
     struct Geholt {
         QImage bild;
-        bool vollstaendig = false;   // the copy has the raster's full size: no sharper one exists
+        bool vollstaendig = false; // the copy has the raster's full size: no sharper one exists
         QString fehler;
     };
     static QCoro::Task<void> holen(QPointer<FormularSeitenBild> selbst, int seite, QSize ziel);

@@ -42,16 +42,11 @@ QVariant PositionenEditorModel::data(const QModelIndex &index, int role) const
     if (!pos)
         return {};
     switch (role) {
-    case SchluesselRolle:
-        return schluessel;
-    case PosXRolle:
-        return pos->x;
-    case PosYRolle:
-        return pos->y;
-    case GeaendertRolle:
-        return positionen().istGeaendert(schluessel);
-    default:
-        return {};
+    case SchluesselRolle: return schluessel;
+    case PosXRolle: return pos->x;
+    case PosYRolle: return pos->y;
+    case GeaendertRolle: return positionen().istGeaendert(schluessel);
+    default: return {};
     }
 }
 
@@ -92,7 +87,9 @@ QVariantList PositionenEditorModel::seiten() const
     for (const int s : positionen().bearbeitbareSeiten()) {
         const auto felder = positionen().aufSeite(s);
         liste << QVariantMap{{QStringLiteral("seite"), s},
-                             {QStringLiteral("text"), QStringLiteral("%1  (").arg(s) + mitAnzahl(felder.size(), QStringLiteral("%1 Feld)"), QStringLiteral("%1 Felder)"))}};
+                             {QStringLiteral("text"),
+                              QStringLiteral("%1  (").arg(s)
+                                  + mitAnzahl(felder.size(), QStringLiteral("%1 Feld)"), QStringLiteral("%1 Felder)"))}};
     }
     return liste;
 }
@@ -206,7 +203,8 @@ void PositionenEditorModel::schieben(int richtungX, int richtungY)
 {
     const std::optional<Pos> pos = position(m_ausgewaehlt);
     if (pos)
-        aendern(m_ausgewaehlt, pos->verschoben(std::clamp(richtungX, -1, 1) * m_schritt, std::clamp(richtungY, -1, 1) * m_schritt));
+        aendern(m_ausgewaehlt,
+                pos->verschoben(std::clamp(richtungX, -1, 1) * m_schritt, std::clamp(richtungY, -1, 1) * m_schritt));
 }
 
 void PositionenEditorModel::setzeGroesse(double groesse)
@@ -362,7 +360,8 @@ QCoro::Task<void> PositionenEditorModel::zuruecksetzenFuer(QPointer<PositionenEd
             co_await ablage.alleZuruecksetzen();
             zurueckgesetzt = true;
         } catch (const std::exception &fehler) {
-            Navigation::instanz().melden(QStringLiteral("Die Positionen lassen sich nicht zurücksetzen: %1").arg(fehlerText(fehler)));
+            Navigation::instanz().melden(
+                QStringLiteral("Die Positionen lassen sich nicht zurücksetzen: %1").arg(fehlerText(fehler)));
         }
     }
     if (!model)

@@ -143,7 +143,7 @@ private:
     QList<double> &linien(bool waagerecht) { return waagerecht ? m_waagerecht : m_senkrecht; }
 
     int m_seite = 3;
-    QStringList m_felder;   // keys of the page, in the order of aufSeite when it was shown
+    QStringList m_felder; // keys of the page, in the order of aufSeite when it was shown
     QString m_ausgewaehlt;
     QString m_gezogen;
     bool m_geaendert = false;

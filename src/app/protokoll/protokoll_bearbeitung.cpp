@@ -3,12 +3,12 @@
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
+#include "data/datenordner.h"
 #include "data/dokument_liste.h"
 #include "data/foto_repository.h"
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
 #include "domain/pruefprotokoll_katalog.h"
-#include "data/datenordner.h"
 #include "util/fehler_text.h"
 #include "util/worker.h"
 
@@ -51,7 +51,7 @@ QCoro::Task<void> ProtokollBearbeitung::vorschlaegeLaden()
         // The listing's entries carry the names: no document is read for them but the changed ones.
         eintraege = co_await DokumentListe::eintraege();
     } catch (const std::exception &) {
-        co_return;   // without suggestions every field still takes typing
+        co_return; // without suggestions every field still takes typing
     }
     // Counting the names of tens of thousands of documents is no work for the UI thread.
     auto ranken = [eintraege = std::move(eintraege)] {
@@ -127,7 +127,9 @@ QVariantList ProtokollBearbeitung::funktionsGruppen() const
     for (const Pruefgruppe &g : PruefprotokollKatalog::funktionsGruppen()) {
         QVariantList punkte;
         for (const Pruefpunkt &p : g.punkte)
-            punkte << QVariantMap{{QStringLiteral("schluessel"), p.schluessel}, {QStringLiteral("nummer"), p.nummer}, {QStringLiteral("label"), p.label}};
+            punkte << QVariantMap{{QStringLiteral("schluessel"), p.schluessel},
+                                  {QStringLiteral("nummer"), p.nummer},
+                                  {QStringLiteral("label"), p.label}};
         gruppen << QVariantMap{{QStringLiteral("titel"), g.titel}, {QStringLiteral("punkte"), punkte}};
     }
     return gruppen;
@@ -137,7 +139,9 @@ QVariantList ProtokollBearbeitung::sicherheitsPunkte() const
 {
     QVariantList punkte;
     for (const Pruefpunkt &p : PruefprotokollKatalog::sicherheitsPunkte())
-        punkte << QVariantMap{{QStringLiteral("schluessel"), p.schluessel}, {QStringLiteral("nummer"), p.nummer}, {QStringLiteral("label"), p.label}};
+        punkte << QVariantMap{{QStringLiteral("schluessel"), p.schluessel},
+                              {QStringLiteral("nummer"), p.nummer},
+                              {QStringLiteral("label"), p.label}};
     return punkte;
 }
 
@@ -211,7 +215,8 @@ QCoro::Task<void> ProtokollBearbeitung::kundeUnterschreibt()
         co_return;
     try {
         FotoRepository fotoAblage;
-        const QString pfad = co_await fotoAblage.anlageSpeichern(m_dokument.id, QStringLiteral("unterschrift_kunde"), png.toByteArray());
+        const QString pfad =
+            co_await fotoAblage.anlageSpeichern(m_dokument.id, QStringLiteral("unterschrift_kunde"), png.toByteArray());
         if (!self)
             co_return;
         m_dokument.unterschriftKundePfad = pfad;

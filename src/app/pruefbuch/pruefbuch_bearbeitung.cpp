@@ -139,7 +139,7 @@ QCoro::Task<void> PruefbuchBearbeitung::vorschlaegeLaden()
         // The listing's entries carry the values: no document is read for them but the changed ones.
         eintraege = co_await DokumentListe::eintraege();
     } catch (const std::exception &) {
-        co_return;   // without suggestions every field still takes typing
+        co_return; // without suggestions every field still takes typing
     }
     // Counting the values of tens of thousands of documents is no work for the UI thread.
     auto ranken = [eintraege = std::move(eintraege)] {

@@ -6,8 +6,8 @@
 #include "domain/pruefbuch.h"
 
 #include <QStringList>
-#include <optional>
 #include <QVariantList>
+#include <optional>
 
 namespace ostrel {
 

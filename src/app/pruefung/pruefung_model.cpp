@@ -143,16 +143,9 @@ QVariant PruefungModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> PruefungModel::roleNames() const
 {
     return {
-        {KeyRolle, "key"},
-        {LabelRolle, "label"},
-        {StatusRolle, "status"},
-        {MarkerRolle, "marker"},
-        {WertRolle, "wert"},
-        {EingabeRolle, "eingabe"},
-        {HinweiseRolle, "hinweise"},
-        {QuelleRolle, "quelle"},
-        {GelesenRolle, "gelesen"},
-        {KorrigiertRolle, "korrigiert"},
+        {KeyRolle, "key"},         {LabelRolle, "label"},           {StatusRolle, "status"},     {MarkerRolle, "marker"},
+        {WertRolle, "wert"},       {EingabeRolle, "eingabe"},       {HinweiseRolle, "hinweise"}, {QuelleRolle, "quelle"},
+        {GelesenRolle, "gelesen"}, {KorrigiertRolle, "korrigiert"},
     };
 }
 
@@ -167,7 +160,7 @@ QString PruefungModel::zusammenfassung() const
     const int zuPruefen = offen();
     if (zuPruefen > 0)
         return mitAnzahl(n, QStringLiteral("%1 Feld erkannt, "), QStringLiteral("%1 Felder erkannt, "))
-               + QStringLiteral("%1 zur Sichtprüfung.").arg(zuPruefen);
+            + QStringLiteral("%1 zur Sichtprüfung.").arg(zuPruefen);
     return mitAnzahl(n, QStringLiteral("%1 Feld erkannt, alle geprüft."), QStringLiteral("%1 Felder erkannt, alle geprüft."));
 }
 

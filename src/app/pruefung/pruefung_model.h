@@ -48,14 +48,14 @@ public:
     enum Rolle {
         KeyRolle = Qt::UserRole + 1,
         LabelRolle,
-        StatusRolle,       // "gruen", "gelb", "rot", "leer"
-        MarkerRolle,       // "korrigiert", "bestätigt" or "87 %"
-        WertRolle,         // the effective value, or "-"
-        EingabeRolle,      // the effective value for the edit field, empty without one
-        HinweiseRolle,     // [{text, blockierend}], the text without its leading "!"
-        QuelleRolle,       // the label printed on the plate, empty without one
-        GelesenRolle,      // the value as read, empty without one
-        KorrigiertRolle,   // the technician corrected the value
+        StatusRolle,     // "gruen", "gelb", "rot", "leer"
+        MarkerRolle,     // "korrigiert", "bestätigt" or "87 %"
+        WertRolle,       // the effective value, or "-"
+        EingabeRolle,    // the effective value for the edit field, empty without one
+        HinweiseRolle,   // [{text, blockierend}], the text without its leading "!"
+        QuelleRolle,     // the label printed on the plate, empty without one
+        GelesenRolle,    // the value as read, empty without one
+        KorrigiertRolle, // the technician corrected the value
     };
 
     // `bild`: the photo bytes as captured; `dateiname`: the photo's name as the caller shows it.
@@ -106,7 +106,7 @@ private:
 
     NameplateExtraction m_ergebnis;
     QString m_dateiname;
-    QStringList m_zeilen;   // keys of the visible rows
+    QStringList m_zeilen; // keys of the visible rows
     QString m_fotoPfad;
     bool m_fotoBereit = false;
 };

@@ -22,7 +22,8 @@ QByteArray antwortKoerper(bool ablehnen)
     antwort["type"] = "message";
     antwort["role"] = "assistant";
     antwort["model"] = "claude-sonnet-4-5";
-    antwort["content"] = Json::array({Json{{"type", "text"}, {"text", ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")).dump()}}});
+    antwort["content"] = Json::array(
+        {Json{{"type", "text"}, {"text", ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")).dump()}}});
     antwort["stop_reason"] = ablehnen ? "refusal" : "end_turn";
     antwort["usage"] = Json{{"input_tokens", 1830}, {"cache_read_input_tokens", 4210}, {"output_tokens", 612}};
     return QByteArray::fromStdString(antwort.dump());
@@ -90,7 +91,8 @@ bool Auswerter::starten()
     m_vorher = Vorher{gesetzt("OSTREL_AI_URL"), gesetzt("OSTREL_AI_KEY")};
     qputenv("OSTREL_AI_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(m_server.serverPort()));
     // Only this stand-in ever sees it.
-    qputenv("OSTREL_AI_KEY", qgetenv("OSTREL_AI_KEY_PREFIX").isEmpty() ? "sk-ant-rundgang" : qgetenv("OSTREL_AI_KEY_PREFIX") + "rundgang");
+    qputenv("OSTREL_AI_KEY",
+            qgetenv("OSTREL_AI_KEY_PREFIX").isEmpty() ? "sk-ant-rundgang" : qgetenv("OSTREL_AI_KEY_PREFIX") + "rundgang");
     return true;
 }
 

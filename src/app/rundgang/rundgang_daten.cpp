@@ -1,8 +1,8 @@
 #include "rundgang_daten.h"
 
+#include "data/datenordner.h"
 #include "data/foto_repository.h"
 #include "data/unterschrift_repository.h"
-#include "data/datenordner.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -63,8 +63,8 @@ QByteArray typenschildFoto()
     schrift.setPixelSize(46);
     schrift.setBold(false);
     maler.setFont(schrift);
-    const QStringList zeilen{QStringLiteral("Typ: SPU F42"), QStringLiteral("Serien-Nr.: 4021 7788 13"),
-                             QStringLiteral("Baujahr: 2019"), QStringLiteral("B 5000 mm  H 4250 mm"),
+    const QStringList zeilen{QStringLiteral("Typ: SPU F42"),       QStringLiteral("Serien-Nr.: 4021 7788 13"),
+                             QStringLiteral("Baujahr: 2019"),      QStringLiteral("B 5000 mm  H 4250 mm"),
                              QStringLiteral("Torgewicht: 182 kg"), QStringLiteral("Prüfzeichen: TÜV 0123")};
     for (int i = 0; i < zeilen.size(); ++i)
         maler.drawText(QPointF(schild.left() + 90, schild.top() + 270 + i * 92), zeilen.at(i));

@@ -1,8 +1,8 @@
 #include "rundgang_gang.h"
 
+#include "dokument/dokument_oeffnen.h"
 #include "fenster/bedienung.h"
 #include "fenster/bildschirmfoto.h"
-#include "dokument/dokument_oeffnen.h"
 #include "fenster/navigation.h"
 
 #include <QDir>
@@ -30,8 +30,7 @@ QQuickItem *hauptFlaeche(QQuickItem *item, QQuickItem *beste = nullptr)
 {
     if (!item || !item->isVisible())
         return beste;
-    if (item->inherits("QQuickFlickable")
-        && item->property("contentHeight").toReal() > item->height() + 40
+    if (item->inherits("QQuickFlickable") && item->property("contentHeight").toReal() > item->height() + 40
         && (!beste || item->width() * item->height() > beste->width() * beste->height()))
         beste = item;
     for (QQuickItem *kind : item->childItems())
@@ -100,9 +99,8 @@ QCoro::Task<QQuickItem *> Gang::warteAuf(QString name)
 
 QCoro::Task<QQuickItem *> Gang::warteAufFeld(QString name)
 {
-    QQuickItem *feld = co_await warteAufErstes(std::move(name), [](const QQuickItem *i) {
-        return i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit");
-    });
+    QQuickItem *feld = co_await warteAufErstes(
+        std::move(name), [](const QQuickItem *i) { return i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit"); });
     co_return feld;
 }
 
@@ -112,7 +110,8 @@ QCoro::Task<QQuickItem *> Gang::warteAufErstes(QString name, std::function<bool(
     uhr.start();
     while (m_fenster && uhr.elapsed() < std::chrono::milliseconds(ladefrist).count()) {
         const QList<QQuickItem *> funde = Bedienung::alle(m_fenster, name);
-        const auto bereit = std::find_if(funde.cbegin(), funde.cend(), [&passt](const QQuickItem *i) { return i->isEnabled() && passt(i); });
+        const auto bereit =
+            std::find_if(funde.cbegin(), funde.cend(), [&passt](const QQuickItem *i) { return i->isEnabled() && passt(i); });
         if (bereit != funde.cend())
             co_return *bereit;
         co_await QCoro::sleepFor(20ms);
@@ -125,7 +124,7 @@ QCoro::Task<bool> Gang::klicke(QString name)
     QQuickItem *item = co_await warteAuf(name);
     if (!item)
         fehler(QStringLiteral("Rundgang: „%1“ ist nicht zu finden.").arg(name));
-    co_return item && Bedienung::klicke(m_fenster, item);
+    co_return item &&Bedienung::klicke(m_fenster, item);
 }
 
 QCoro::Task<bool> Gang::warteAufBildschirmNach(QQuickItem *vorher)
@@ -153,9 +152,9 @@ QCoro::Task<bool> Gang::aufnehmen(QString stamm)
     }
     // With a dialog open the screen below stays where it is.
     const bool dialogOffen = Bedienung::dialogEbene(m_fenster) && !Bedienung::dialogEbene(m_fenster)->childItems().isEmpty()
-                             && std::any_of(Bedienung::dialogEbene(m_fenster)->childItems().cbegin(),
-                                            Bedienung::dialogEbene(m_fenster)->childItems().cend(),
-                                            [](const QQuickItem *k) { return k->isVisible() && k->opacity() > 0; });
+        && std::any_of(Bedienung::dialogEbene(m_fenster)->childItems().cbegin(),
+                       Bedienung::dialogEbene(m_fenster)->childItems().cend(),
+                       [](const QQuickItem *k) { return k->isVisible() && k->opacity() > 0; });
     QQuickItem *flaeche = dialogOffen ? nullptr : hauptFlaeche(Bedienung::obersterBildschirm(m_fenster));
     if (!flaeche)
         co_return true;
@@ -314,6 +313,5 @@ QCoro::Task<bool> durchlaufen(Gang &gang, const std::vector<Schritt> &schritte)
     }
     co_return true;
 }
-
 
 } // namespace ostrel::Rundgang

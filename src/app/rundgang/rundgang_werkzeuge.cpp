@@ -5,8 +5,8 @@
 #include "rundgang/rundgang_schritte.h"
 
 #include "abgleich/abgleich_sitzung.h"
-#include "fenster/bedienung.h"
 #include "einstellungen/einstellungen_dienste.h"
+#include "fenster/bedienung.h"
 #include "rundgang/rundgang_auswerter.h"
 #include "rundgang/rundgang_daten.h"
 #include "serie/serie_model.h"
@@ -14,8 +14,8 @@
 #include "platform/privater_ordner.h"
 #include "update/update_info.h"
 
-#include <QDir>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -130,10 +130,12 @@ std::vector<Schritt> serieSchritte(const Zuege &z)
         co_return true;
     };
     const Aktion serie = z.neuerBildschirm(Zuege::zeige(serieBildschirm));
-    const Aktion vorbereitet = Zuege::kette({dienstBereit, serie, serieVorbereiten(gang),
-                                              z.warte(QStringLiteral("3 Tore anlegen und automatisch ausfüllen")), z.gezeichnet()});
+    const Aktion vorbereitet =
+        Zuege::kette({dienstBereit, serie, serieVorbereiten(gang),
+                      z.warte(QStringLiteral("3 Tore anlegen und automatisch ausfüllen")), z.gezeichnet()});
     const Aktion gestartet = z.klick(QStringLiteral("3 Tore anlegen und automatisch ausfüllen"));
-    const Aktion gelaufen = warteBis<SerieModel>(gang, [](const SerieModel &s) { return !s.laeuft() && !s.torErgebnisse().empty(); });
+    const Aktion gelaufen =
+        warteBis<SerieModel>(gang, [](const SerieModel &s) { return !s.laeuft() && !s.torErgebnisse().empty(); });
 
     return {
         {QStringLiteral("serie"), serie},
@@ -212,9 +214,7 @@ std::vector<Schritt> einstellungenSchritte(const Zuege &z)
     const Aktion sicherungWartet = dienste([schranke](EinstellungenDienste &d) {
         d.sicherungErstellen = [schranke, echt = d.sicherungErstellen] { return sicherungNachSchranke(schranke, echt); };
     });
-    const Aktion updateAngebot = dienste([](EinstellungenDienste &d) {
-        d.updatePruefen = [] { return angebotPruefen(); };
-    });
+    const Aktion updateAngebot = dienste([](EinstellungenDienste &d) { d.updatePruefen = [] { return angebotPruefen(); }; });
     const Aktion updateLaedt = dienste([schranke](EinstellungenDienste &d) {
         d.updateInstallieren = [schranke](UpdateInfo, EinstellungenDienste::Fortschritt fortschritt) {
             return ladenBisZurSchranke(schranke, std::move(fortschritt));
@@ -225,22 +225,25 @@ std::vector<Schritt> einstellungenSchritte(const Zuege &z)
     return {
         {QStringLiteral("einstellungen"), einstellungen},
         {QStringLiteral("einstellungen-modell"),
-         Zuege::kette({einstellungen, z.klick(QStringLiteral("KI-Modell")), z.warte(QStringLiteral("KI-Modell für das Auslesen"))})},
+         Zuege::kette(
+             {einstellungen, z.klick(QStringLiteral("KI-Modell")), z.warte(QStringLiteral("KI-Modell für das Auslesen"))})},
         {QStringLiteral("einstellungen-kosten"),
-         Zuege::kette({einstellungen, z.klick(QStringLiteral("Kosten")), z.warte(QStringLiteral("Was hat das Auslesen bisher gekostet?"))})},
+         Zuege::kette({einstellungen, z.klick(QStringLiteral("Kosten")),
+                       z.warte(QStringLiteral("Was hat das Auslesen bisher gekostet?"))})},
         {QStringLiteral("sicherung-laeuft"),
          Zuege::kette({sicherungWartet, einstellungen, z.klick(QStringLiteral("Sicherung erstellen")),
                        z.warte(QStringLiteral("Sicherung wird gepackt …"))}),
          true, Zuege::kette({oeffnen, z.warte(QStringLiteral("Sicherung erstellt")), echteDienste})},
         {QStringLiteral("sicherung-erstellt"),
-         Zuege::kette({einstellungen, z.klick(QStringLiteral("Sicherung erstellen")), z.warte(QStringLiteral("Sicherung erstellt"))})},
+         Zuege::kette(
+             {einstellungen, z.klick(QStringLiteral("Sicherung erstellen")), z.warte(QStringLiteral("Sicherung erstellt"))})},
         {QStringLiteral("update-fehler"), Zuege::kette({einstellungen, updateSuchen, Zuege::pause()})},
         {QStringLiteral("update-angebot"),
          Zuege::kette({updateAngebot, einstellungen, updateSuchen, z.warte(QStringLiteral("Version 1.5.0 installieren"))}), true,
          echteDienste},
         {QStringLiteral("update-laedt"),
-         Zuege::kette({updateAngebot, updateLaedt, einstellungen, updateSuchen, z.klick(QStringLiteral("Version 1.5.0 installieren")),
-                       Zuege::pause()}),
+         Zuege::kette({updateAngebot, updateLaedt, einstellungen, updateSuchen,
+                       z.klick(QStringLiteral("Version 1.5.0 installieren")), Zuege::pause()}),
          true, Zuege::kette({oeffnen, echteDienste})},
     };
 }
@@ -255,7 +258,8 @@ std::vector<Schritt> zugangSchritte(const Zuege &z)
         {QStringLiteral("zugang-eingegeben"), eingegeben},
         {QStringLiteral("zugang-angezeigt"), Zuege::kette({eingegeben, z.klick(QStringLiteral("Anzeigen"))})},
         {QStringLiteral("zugang-geprueft"),
-         Zuege::kette({zugang, z.tippe(feld, QStringLiteral("ak-falsch-0000")), z.klick(QStringLiteral("Testen")), Zuege::pause()})},
+         Zuege::kette(
+             {zugang, z.tippe(feld, QStringLiteral("ak-falsch-0000")), z.klick(QStringLiteral("Testen")), Zuege::pause()})},
     };
 }
 
@@ -264,16 +268,17 @@ std::vector<Schritt> abgleichSchritte(const Zuege &z)
 {
     Gang *gang = &z.gang();
     const Aktion abgleich = z.neuerBildschirm(Zuege::zeige(abgleichBildschirm));
-    const Aktion freigabe = Zuege::kette({abgleich, z.klick(QStringLiteral("Freigabe starten")), z.warte(QStringLiteral("Freigabe beenden"))});
-    const Aktion gefunden = Zuege::kette({freigabe, z.klick(QStringLiteral("Verbinden")), z.klick(QStringLiteral("Geräte im WLAN suchen")),
-                                          warteBis<AbgleichSitzung>(gang, [](const AbgleichSitzung &s) { return !s.sucht(); }),
-                                          [gang]() -> QCoro::Task<bool> {
-                                              AbgleichSitzung *sitzung = imBildschirm<AbgleichSitzung>(gang);
-                                              if (!sitzung || sitzung->geraete().isEmpty())
-                                                  co_return false;
-                                              sitzung->waehlen(0);
-                                              co_return true;
-                                          }});
+    const Aktion freigabe =
+        Zuege::kette({abgleich, z.klick(QStringLiteral("Freigabe starten")), z.warte(QStringLiteral("Freigabe beenden"))});
+    const Aktion gefunden = Zuege::kette(
+        {freigabe, z.klick(QStringLiteral("Verbinden")), z.klick(QStringLiteral("Geräte im WLAN suchen")),
+         warteBis<AbgleichSitzung>(gang, [](const AbgleichSitzung &s) { return !s.sucht(); }), [gang]() -> QCoro::Task<bool> {
+             AbgleichSitzung *sitzung = imBildschirm<AbgleichSitzung>(gang);
+             if (!sitzung || sitzung->geraete().isEmpty())
+                 co_return false;
+             sitzung->waehlen(0);
+             co_return true;
+         }});
     const auto koppeln = [&z, gang, gefunden](bool richtig) {
         const Aktion code = [gang, richtig]() -> QCoro::Task<bool> {
             QQuickItem *feld = co_await gang->warteAufFeld(QStringLiteral("Kopplungscode"));
@@ -289,9 +294,8 @@ std::vector<Schritt> abgleichSchritte(const Zuege &z)
             co_return true;
         };
         return Zuege::kette({gefunden, code, z.klick(QStringLiteral("Koppeln und abgleichen")),
-                             warteBis<AbgleichSitzung>(gang, [](const AbgleichSitzung &s) {
-                                 return !s.beschaeftigt() && !s.bericht().isEmpty();
-                             })});
+                             warteBis<AbgleichSitzung>(
+                                 gang, [](const AbgleichSitzung &s) { return !s.beschaeftigt() && !s.bericht().isEmpty(); })});
     };
     const Aktion abgeglichen = koppeln(true);
 

@@ -14,8 +14,8 @@
 #include "domain/diktat_ablauf.h"
 #include "domain/diktat_ziel.h"
 #include "util/dokument_id.h"
-#include "util/worker.h"
 #include "util/fehler_text.h"
+#include "util/worker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -286,7 +286,9 @@ QStringList SerieModel::fotoNamen() const
 QString SerieModel::startText() const
 {
     const qsizetype k = m_fotos.size();
-    return QStringLiteral("%1 %2 anlegen und automatisch ausfüllen").arg(k).arg(k == 1 ? QStringLiteral("Tor") : QStringLiteral("Tore"));
+    return QStringLiteral("%1 %2 anlegen und automatisch ausfüllen")
+        .arg(k)
+        .arg(k == 1 ? QStringLiteral("Tor") : QStringLiteral("Tore"));
 }
 
 void SerieModel::fotosWaehlen()
@@ -484,7 +486,8 @@ void SerieModel::endeMelden()
     if (!anwendung)
         return;
     for (std::coroutine_handle<> fortsetzung : wartend)
-        QMetaObject::invokeMethod(anwendung, [fortsetzung] { fortsetzung.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            anwendung, [fortsetzung] { fortsetzung.resume(); }, Qt::QueuedConnection);
 }
 
 // Closing the window while a run goes: the technician decides; the door in hand is finished and
@@ -514,9 +517,9 @@ QVariantList SerieModel::ergebnisse() const
 {
     QVariantList liste;
     for (const TorErgebnis &e : m_ergebnisse) {
-        const QString zustand = e.nichtAusgewertet()        ? QStringLiteral("fehler")
-                              : !e.zuPruefen().isEmpty()    ? QStringLiteral("hinweise")
-                                                            : QStringLiteral("fertig");
+        const QString zustand = e.nichtAusgewertet() ? QStringLiteral("fehler")
+            : !e.zuPruefen().isEmpty()               ? QStringLiteral("hinweise")
+                                                     : QStringLiteral("fertig");
         liste << QVariantMap{{QStringLiteral("bezeichnung"), e.bezeichnung},
                              {QStringLiteral("zeile"), e.zeile()},
                              {QStringLiteral("zustand"), zustand}};
@@ -526,8 +529,8 @@ QVariantList SerieModel::ergebnisse() const
 
 QString SerieModel::ergebnisKopf() const
 {
-    const auto mitHinweisen = std::count_if(m_ergebnisse.begin(), m_ergebnisse.end(),
-                                            [](const TorErgebnis &e) { return !e.zuPruefen().isEmpty(); });
+    const auto mitHinweisen =
+        std::count_if(m_ergebnisse.begin(), m_ergebnisse.end(), [](const TorErgebnis &e) { return !e.zuPruefen().isEmpty(); });
     const std::size_t n = m_ergebnisse.size();
     QString kopf = n == 1 ? QStringLiteral("1 Tor angelegt") : QStringLiteral("%1 Tore angelegt").arg(n);
     if (mitHinweisen > 0)
@@ -537,7 +540,8 @@ QString SerieModel::ergebnisKopf() const
 
 bool SerieModel::sammelPdfMoeglich() const
 {
-    return std::any_of(m_ergebnisse.begin(), m_ergebnisse.end(), [](const TorErgebnis &e) { return e.formular() == Formular::protokoll; });
+    return std::any_of(m_ergebnisse.begin(), m_ergebnisse.end(),
+                       [](const TorErgebnis &e) { return e.formular() == Formular::protokoll; });
 }
 
 void SerieModel::oeffnen(int index)

@@ -11,9 +11,9 @@
 #include "domain/uebernahme.h"
 #include "util/atomare_datei.h"
 #include "util/dokument_id.h"
+#include "util/fehler_text.h"
 #include "util/zeitpunkt.h"
 #include "validation/plausibility.h"
-#include "util/fehler_text.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -79,8 +79,14 @@ QCoro::Task<void> speichern(Pruefbuch &pruefbuch)
     co_await ablage.speichern(stand);
 }
 
-QString bezeichnung(const Pruefprotokoll &protokoll) { return protokoll.bezeichnung(); }
-QString bezeichnung(const Pruefbuch &pruefbuch) { return pruefbuch.anlage.bezeichnung; }
+QString bezeichnung(const Pruefprotokoll &protokoll)
+{
+    return protokoll.bezeichnung();
+}
+QString bezeichnung(const Pruefbuch &pruefbuch)
+{
+    return pruefbuch.anlage.bezeichnung;
+}
 
 template <typename Dokument>
 QCoro::Task<TorErgebnis> einlesen(Dokument dokument, QString fotoPfad, SerienFoto foto,
@@ -123,8 +129,7 @@ QCoro::Task<TorErgebnis> einlesen(Dokument dokument, QString fotoPfad, SerienFot
         try {
             FotoRepository fotos;
             co_await fotos.erledigt(dokument.id, fotoPfad);
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
         TorErgebnis gelungen{bezeichnung(dokument), std::move(dokument), uebernommen, std::nullopt, lesedauer};
         co_return gelungen;
     }
@@ -169,8 +174,8 @@ QString gruppenName(const QString &betreiber, QDate tag)
     return betreiber.trimmed() + u' ' + tag.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-Pruefprotokoll protokollAusVorlage(const Pruefprotokoll &vorlage, const QString &id, const QString &praefixEingabe,
-                                   int nummer, const SerienGruppe &gruppe)
+Pruefprotokoll protokollAusVorlage(const Pruefprotokoll &vorlage, const QString &id, const QString &praefixEingabe, int nummer,
+                                   const SerienGruppe &gruppe)
 {
     Pruefprotokoll protokoll = vorlage.kopie(id);
     protokoll.torNr = torNr(praefixEingabe, nummer);
@@ -243,7 +248,8 @@ QString diktatZusammenfassung(const Pruefprotokoll &vorlage)
     if (!vorlage.festgestellteMaengel.trimmed().isEmpty())
         teile << QStringLiteral("Mängel eingetragen");
     if (!vorlage.stammdatenZusatz.empty())
-        teile << mitAnzahl(qsizetype(vorlage.stammdatenZusatz.size()), QStringLiteral("%1 Zusatzangabe"), QStringLiteral("%1 Zusatzangaben"));
+        teile << mitAnzahl(qsizetype(vorlage.stammdatenZusatz.size()), QStringLiteral("%1 Zusatzangabe"),
+                           QStringLiteral("%1 Zusatzangaben"));
     if (teile.isEmpty())
         return {};
     return QStringLiteral("Aus dem Diktat: %1.").arg(teile.join(QStringLiteral(", ")));

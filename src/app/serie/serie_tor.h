@@ -58,8 +58,8 @@ struct SerienGruppe {
 struct SerienFoto {
     QByteArray bytes;
     std::optional<PreparedImage> bild;
-    std::exception_ptr lesefehler;   // the file could not be read: no door for it
-    std::exception_ptr bildfehler;   // read, but no picture: the door gets the note
+    std::exception_ptr lesefehler; // the file could not be read: no door for it
+    std::exception_ptr bildfehler; // read, but no picture: the door gets the note
 };
 
 namespace SerieTor {
@@ -77,8 +77,8 @@ int startNummer(const QString &eingabe);
 QString gruppenName(const QString &betreiber, QDate tag);
 
 // The documents a door gets from the series' shared details.
-Pruefprotokoll protokollAusVorlage(const Pruefprotokoll &vorlage, const QString &id, const QString &praefixEingabe,
-                                   int nummer, const SerienGruppe &gruppe);
+Pruefprotokoll protokollAusVorlage(const Pruefprotokoll &vorlage, const QString &id, const QString &praefixEingabe, int nummer,
+                                   const SerienGruppe &gruppe);
 Pruefbuch pruefbuchAusVorlage(const Pruefprotokoll &vorlage, const QString &id, const QString &praefixEingabe, int nummer,
                               const SerienGruppe &gruppe);
 
@@ -94,7 +94,7 @@ struct Auftrag {
     Pruefprotokoll vorlage;
     QString praefixEingabe;
     int nummer = 1;
-    int position = 0;   // of the photo in this run, from 0; makes ids of one microsecond distinct
+    int position = 0; // of the photo in this run, from 0; makes ids of one microsecond distinct
     SerienGruppe gruppe;
 };
 

@@ -26,13 +26,13 @@ struct ListenZeile {
     QString titel;
     // Group: "{m}, {o} offen"; series: "{m} Tore, …"; tile: "{form}, {status}, {date}".
     QString zeile;
-    QString ort;                     // tiles: the site or "Ort fehlt"
-    QString id;                      // tiles: the document id
+    QString ort; // tiles: the site or "Ort fehlt"
+    QString id;  // tiles: the document id
     Formular formular = Formular::protokoll;
-    bool vollstaendig = false;       // tiles; groups and series: none of their shown entries open
-    int zuPruefen = 0;               // tiles
-    QStringList protokollIds;        // series: its reports, oldest first
-    bool serienEnde = false;         // the last tile of a series card
+    bool vollstaendig = false; // tiles; groups and series: none of their shown entries open
+    int zuPruefen = 0;         // tiles
+    QStringList protokollIds;  // series: its reports, oldest first
+    bool serienEnde = false;   // the last tile of a series card
 
     friend bool operator==(const ListenZeile &, const ListenZeile &) = default;
 };

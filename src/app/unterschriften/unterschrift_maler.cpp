@@ -19,8 +19,7 @@ const QColor linienGrau(0xBB, 0xBB, 0xBB);
 
 UnterschriftMaler::UnterschriftMaler(const std::vector<Strich> &striche, bool fuehrungslinie)
     : m_striche(striche), m_fuehrungslinie(fuehrungslinie)
-{
-}
+{}
 
 void UnterschriftMaler::malen(QPainter &maler, QSizeF groesse) const
 {

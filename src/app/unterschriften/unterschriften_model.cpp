@@ -4,8 +4,8 @@
 #include "fenster/navigation.h"
 
 #include "util/atomare_datei.h"
-#include "util/worker.h"
 #include "util/fehler_text.h"
+#include "util/worker.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,8 @@ std::optional<QByteArray> leseBilddatei(const QString &pfad)
     if (!QFileInfo(pfad).isFile() || !datei.open(QIODevice::ReadOnly))
         throw DateiFehler(QStringLiteral("„%1“ lässt sich nicht lesen.").arg(QDir::toNativeSeparators(pfad)));
     if (datei.size() > groessteDatei)
-        throw DateiFehler(QStringLiteral("Die Datei ist mit %1 MB zu groß für ein Foto oder einen Scan.").arg(datei.size() / (1024 * 1024)));
+        throw DateiFehler(
+            QStringLiteral("Die Datei ist mit %1 MB zu groß für ein Foto oder einen Scan.").arg(datei.size() / (1024 * 1024)));
     if (QImageReader::imageFormat(&datei).isEmpty())
         return std::nullopt;
     datei.reset();
@@ -60,7 +61,9 @@ QVariantMap UnterschriftenModel::bilder() const
     for (UnterschriftRolle rolle : alleRollen) {
         const auto it = m_bilder.find(rolle);
         bilder.insert(unterschrift_rolle::wert(rolle),
-                      it == m_bilder.end() ? QString() : QStringLiteral("data:image/png;base64,") + QString::fromLatin1(it->second.toBase64()));
+                      it == m_bilder.end()
+                          ? QString()
+                          : QStringLiteral("data:image/png;base64,") + QString::fromLatin1(it->second.toBase64()));
     }
     return bilder;
 }
@@ -247,7 +250,8 @@ void UnterschriftenModel::loeschen(const QString &rolle)
 QCoro::Task<void> UnterschriftenModel::loescheFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle)
 {
     Navigation &navigation = Navigation::instanz();
-    const QString titel = rolle == UnterschriftRolle::stempel ? QStringLiteral("Stempel löschen?") : QStringLiteral("Unterschrift löschen?");
+    const QString titel =
+        rolle == UnterschriftRolle::stempel ? QStringLiteral("Stempel löschen?") : QStringLiteral("Unterschrift löschen?");
     const QString text = QStringLiteral("Das hinterlegte Bild „%1“ wird von diesem Gerät entfernt und in kein neues PDF mehr "
                                         "eingesetzt. Bereits erstellte PDF-Dateien behalten es.")
                              .arg(unterschrift_rolle::label(rolle));

@@ -140,12 +140,9 @@ void druckeSeiten(const QString &pdf, QPrinter &drucker)
 Dateiverwaltung hiesigeDateiverwaltung()
 {
     switch (hiesigesBetriebssystem()) {
-    case Betriebssystem::windows:
-        return Dateiverwaltung::explorer;
-    case Betriebssystem::macos:
-        return Dateiverwaltung::finder;
-    case Betriebssystem::andere:
-        break;
+    case Betriebssystem::windows: return Dateiverwaltung::explorer;
+    case Betriebssystem::macos: return Dateiverwaltung::finder;
+    case Betriebssystem::andere: break;
     }
     return Dateiverwaltung::xdgOpen;
 }
@@ -157,10 +154,8 @@ Aufruf dateiZeigen(const QString &datei, Dateiverwaltung verwaltung)
         // Two arguments: Explorer reads "/select," and a path quoted for its spaces, but not the
         // two quoted together as one.
         return {QStringLiteral("explorer.exe"), {QStringLiteral("/select,"), QString(datei).replace(u'/', u'\\')}};
-    case Dateiverwaltung::finder:
-        return {QStringLiteral("open"), {QStringLiteral("-R"), datei}};
-    case Dateiverwaltung::xdgOpen:
-        break;
+    case Dateiverwaltung::finder: return {QStringLiteral("open"), {QStringLiteral("-R"), datei}};
+    case Dateiverwaltung::xdgOpen: break;
     }
     return {QStringLiteral("xdg-open"), {QFileInfo(datei).absolutePath()}};
 }
@@ -173,8 +168,8 @@ QString speicherVorschlag(const QString &dateiname)
 std::optional<QString> speicherzielWaehlen(const QString &vorschlag)
 {
     // The same dialog as for opening photos, with the folder it last saved to.
-    return Dateiwahl::speicherziel({QStringLiteral("PDF speichern unter"), vorschlag, QStringLiteral("PDF-Dokumente (*.pdf)"),
-                                    QStringLiteral("pdf")});
+    return Dateiwahl::speicherziel(
+        {QStringLiteral("PDF speichern unter"), vorschlag, QStringLiteral("PDF-Dokumente (*.pdf)"), QStringLiteral("pdf")});
 }
 
 QCoro::Task<QString> speichern(QString quelle, QString ziel, Prozesse &prozesse)

@@ -70,9 +70,7 @@ QThreadPool *pool()
 
 } // namespace PdfSeitenDienst
 
-PdfSeiten::PdfSeiten(QObject *parent) : QObject(parent)
-{
-}
+PdfSeiten::PdfSeiten(QObject *parent) : QObject(parent) {}
 
 PdfSeiten::~PdfSeiten() = default;
 
@@ -109,8 +107,7 @@ QCoro::Task<void> PdfSeiten::leseFuer(QPointer<PdfSeiten> seiten, quint64 lauf, 
 
 PdfSeitenBild::PdfSeitenBild(QQuickItem *parent)
     : QQuickPaintedItem(parent), m_gewuenscht(std::make_shared<std::atomic<quint64>>(0))
-{
-}
+{}
 
 PdfSeitenBild::~PdfSeitenBild()
 {
@@ -177,7 +174,8 @@ void PdfSeitenBild::rendern()
 }
 
 QCoro::Task<void> PdfSeitenBild::rendereFuer(QPointer<PdfSeitenBild> bild, quint64 auftrag,
-                                             std::shared_ptr<std::atomic<quint64>> gewuenscht, QString pfad, int seite, QSize groesse)
+                                             std::shared_ptr<std::atomic<quint64>> gewuenscht, QString pfad, int seite,
+                                             QSize groesse)
 {
     auto arbeit = [gewuenscht, auftrag, pfad, seite, groesse]() -> std::optional<QImage> {
         if (gewuenscht->load() != auftrag)

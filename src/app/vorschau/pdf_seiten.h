@@ -27,7 +27,7 @@ namespace ostrel {
 namespace PdfSeitenDienst {
 // The thread that reads and renders preview pages, one job at a time.
 QThreadPool *pool();
-}
+} // namespace PdfSeitenDienst
 
 // Page count and page sizes of a PDF file.
 class PdfSeiten : public QObject {
@@ -99,7 +99,8 @@ protected:
 
 private:
     static QCoro::Task<void> rendereFuer(QPointer<PdfSeitenBild> bild, quint64 auftrag,
-                                         std::shared_ptr<std::atomic<quint64>> gewuenscht, QString pfad, int seite, QSize groesse);
+                                         std::shared_ptr<std::atomic<quint64>> gewuenscht, QString pfad, int seite,
+                                         QSize groesse);
     // Asks for a rendering of the current file, page and size once the current event is done,
     // so that the settings of one binding pass make one job.
     void anfordern();

@@ -47,7 +47,8 @@ const auto vorschauOrdnerName = QStringLiteral("ostrel_vorschau");
 QString neueDatei(const QString &praefix)
 {
     const QString ordner = PrivaterOrdner::pfad(PrivaterOrdner::Art::kurzlebig, vorschauOrdnerName);
-    const QString pfad = QDir(ordner).filePath(praefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".pdf"));
+    const QString pfad =
+        QDir(ordner).filePath(praefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".pdf"));
     halter().insert(pfad, 1);
     return pfad;
 }
@@ -75,7 +76,8 @@ void schreibeVorschau(const QString &pfad, const QByteArray &bytes, const QStrin
     QDir ordner(PrivaterOrdner::anlegen(PrivaterOrdner::Art::kurzlebig, vorschauOrdnerName));
     QFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw DateiFehler(QStringLiteral("Die Vorschau lässt sich nicht im temporären Ordner ablegen: %1").arg(systemgrund::zuDatei(datei)));
+        throw DateiFehler(
+            QStringLiteral("Die Vorschau lässt sich nicht im temporären Ordner ablegen: %1").arg(systemgrund::zuDatei(datei)));
     schreibeGanz(datei, bytes);
     datei.close();
 

@@ -46,7 +46,8 @@ class PdfVorschau : public QObject {
     Q_PROPERTY(bool stempelHinterlegt READ stempelHinterlegt NOTIFY geladenChanged)
     Q_PROPERTY(QString unterschriftHinweis READ unterschriftHinweis NOTIFY geladenChanged)
     Q_PROPERTY(QString stempelHinweis READ stempelHinweis NOTIFY geladenChanged)
-    Q_PROPERTY(bool unterschriftEinsetzen READ unterschriftEinsetzen WRITE setUnterschriftEinsetzen NOTIFY unterschriftEinsetzenChanged)
+    Q_PROPERTY(
+        bool unterschriftEinsetzen READ unterschriftEinsetzen WRITE setUnterschriftEinsetzen NOTIFY unterschriftEinsetzenChanged)
     Q_PROPERTY(bool stempelEinsetzen READ stempelEinsetzen WRITE setStempelEinsetzen NOTIFY stempelEinsetzenChanged)
 
 public:

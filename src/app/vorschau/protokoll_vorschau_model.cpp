@@ -10,10 +10,7 @@
 
 namespace ostrel {
 
-ProtokollVorschauModel::ProtokollVorschauModel(QObject *parent)
-    : PdfVorschau(QStringLiteral("protokoll_"), parent)
-{
-}
+ProtokollVorschauModel::ProtokollVorschauModel(QObject *parent) : PdfVorschau(QStringLiteral("protokoll_"), parent) {}
 
 void ProtokollVorschauModel::setProtokollIds(const QStringList &ids)
 {
@@ -35,14 +32,15 @@ QString ProtokollVorschauModel::titel() const
 
 QString ProtokollVorschauModel::unterschriftHinweis() const
 {
-    return unterschriftHinterlegt() ? QStringLiteral("Wird unter „Arbeiten durchgeführt von\" gesetzt.")
-                          : QStringLiteral("Keine Monteur-Unterschrift hinterlegt (Einstellungen, Unterschriften und Firmenstempel).");
+    return unterschriftHinterlegt()
+        ? QStringLiteral("Wird unter „Arbeiten durchgeführt von\" gesetzt.")
+        : QStringLiteral("Keine Monteur-Unterschrift hinterlegt (Einstellungen, Unterschriften und Firmenstempel).");
 }
 
 QString ProtokollVorschauModel::stempelHinweis() const
 {
     return stempelHinterlegt() ? QStringLiteral("Rechts neben der Monteur-Unterschrift.")
-                     : QStringLiteral("Kein Stempel hinterlegt (Einstellungen, Unterschriften und Firmenstempel).");
+                               : QStringLiteral("Kein Stempel hinterlegt (Einstellungen, Unterschriften und Firmenstempel).");
 }
 
 QString ProtokollVorschauModel::dateiname() const

@@ -12,8 +12,7 @@
 
 namespace ostrel {
 
-PruefbuchVorschauModel::PruefbuchVorschauModel(QObject *parent)
-    : PdfVorschau(QStringLiteral("pruefbuch_"), parent)
+PruefbuchVorschauModel::PruefbuchVorschauModel(QObject *parent) : PdfVorschau(QStringLiteral("pruefbuch_"), parent)
 {
     // The template is rendered on a worker shared by every caller, which reports nothing by
     // itself: its count is read a few times a second while a document is on its way.
@@ -82,8 +81,8 @@ QString PruefbuchVorschauModel::unterschriftHinweis() const
 QString PruefbuchVorschauModel::stempelHinweis() const
 {
     return stempelHinterlegt()
-               ? QStringLiteral("Neben die Monteur-Unterschrift auf den Seiten 5 und 7. Position im Positions-Editor anpassbar.")
-               : QStringLiteral("Kein Stempel hinterlegt (Menü oben rechts, Unterschriften und Stempel).");
+        ? QStringLiteral("Neben die Monteur-Unterschrift auf den Seiten 5 und 7. Position im Positions-Editor anpassbar.")
+        : QStringLiteral("Kein Stempel hinterlegt (Menü oben rechts, Unterschriften und Stempel).");
 }
 
 void PruefbuchVorschauModel::setKalibrierung(bool ein)
@@ -135,7 +134,8 @@ QCoro::Task<void> PruefbuchVorschauModel::ladeFuer(QPointer<PruefbuchVorschauMod
         geladen.fehler = QStringLiteral("Das Prüfbuch lässt sich nicht lesen: %1").arg(meldungVon(fehler));
     }
 
-    const std::vector<UnterschriftRolle> rollen{UnterschriftRolle::monteur, UnterschriftRolle::betreiber, UnterschriftRolle::stempel};
+    const std::vector<UnterschriftRolle> rollen{UnterschriftRolle::monteur, UnterschriftRolle::betreiber,
+                                                UnterschriftRolle::stempel};
     geladen.bilder = co_await bilderLaden(rollen);
 
     if (!model || model->lauf() != lauf)

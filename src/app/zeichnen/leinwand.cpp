@@ -1,10 +1,10 @@
 #include "leinwand.h"
 
-#include "zeichnen/leinwand_maler.h"
 #include "fenster/navigation.h"
 #include "util/bild_lesen.h"
 #include "util/fehler_text.h"
 #include "util/worker.h"
+#include "zeichnen/leinwand_maler.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -59,11 +59,10 @@ QCoro::Task<void> Leinwand::fotoLesen(QPointer<Leinwand> selbst, QByteArray byte
         g.foto = leseBild(bytes);
         if (g.foto.isNull())
             return g;
-        g.foto = g.foto.convertToFormat(g.foto.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                 : QImage::Format_RGB32);
+        g.foto = g.foto.convertToFormat(g.foto.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         g.vorschau = g.foto.width() > vorschauKante || g.foto.height() > vorschauKante
-                         ? g.foto.scaled(vorschauKante, vorschauKante, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                         : g.foto;
+            ? g.foto.scaled(vorschauKante, vorschauKante, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : g.foto;
         return g;
     };
     Gelesen gelesen;
@@ -163,9 +162,7 @@ void Leinwand::exportieren()
 
 QCoro::Task<void> Leinwand::exportLaufen(QPointer<Leinwand> selbst, QImage foto, std::vector<Zeichenelement> elemente)
 {
-    auto arbeit = [foto = std::move(foto), elemente = std::move(elemente)] {
-        return LeinwandMaler::exportieren(foto, elemente);
-    };
+    auto arbeit = [foto = std::move(foto), elemente = std::move(elemente)] { return LeinwandMaler::exportieren(foto, elemente); };
     QByteArray png;
     QString grund;
     try {
@@ -177,9 +174,8 @@ QCoro::Task<void> Leinwand::exportLaufen(QPointer<Leinwand> selbst, QImage foto,
         co_return;
     selbst->setzeExportLaeuft(false);
     if (png.isEmpty()) {
-        Q_EMIT selbst->fehler(grund.isEmpty()
-                                  ? QStringLiteral("Das Bild ließ sich nicht erzeugen.")
-                                  : QStringLiteral("Das Bild ließ sich nicht erzeugen: %1").arg(grund));
+        Q_EMIT selbst->fehler(grund.isEmpty() ? QStringLiteral("Das Bild ließ sich nicht erzeugen.")
+                                              : QStringLiteral("Das Bild ließ sich nicht erzeugen: %1").arg(grund));
         co_return;
     }
     Q_EMIT selbst->exportiert(png);

@@ -87,7 +87,7 @@ protected:
 private:
     struct Gelesen {
         QImage foto;
-        QImage vorschau;   // small enough to scale on the UI thread at every resize
+        QImage vorschau; // small enough to scale on the UI thread at every resize
     };
     static QCoro::Task<void> fotoLesen(QPointer<Leinwand> selbst, QByteArray bytes, quint64 lauf);
     static QCoro::Task<void> textAbfragen(QPointer<Leinwand> selbst, QPointF punkt);
@@ -101,7 +101,7 @@ private:
     QByteArray m_fotoBytes;
     QImage m_foto;
     QImage m_vorschau;
-    QImage m_hintergrund;   // white and photo or graph paper at the current size
+    QImage m_hintergrund; // white and photo or graph paper at the current size
     quint64 m_leseLauf = 0;
     bool m_bereit = true;
     bool m_exportLaeuft = false;

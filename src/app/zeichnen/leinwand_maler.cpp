@@ -45,8 +45,8 @@ std::array<int, 3> boxRadien(double sigma)
     if (schmal % 2 == 0)
         --schmal;
     const int breit = schmal + 2;
-    const int m = int(std::lround((12.0 * sigma * sigma - n * schmal * schmal - 4.0 * n * schmal - 3.0 * n)
-                                  / (-4.0 * schmal - 4.0)));
+    const int m =
+        int(std::lround((12.0 * sigma * sigma - n * schmal * schmal - 4.0 * n * schmal - 3.0 * n) / (-4.0 * schmal - 4.0)));
     std::array<int, 3> radien{};
     for (int i = 0; i < n; ++i)
         radien[std::size_t(i)] = ((i < m ? schmal : breit) - 1) / 2;
@@ -79,8 +79,8 @@ void boxPass(const std::vector<float> &ein, std::vector<float> &aus, int w, int 
 }
 
 // A white, blurred copy of the text behind it, so that it stays readable on any photo.
-void weisserSchatten(QPainter &maler, const QFont &schrift, const QString &text, int flags, QPointF ecke,
-                     double layoutBreite, QRectF belegt, double sigma)
+void weisserSchatten(QPainter &maler, const QFont &schrift, const QString &text, int flags, QPointF ecke, double layoutBreite,
+                     QRectF belegt, double sigma)
 {
     const int rand = int(std::ceil(3 * sigma)) + 1;
     const int w = int(std::ceil(belegt.right())) + 2 * rand;
@@ -130,8 +130,7 @@ void textMalen(QPainter &maler, QSizeF groesse, const Zeichenelement &e, double 
     schrift.setPixelSize(std::max(1, int(std::lround((e.breite * 3 + 10) * s))));
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     const QPointF ecke = aufLeinwand(e.punkte.front(), groesse);
-    const QRectF belegt = QFontMetricsF(schrift, maler.device())
-                              .boundingRect(QRectF(0, 0, groesse.width(), 1e6), flags, *e.text);
+    const QRectF belegt = QFontMetricsF(schrift, maler.device()).boundingRect(QRectF(0, 0, groesse.width(), 1e6), flags, *e.text);
 
     // A shadow's blur radius r spreads like a Gaussian of sigma 0.57735 r + 0.5.
     for (double radius : {3 * s, 6 * s})
@@ -161,11 +160,9 @@ void pfeilMalen(QPainter &maler, QPointF start, QPointF ende, const Zeicheneleme
 
 } // namespace
 
-LeinwandMaler::LeinwandMaler(const QImage &foto, const std::vector<Zeichenelement> &elemente,
-                             const Zeichenelement *aktuell)
+LeinwandMaler::LeinwandMaler(const QImage &foto, const std::vector<Zeichenelement> &elemente, const Zeichenelement *aktuell)
     : m_foto(foto), m_elemente(elemente), m_aktuell(aktuell)
-{
-}
+{}
 
 void LeinwandMaler::malen(QPainter &maler, QSizeF groesse) const
 {
@@ -231,9 +228,7 @@ void LeinwandMaler::element(QPainter &maler, QSizeF groesse, const Zeichenelemen
         if (punkte.size() >= 2)
             maler.drawEllipse(QRectF(punkte.front(), punkte.back()).normalized());
         break;
-    case Werkzeug::text:
-        textMalen(maler, groesse, e, s);
-        break;
+    case Werkzeug::text: textMalen(maler, groesse, e, s); break;
     }
     maler.restore();
 }

@@ -23,8 +23,7 @@ public:
 
     // `foto` may be null: then the background is graph paper. `aktuell` is the element being
     // drawn, painted last.
-    LeinwandMaler(const QImage &foto, const std::vector<Zeichenelement> &elemente,
-                  const Zeichenelement *aktuell = nullptr);
+    LeinwandMaler(const QImage &foto, const std::vector<Zeichenelement> &elemente, const Zeichenelement *aktuell = nullptr);
 
     void malen(QPainter &maler, QSizeF groesse) const;
     // The two layers of `malen`: the screen keeps the background in a cache of its own size.

@@ -17,7 +17,7 @@ enum class Werkzeug { freihand, pfeil, rechteck, ellipse, text };
 struct Zeichenelement {
     Werkzeug werkzeug = Werkzeug::pfeil;
     QColor farbe;
-    double breite = 4;   // the width setting when it was drawn (2 … 14)
+    double breite = 4; // the width setting when it was drawn (2 … 14)
     // Start and end for arrow, rectangle and ellipse; every sampled point for freehand; the
     // top-left corner for text.
     std::vector<QPointF> punkte;

@@ -127,7 +127,8 @@ QCoro::Task<void> ZugangModel::testeFuer(QPointer<ZugangModel> model, QString sc
     model->m_testLaeuft = false;
     if (!speicherFehler.isEmpty()) {
         // The key works but is not stored: the screen stays, with the key still in its field.
-        model->setzeMeldung(QStringLiteral("Der Schlüssel funktioniert, ließ sich aber nicht speichern: %1").arg(speicherFehler), false);
+        model->setzeMeldung(QStringLiteral("Der Schlüssel funktioniert, ließ sich aber nicht speichern: %1").arg(speicherFehler),
+                            false);
         co_return;
     }
     Q_EMIT model->zustandChanged();

@@ -10,15 +10,15 @@ Ausrichtung Ausrichtung::ausExif(int tag)
     // Index: tag. Tag 6 (camera held upright, turned right) stores upright column x as row
     // height-1-x: swapped, rows mirrored.
     static constexpr std::array<Ausrichtung, 9> tabelle{{
-        {false, false, false},   // unused
-        {false, false, false},   // 1: as stored
-        {false, true, false},    // 2: mirrored left to right
-        {false, true, true},     // 3: turned by 180°
-        {false, false, true},    // 4: mirrored top to bottom
-        {true, false, false},    // 5: mirrored along the main diagonal
-        {true, false, true},     // 6: turned by 90° clockwise
-        {true, true, true},      // 7: mirrored along the other diagonal
-        {true, true, false},     // 8: turned by 90° counter-clockwise
+        {false, false, false}, // unused
+        {false, false, false}, // 1: as stored
+        {false, true, false},  // 2: mirrored left to right
+        {false, true, true},   // 3: turned by 180°
+        {false, false, true},  // 4: mirrored top to bottom
+        {true, false, false},  // 5: mirrored along the main diagonal
+        {true, false, true},   // 6: turned by 90° clockwise
+        {true, true, true},    // 7: mirrored along the other diagonal
+        {true, true, false},   // 8: turned by 90° counter-clockwise
     }};
     return tag >= 1 && tag <= 8 ? tabelle[std::size_t(tag)] : Ausrichtung{};
 }

@@ -11,9 +11,9 @@ namespace ostrel {
 // Working through this mapping lets the preparation read a camera photo upright without first
 // copying all of its pixels into a turned image.
 struct Ausrichtung {
-    bool tauschen = false;    // stored rows are upright columns (tags 5 to 8)
-    bool spiegelnX = false;   // stored columns run against the upright direction
-    bool spiegelnY = false;   // stored rows run against the upright direction
+    bool tauschen = false;  // stored rows are upright columns (tags 5 to 8)
+    bool spiegelnX = false; // stored columns run against the upright direction
+    bool spiegelnY = false; // stored rows run against the upright direction
 
     // Tags outside 1 to 8 read as upright.
     static Ausrichtung ausExif(int tag);

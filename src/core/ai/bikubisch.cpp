@@ -36,10 +36,10 @@ double keys(double t)
 // For every target index along one axis: the first source index and the normalised weights of the
 // source pixels that contribute to it.
 struct Gewichte {
-    int hoechstens = 0;           // weights stored per target index
+    int hoechstens = 0; // weights stored per target index
     std::vector<int> anfang;
     std::vector<int> anzahl;
-    std::vector<float> werte;     // hoechstens per target index
+    std::vector<float> werte; // hoechstens per target index
 
     const float *von(int ziel) const { return werte.data() + std::size_t(ziel) * std::size_t(hoechstens); }
     int ende(int ziel) const { return anfang[std::size_t(ziel)] + anzahl[std::size_t(ziel)]; }
@@ -252,7 +252,8 @@ QImage bikubischSkalieren(const QImage &quelle, QSize aufrechtZiel, Ausrichtung 
         for (int y = y0; y < y1; ++y) {
             const int n = gewichteHoch.anzahl[std::size_t(y)];
             for (int k = 0; k < n; ++k)
-                zeilen[std::size_t(k)] = speicher.data() + std::size_t(gewichteHoch.anfang[std::size_t(y)] + k - ersteZeile) * zeilenBytes;
+                zeilen[std::size_t(k)] =
+                    speicher.data() + std::size_t(gewichteHoch.anfang[std::size_t(y)] + k - ersteZeile) * zeilenBytes;
             if (ausrichtung.istAufrecht()) {
                 hoch(zeilen.data(), gewichteHoch.von(y), n, zielBits + y * zielZeile, zeilenBytes);
             } else {

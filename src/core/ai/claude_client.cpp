@@ -41,15 +41,14 @@ ExtractionException nichtLesbar(const QString &ursache)
 
 ExtractionException unterbrochen(const QString &ursache)
 {
-    return ExtractionException(QStringLiteral("Die Verbindung wurde unterbrochen. Bitte erneut versuchen."), true,
-                               ursache);
+    return ExtractionException(QStringLiteral("Die Verbindung wurde unterbrochen. Bitte erneut versuchen."), true, ursache);
 }
 
 // Qt names the failed handshake in its error text; the outcome of a request has no finer kind.
 bool istTlsFehler(const QString &fehler)
 {
     return fehler.contains(QLatin1String("SSL"), Qt::CaseInsensitive)
-           || fehler.contains(QLatin1String("TLS"), Qt::CaseInsensitive);
+        || fehler.contains(QLatin1String("TLS"), Qt::CaseInsensitive);
 }
 
 // The sentence for an attempt that got no answer.
@@ -60,11 +59,9 @@ ExtractionException verbindungsFehler(const net::Antwort &antwort)
         return ExtractionException(
             QStringLiteral("Der Auswertungsdienst hat nicht rechtzeitig geantwortet. Bitte erneut versuchen."), true,
             antwort.fehler);
-    case net::Ausgang::abgebrochen:
-        return unterbrochen(antwort.fehler);
+    case net::Ausgang::abgebrochen: return unterbrochen(antwort.fehler);
     case net::Ausgang::netzFehler:
-    case net::Ausgang::beantwortet:
-        break;
+    case net::Ausgang::beantwortet: break;
     }
     // A status line arrived, but the body broke off.
     if (antwort.status != 0)
@@ -127,16 +124,14 @@ int zufallMs()
 }
 
 // Sends one body with up to three attempts and delivers the answer of a 200 as a JSON object.
-QCoro::Task<Json> sendeMitWiederholung(std::shared_ptr<ClaudeNameplateExtractor::Kern> kern, QByteArray koerper,
-                                       AiAufruf aufruf)
+QCoro::Task<Json> sendeMitWiederholung(std::shared_ptr<ClaudeNameplateExtractor::Kern> kern, QByteArray koerper, AiAufruf aufruf)
 {
     for (int versuch = 1;; ++versuch) {
         if (kern->verworfen)
             throw unterbrochen(QStringLiteral("Der Client wurde geschlossen."));
         net::Optionen optionen;
         optionen.limits.gesamt = versuchsDauer;
-        const net::Antwort antwort =
-            co_await kern->anfragen.senden("POST", AiDienst::anfrage(kern->apiKey), koerper, optionen);
+        const net::Antwort antwort = co_await kern->anfragen.senden("POST", AiDienst::anfrage(kern->apiKey), koerper, optionen);
         QByteArray retryAfter;
         if (antwort.beantwortet() || mitFehlerstatus(antwort)) {
             if (antwort.status == 200)
@@ -159,8 +154,7 @@ QByteArray alsText(const Json &koerper)
     return QByteArray::fromStdString(koerper.dump());
 }
 
-QCoro::Task<NameplateExtraction> extrahieren(std::shared_ptr<ClaudeNameplateExtractor::Kern> kern, BildDaten bild,
-                                             QString modell)
+QCoro::Task<NameplateExtraction> extrahieren(std::shared_ptr<ClaudeNameplateExtractor::Kern> kern, BildDaten bild, QString modell)
 {
     if (kern->apiKey.trimmed().isEmpty())
         throw ClaudeNameplateExtractor::keinSchluessel();
@@ -175,8 +169,8 @@ QCoro::Task<NameplateExtraction> extrahieren(std::shared_ptr<ClaudeNameplateExtr
     co_return ClaudeNameplateExtractor::typenschildLesen(inneres, antwort, dauer);
 }
 
-QCoro::Task<DiktatErgebnis> diktatAuswerten(std::shared_ptr<ClaudeNameplateExtractor::Kern> kern, QString text,
-                                            bool mitHaken, QString modell)
+QCoro::Task<DiktatErgebnis> diktatAuswerten(std::shared_ptr<ClaudeNameplateExtractor::Kern> kern, QString text, bool mitHaken,
+                                            QString modell)
 {
     if (kern->apiKey.trimmed().isEmpty())
         throw ClaudeNameplateExtractor::keinSchluessel();
@@ -276,31 +270,25 @@ ExtractionException ClaudeNameplateExtractor::fehlerFuerStatus(int status, const
     const QString detail = dienstMeldung(koerper);
     switch (status) {
     case 400:
-        return ExtractionException(QStringLiteral("Die Anfrage wurde abgelehnt. Technische Meldung: ") + detail, false,
-                                   detail);
+        return ExtractionException(QStringLiteral("Die Anfrage wurde abgelehnt. Technische Meldung: ") + detail, false, detail);
     case 401:
         return ExtractionException(
             QStringLiteral("Der API-Schlüssel ist ungültig oder wurde widerrufen. Bitte in der Anthropic-Konsole einen "
                            "neuen erzeugen und die App damit neu bauen."),
             false, detail);
     case 403:
-        return ExtractionException(QStringLiteral("Der API-Schlüssel hat keine Berechtigung für dieses Modell."), false,
-                                   detail);
+        return ExtractionException(QStringLiteral("Der API-Schlüssel hat keine Berechtigung für dieses Modell."), false, detail);
     case 413:
         // A dictation carries no photo: its body grows only with the text.
-        return ExtractionException(aufruf == AiAufruf::diktat
-                                       ? QStringLiteral("Der Text ist zu lang für die Übertragung.")
-                                       : QStringLiteral("Das Foto ist zu groß für die Übertragung."),
+        return ExtractionException(aufruf == AiAufruf::diktat ? QStringLiteral("Der Text ist zu lang für die Übertragung.")
+                                                              : QStringLiteral("Das Foto ist zu groß für die Übertragung."),
                                    false, detail);
-    case 429:
-        return ExtractionException(QStringLiteral("Das Anfragekontingent ist vorübergehend erschöpft."), true, detail);
-    default:
-        break;
+    case 429: return ExtractionException(QStringLiteral("Das Anfragekontingent ist vorübergehend erschöpft."), true, detail);
+    default: break;
     }
     if (status >= 500)
         return ExtractionException(
-            QStringLiteral("Der Auswertungsdienst ist vorübergehend nicht erreichbar (Fehler %1).").arg(status), true,
-            detail);
+            QStringLiteral("Der Auswertungsdienst ist vorübergehend nicht erreichbar (Fehler %1).").arg(status), true, detail);
     // Without the service's text the sentence ends after the status.
     const QString satz = QStringLiteral("Unerwartete Antwort des Auswertungsdienstes (Fehler %1).").arg(status);
     return ExtractionException(detail.isEmpty() ? satz : satz + u' ' + detail, false, detail);
@@ -370,8 +358,7 @@ TokenVerbrauch ClaudeNameplateExtractor::verbrauch(const Json &antwort)
     return v;
 }
 
-NameplateExtraction ClaudeNameplateExtractor::typenschildLesen(const Json &inneres, const Json &antwort,
-                                                               milliseconds dauer)
+NameplateExtraction ClaudeNameplateExtractor::typenschildLesen(const Json &inneres, const Json &antwort, milliseconds dauer)
 {
     NameplateExtraction ergebnis;
     try {

@@ -19,7 +19,7 @@ namespace ostrel {
 
 // What a request carries of a prepared photo.
 struct BildDaten {
-    QString mediaType;   // "image/jpeg"
+    QString mediaType; // "image/jpeg"
     QString base64;
 };
 

@@ -117,9 +117,8 @@ QString systemPrompt(bool mitHaken)
     for (const auto &[key, bedeutung] : DiktatKatalog::haken())
         hakenZeilen << QStringLiteral("- ") + key + QStringLiteral(": ") + bedeutung;
 
-    return QString::fromUtf8(einleitung) + QString::fromUtf8(mitHaken ? regelMitHaken : regelOhneHaken)
-        + QString::fromUtf8(mitte) + feldZeilen.join(u'\n') + QString::fromUtf8(hakenUeberschrift)
-        + hakenZeilen.join(u'\n') + u'\n';
+    return QString::fromUtf8(einleitung) + QString::fromUtf8(mitHaken ? regelMitHaken : regelOhneHaken) + QString::fromUtf8(mitte)
+        + feldZeilen.join(u'\n') + QString::fromUtf8(hakenUeberschrift) + hakenZeilen.join(u'\n') + u'\n';
 }
 
 QString userText(const QString &text)

@@ -74,7 +74,7 @@ int ausTiff(QByteArrayView exif)
         const qint64 eintrag = qint64(*verzeichnis) + 2 + 12 * i;
         const std::optional<std::uint16_t> tag = leser.u16(eintrag);
         if (!tag)
-            return aufrecht;   // the directory runs past the end of the block
+            return aufrecht; // the directory runs past the end of the block
         if (*tag != orientierungTag)
             continue;
         const std::optional<std::uint16_t> typ = leser.u16(eintrag + 2);

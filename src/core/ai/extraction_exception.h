@@ -10,12 +10,9 @@ namespace ostrel {
 class ExtractionException : public std::runtime_error {
 public:
     ExtractionException(QString message, bool wiederholbar, QString ursache = QString())
-        : std::runtime_error(message.toStdString()),
-          m_message(std::move(message)),
-          m_wiederholbar(wiederholbar),
+        : std::runtime_error(message.toStdString()), m_message(std::move(message)), m_wiederholbar(wiederholbar),
           m_ursache(std::move(ursache))
-    {
-    }
+    {}
 
     // A complete German sentence.
     const QString &message() const { return m_message; }

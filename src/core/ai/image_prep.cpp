@@ -19,13 +19,9 @@
 namespace ostrel {
 
 PreparedImage::PreparedImage(QByteArray bytes, int width, int height, std::optional<QString> qualityHint)
-    : m_bytes(std::move(bytes)),
-      m_base64(m_bytes.toBase64()),
-      m_width(width),
-      m_height(height),
+    : m_bytes(std::move(bytes)), m_base64(m_bytes.toBase64()), m_width(width), m_height(height),
       m_qualityHint(std::move(qualityHint))
-{
-}
+{}
 
 QString PreparedImage::text() const
 {
@@ -36,8 +32,7 @@ QString PreparedImage::text() const
 
 ImagePrepException::ImagePrepException()
     : std::runtime_error("Das Bild konnte nicht gelesen werden. Wird das Format unterstützt (JPEG, PNG, WebP)?")
-{
-}
+{}
 
 QString ImagePrepException::message() const
 {
@@ -94,8 +89,8 @@ int exifTag(QImageIOHandler::Transformations t)
 }
 
 struct Dekodiert {
-    QImage gespeichert;        // RGB32, as the file stores it
-    Ausrichtung ausrichtung;   // how to read it upright
+    QImage gespeichert;      // RGB32, as the file stores it
+    Ausrichtung ausrichtung; // how to read it upright
 };
 
 Dekodiert dekodieren(const QByteArray &bytes)
@@ -118,7 +113,7 @@ Dekodiert dekodieren(const QByteArray &bytes)
         throw ImagePrepException();
     const QByteArrayView datei(bytes);
     const int tag = qstrcmp(format, "jpeg") == 0 ? exifTag(leser.transformation())
-                  : qstrcmp(format, "png") == 0  ? ExifOrientierung::ausPng(datei)
+        : qstrcmp(format, "png") == 0            ? ExifOrientierung::ausPng(datei)
                                                  : ExifOrientierung::ausWebp(datei);
 
     QImage bild;
@@ -142,8 +137,7 @@ QSize zielGroesse(QSize aufrecht)
     if (lang <= langeKante)
         return aufrecht;
     const double faktor = double(langeKante) / double(lang);
-    return {std::max(1, int(std::lround(aufrecht.width() * faktor))),
-            std::max(1, int(std::lround(aufrecht.height() * faktor)))};
+    return {std::max(1, int(std::lround(aufrecht.width() * faktor))), std::max(1, int(std::lround(aufrecht.height() * faktor)))};
 }
 
 QByteArray alsJpeg(const QImage &bild)
@@ -367,7 +361,7 @@ PreparedImage aufbereitenBlockierend(const QByteArray &bytes)
                                            : bikubischSkalieren(dekodiert.gespeichert, ziel, dekodiert.ausrichtung);
     dekodiert.gespeichert = QImage();
     if (fertig.isNull())
-        throw ImagePrepException();   // no memory for the result
+        throw ImagePrepException(); // no memory for the result
     QByteArray jpeg = alsJpeg(fertig);
     return PreparedImage(std::move(jpeg), fertig.width(), fertig.height(), std::move(hinweis));
 }

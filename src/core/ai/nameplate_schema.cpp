@@ -46,25 +46,24 @@ Json felder()
     eigenschaften["feld"] = std::move(feld);
     eigenschaften["wert"] = textEigenschaft("Der Wert exakt so, wie er auf dem Schild gedruckt steht.");
     eigenschaften["konfidenz"] = std::move(konfidenz);
-    eigenschaften["quelle_label"] = textEigenschaft(
-        "Die Feldbezeichnung, wie sie neben dem Wert auf dem Schild gedruckt ist. Leerer String, wenn der Wert "
-        "ohne Beschriftung dasteht.");
+    eigenschaften["quelle_label"] =
+        textEigenschaft("Die Feldbezeichnung, wie sie neben dem Wert auf dem Schild gedruckt ist. Leerer String, wenn der Wert "
+                        "ohne Beschriftung dasteht.");
 
     Json j = Json::object();
     j["type"] = "array";
     j["description"] = "Ein Eintrag je Feld, das auf dem Schild tatsächlich einen Wert trägt. Leere oder "
                        "unbeschriftete Felder werden weggelassen, nicht mit leerem Wert aufgeführt. Die zulässigen "
                        "Feldschlüssel und was jeweils gemeint ist, stehen im Systemprompt.";
-    j["items"] = json_schema::objekt(std::move(eigenschaften),
-                              Json::array({"feld", "wert", "konfidenz", "quelle_label"}));
+    j["items"] = json_schema::objekt(std::move(eigenschaften), Json::array({"feld", "wert", "konfidenz", "quelle_label"}));
     return j;
 }
 
 Json nichtZugeordnet()
 {
     Json eigenschaften = Json::object();
-    eigenschaften["label"] = textEigenschaft(
-        "Die gedruckte Feldbezeichnung, oder eine kurze Ortsangabe, wenn keine Beschriftung vorhanden ist.");
+    eigenschaften["label"] =
+        textEigenschaft("Die gedruckte Feldbezeichnung, oder eine kurze Ortsangabe, wenn keine Beschriftung vorhanden ist.");
     eigenschaften["wert"] = textEigenschaft("Der gelesene Wert.");
 
     Json j = Json::object();
@@ -86,9 +85,9 @@ Json bildqualitaet()
 
     Json eigenschaften = Json::object();
     eigenschaften["ausreichend"] = std::move(ausreichend);
-    eigenschaften["hinweis"] = textEigenschaft(
-        "Falls nicht ausreichend: knappe, umsetzbare Anweisung an den Monteur auf Deutsch, etwa \"Zu dunkel, "
-        "bitte mit Blitz wiederholen.\" Sonst leerer String.");
+    eigenschaften["hinweis"] =
+        textEigenschaft("Falls nicht ausreichend: knappe, umsetzbare Anweisung an den Monteur auf Deutsch, etwa \"Zu dunkel, "
+                        "bitte mit Blitz wiederholen.\" Sonst leerer String.");
 
     Json j = Json::object();
     j["type"] = "object";
@@ -172,7 +171,7 @@ Json build()
     eigenschaften["nicht_zugeordnet"] = nichtZugeordnet();
     eigenschaften["bildqualitaet"] = bildqualitaet();
     return json_schema::objekt(std::move(eigenschaften),
-                        Json::array({"schild_typ", "felder", "nicht_zugeordnet", "bildqualitaet"}));
+                               Json::array({"schild_typ", "felder", "nicht_zugeordnet", "bildqualitaet"}));
 }
 
 const QString &systemPrompt()

@@ -2,8 +2,8 @@
 
 #include "util/festkomma.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace ostrel {
 
@@ -58,7 +58,7 @@ double TokenVerbrauch::kostenUsd() const
 {
     const Preise &p = model && *model == QLatin1String("claude-opus-5") ? opusPreise : sonnetPreise;
     return double(inputTokens) / 1e6 * p.eingabe + double(outputTokens) / 1e6 * p.ausgabe
-           + double(cacheCreationInputTokens) / 1e6 * p.cacheSchreiben + double(cacheReadInputTokens) / 1e6 * p.cacheLesen;
+        + double(cacheCreationInputTokens) / 1e6 * p.cacheSchreiben + double(cacheReadInputTokens) / 1e6 * p.cacheLesen;
 }
 
 QString TokenVerbrauch::text() const

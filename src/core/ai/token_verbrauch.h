@@ -14,7 +14,7 @@ struct TokenVerbrauch {
     qint64 outputTokens = 0;
     qint64 cacheCreationInputTokens = 0;
     qint64 cacheReadInputTokens = 0;
-    std::optional<QString> model;   // as the service returned it; filled in by the client
+    std::optional<QString> model; // as the service returned it; filled in by the client
 
     // Reads the service's "usage" object; a missing one, or a missing, non-numeric or negative
     // count, gives 0. Fractions are cut off.

@@ -25,8 +25,7 @@ QCoro::Task<void> melden(TokenVerbrauch verbrauch)
         co_return;
     try {
         co_await hook(std::move(verbrauch));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
 }
 
 } // namespace ostrel::VerbrauchsHook

@@ -114,16 +114,10 @@ zip_int64_t eintragLesen(void *kontext, void *daten, zip_uint64_t laenge, zip_so
             return e.nichtLesbar(systemgrund::zuDatei(e.datei));
         return n;
     }
-    case ZIP_SOURCE_CLOSE:
-        e.datei.close();
-        return 0;
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&e.fehler, daten, laenge);
-    case ZIP_SOURCE_FREE:
-        return 0;
-    default:
-        zip_error_set(&e.fehler, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
+    case ZIP_SOURCE_CLOSE: e.datei.close(); return 0;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&e.fehler, daten, laenge);
+    case ZIP_SOURCE_FREE: return 0;
+    default: zip_error_set(&e.fehler, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
@@ -133,7 +127,7 @@ struct ArchivDatei {
     QFile datei;
     zip_error_t fehler;
     QString meldung;
-    bool entfernt = false;   // libzip had nothing to write
+    bool entfernt = false; // libzip had nothing to write
 
     explicit ArchivDatei(QString temporaer) : pfad(std::move(temporaer)) { zip_error_init(&fehler); }
     ~ArchivDatei() { zip_error_fini(&fehler); }
@@ -155,11 +149,10 @@ zip_int64_t archivSchreiben(void *kontext, void *daten, zip_uint64_t laenge, zip
     auto &a = *static_cast<ArchivDatei *>(kontext);
     switch (befehl) {
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
-                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
-                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+            ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
     case ZIP_SOURCE_STAT:
         // Always a new archive: libzip takes "no such file" as the signal to start from nothing.
         zip_error_set(&a.fehler, ZIP_ER_READ, ENOENT);
@@ -189,11 +182,8 @@ zip_int64_t archivSchreiben(void *kontext, void *daten, zip_uint64_t laenge, zip
             return a.nichtSchreibbar(systemgrund::zuDatei(a.datei));
         return 0;
     }
-    case ZIP_SOURCE_TELL_WRITE:
-        return a.datei.pos();
-    case ZIP_SOURCE_COMMIT_WRITE:
-        try {
-            bringeAufPlatte(a.datei);
+    case ZIP_SOURCE_TELL_WRITE: return a.datei.pos();
+    case ZIP_SOURCE_COMMIT_WRITE: try { bringeAufPlatte(a.datei);
         } catch (const DateiFehler &e) {
             return a.gescheitert(e.meldung());
         }
@@ -208,13 +198,9 @@ zip_int64_t archivSchreiben(void *kontext, void *daten, zip_uint64_t laenge, zip
         QFile::remove(a.pfad);
         a.entfernt = true;
         return 0;
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&a.fehler, daten, laenge);
-    case ZIP_SOURCE_FREE:
-        return 0;
-    default:
-        zip_error_set(&a.fehler, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&a.fehler, daten, laenge);
+    case ZIP_SOURCE_FREE: return 0;
+    default: zip_error_set(&a.fehler, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
@@ -247,24 +233,14 @@ QString zipGrund(const zip_error_t *fehler)
     case ZIP_ER_WRITE:
     case ZIP_ER_CLOSE:
     case ZIP_ER_RENAME:
-    case ZIP_ER_TMPOPEN:
-        grund = QStringLiteral("Das Archiv lässt sich nicht schreiben.");
-        break;
+    case ZIP_ER_TMPOPEN: grund = QStringLiteral("Das Archiv lässt sich nicht schreiben."); break;
     case ZIP_ER_READ:
     case ZIP_ER_OPEN:
-    case ZIP_ER_SEEK:
-        grund = QStringLiteral("Eine Datei lässt sich nicht lesen.");
-        break;
-    case ZIP_ER_MEMORY:
-        grund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
-        break;
+    case ZIP_ER_SEEK: grund = QStringLiteral("Eine Datei lässt sich nicht lesen."); break;
+    case ZIP_ER_MEMORY: grund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus."); break;
     case ZIP_ER_COMPNOTSUPP:
-    case ZIP_ER_ZLIB:
-        grund = QStringLiteral("Das Packen der Daten ist gescheitert.");
-        break;
-    default:
-        grund = QStringLiteral("Das Archiv meldet den Fehler %1.").arg(zip_error_code_zip(f));
-        break;
+    case ZIP_ER_ZLIB: grund = QStringLiteral("Das Packen der Daten ist gescheitert."); break;
+    default: grund = QStringLiteral("Das Archiv meldet den Fehler %1.").arg(zip_error_code_zip(f)); break;
     }
     if (zip_error_system_type(f) == ZIP_ET_SYS && zip_error_code_system(f) != 0)
         grund += u' ' + systemgrund::zuNummer(zip_error_code_system(f));
@@ -276,7 +252,8 @@ void schreibeLeeresArchiv(const QString &temporaer)
     static const char endeSatz[22] = {'P', 'K', 5, 6};
     QFile datei(temporaer);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(nativ(temporaer), systemgrund::zuDatei(datei)));
+        throw DateiFehler(
+            QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(nativ(temporaer), systemgrund::zuDatei(datei)));
     schreibeGanz(datei, QByteArrayView(endeSatz, sizeof endeSatz));
     bringeAufPlatte(datei);
 }
@@ -319,7 +296,8 @@ public:
         }
         const bool gespeichert = istKomprimiertesBild(e.relativ);
         if (zip_set_file_compression(m_zip, zip_uint64_t(e.index), gespeichert ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     gespeichert ? 0 : deflateStufe) < 0
+                                     gespeichert ? 0 : deflateStufe)
+                < 0
             || zip_file_set_external_attributes(m_zip, zip_uint64_t(e.index), 0, ZIP_OPSYS_UNIX, eintragsModus << 16) < 0)
             scheitern();
     }

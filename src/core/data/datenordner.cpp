@@ -83,7 +83,7 @@ bool ohneVerknuepfung(const QString &pfad)
         if (i + 1 == teile.size())
             return info.isFile();
         if (!info.isDir())
-            return true;   // nothing can lie below a file: callers find the path missing
+            return true; // nothing can lie below a file: callers find the path missing
     }
     return true;
 }
@@ -126,7 +126,7 @@ QCoro::Task<QString> geraeteId()
     QString &id = gehalteneId();
     if (id.isEmpty())
         id = leseOderZiehe();
-    co_return QString(id);   // a copy, as above
+    co_return QString(id); // a copy, as above
 }
 
 QString gehaltenerBasisordner()

@@ -71,8 +71,7 @@ std::vector<T> leseAlle(const QString &ordner)
             T dokument = T::fromJson(*json);
             if (istGueltigeId(dokument.id))
                 platz.dokument = std::move(dokument);
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
     });
 
     // The sort key goes through the machine's zone once per document, not once per comparison.

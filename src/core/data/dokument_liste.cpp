@@ -1,10 +1,10 @@
 #include "dokument_liste.h"
 
-#include "data/protokoll_repository.h"
-#include "data/pruefbuch_repository.h"
 #include "data/datenordner.h"
 #include "data/einstellungen_repository.h"
 #include "data/listen_index.h"
+#include "data/protokoll_repository.h"
+#include "data/pruefbuch_repository.h"
 #include "domain/dokument_grenzen.h"
 #include "platform/installation.h"
 #include "util/dokument_id.h"
@@ -44,8 +44,7 @@ std::optional<T> direktLesen(const QString &ordner, const QString &datei, const 
             return dokument;
     } catch (const dokument_grenzen::ZuGross &) {
         throw;
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     return std::nullopt;
 }
 

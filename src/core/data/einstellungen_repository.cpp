@@ -1,7 +1,7 @@
 #include "einstellungen_repository.h"
 
-#include "data/dokument_ablage.h"
 #include "data/datenordner.h"
+#include "data/dokument_ablage.h"
 #include "util/atomare_datei.h"
 #include "util/schreib_reihe.h"
 #include "util/worker.h"

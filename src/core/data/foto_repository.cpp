@@ -39,8 +39,7 @@ QCoro::Task<QString> FotoRepository::ordner(QString dokumentId, QString unterord
 QCoro::Task<QString> FotoRepository::ablegen(QString dokumentId, QByteArray bytes)
 {
     const QString offen = co_await ordner(dokumentId, QStringLiteral("offen"));
-    const QString pfad = QDir(offen).filePath(
-        QStringLiteral("typenschild_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch()));
+    const QString pfad = QDir(offen).filePath(QStringLiteral("typenschild_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch()));
     auto schreiben = [pfad, bytes] { schreibeAtomar(pfad, bytes); };
     co_await aufWorker(std::move(schreiben));
     co_return pfad;
@@ -56,9 +55,8 @@ QCoro::Task<QStringList> FotoRepository::offene(QString dokumentId)
         if (pfad.toLower().endsWith(QLatin1String(".jpg")))
             pfade << pfad;
     }
-    std::sort(pfade.begin(), pfade.end(), [](const QString &a, const QString &b) {
-        return QStringView(a).compare(QStringView(b), Qt::CaseSensitive) < 0;
-    });
+    std::sort(pfade.begin(), pfade.end(),
+              [](const QString &a, const QString &b) { return QStringView(a).compare(QStringView(b), Qt::CaseSensitive) < 0; });
     co_return pfade;
 }
 

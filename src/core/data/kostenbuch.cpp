@@ -167,8 +167,8 @@ QString dateiName(const QString &host, const QString &geraet)
     QString sauber = host;
     for (QChar &c : sauber) {
         const char16_t z = c.unicode();
-        const bool erlaubt = (z >= u'A' && z <= u'Z') || (z >= u'a' && z <= u'z') || (z >= u'0' && z <= u'9')
-                             || z == u'_' || z == u'-';
+        const bool erlaubt =
+            (z >= u'A' && z <= u'Z') || (z >= u'a' && z <= u'z') || (z >= u'0' && z <= u'9') || z == u'_' || z == u'-';
         if (!erlaubt)
             c = u'_';
     }

@@ -177,12 +177,13 @@ std::vector<std::pair<QString, DateiStand>> dokumentDateien(const QString &ordne
         // Links do not count, as in every other listing of the folder.
         if (::fstatat(fd, eintrag->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
-        dateien.emplace_back(name, DateiStand{
-                                       .kennung = quint64(st.st_ino),
-                                       .groesse = qint64(st.st_size),
-                                       .geaendertNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-                                       .statusNs = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec,
-                                   });
+        dateien.emplace_back(name,
+                             DateiStand{
+                                 .kennung = quint64(st.st_ino),
+                                 .groesse = qint64(st.st_size),
+                                 .geaendertNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                                 .statusNs = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec,
+                             });
     }
     ::closedir(verzeichnis);
     nachNamen(dateien);
@@ -197,11 +198,12 @@ std::vector<std::pair<QString, DateiStand>> dokumentDateien(const QString &ordne
     for (const QFileInfo &info : infos) {
         if (!istDokumentName(info.fileName()))
             continue;
-        dateien.emplace_back(info.fileName(), DateiStand{
-                                                  .groesse = info.size(),
-                                                  .geaendertNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000,
-                                                  .statusNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000,
-                                              });
+        dateien.emplace_back(info.fileName(),
+                             DateiStand{
+                                 .groesse = info.size(),
+                                 .geaendertNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000,
+                                 .statusNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000,
+                             });
     }
     nachNamen(dateien);
     return dateien;
@@ -212,7 +214,7 @@ QString dateiFuer(const QString &ordner)
 {
     const QByteArray schluessel = QCryptographicHash::hash(QDir::cleanPath(ordner).toUtf8(), QCryptographicHash::Sha256);
     return PrivaterOrdner::pfad(PrivaterOrdner::Art::zwischenspeicher, indexOrdnerName)
-           + QStringLiteral("/%1.index").arg(QString::fromLatin1(schluessel.toHex().left(32)));
+        + QStringLiteral("/%1.index").arg(QString::fromLatin1(schluessel.toHex().left(32)));
 }
 
 std::vector<DokumentEintrag> eintraege(const QString &ordner, EintragLeser lesen)

@@ -21,10 +21,10 @@ namespace ostrel::ListenIndex {
 // place with its old size and modification time, as restoring an archive does, still gets a new
 // status-change time; a file put in place by a rename gets a new identity.
 struct DateiStand {
-    quint64 kennung = 0;     // inode; 0 where the platform gives none
+    quint64 kennung = 0; // inode; 0 where the platform gives none
     qint64 groesse = 0;
-    qint64 geaendertNs = 0;  // nanoseconds since 1970
-    qint64 statusNs = 0;     // status change (ctime); 0 where the platform keeps none
+    qint64 geaendertNs = 0; // nanoseconds since 1970
+    qint64 statusNs = 0;    // status change (ctime); 0 where the platform keeps none
 
     friend bool operator==(const DateiStand &, const DateiStand &) = default;
 };
@@ -45,7 +45,7 @@ struct Inhalt {
     // When the folder was looked at: a file changed within the clock's coarseness of this moment
     // may change again under the same stand, so it is trusted only when it is older than that.
     qint64 gesehenNs = 0;
-    std::vector<Platz> plaetze;   // by name
+    std::vector<Platz> plaetze; // by name
     // The entries of the listable files, in the order of their places: a listing that finds
     // nothing changed hands them over as they are.
     std::vector<DokumentEintrag> eintraege;

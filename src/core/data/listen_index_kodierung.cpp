@@ -19,7 +19,7 @@ namespace ostrel::ListenIndex {
 
 namespace {
 
-constexpr quint32 kennzeichen = 0x494c534f;   // "OSLI"
+constexpr quint32 kennzeichen = 0x494c534f; // "OSLI"
 // Raised whenever the layout or the meaning of an entry's values changes: an index of another
 // version is then rebuilt rather than misread.
 constexpr quint32 formatVersion = 2;

@@ -1,8 +1,8 @@
 #include "positionen_repository.h"
 
-#include "pdf/feld_positionen.h"
 #include "data/datenordner.h"
 #include "domain/dokument_grenzen.h"
+#include "pdf/feld_positionen.h"
 #include "util/atomare_datei.h"
 #include "util/worker.h"
 

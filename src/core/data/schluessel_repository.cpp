@@ -42,12 +42,12 @@ struct Eintrag {
 Zeitpunkt lokal(const Zeitpunkt &zeit)
 {
     if (!zeit.istUtc())
-        return Zeitpunkt::lokal(zeit.datum().year(), zeit.datum().month(), zeit.datum().day(), zeit.stunde(),
-                                zeit.minute(), zeit.sekunde(), zeit.millisekunde());
+        return Zeitpunkt::lokal(zeit.datum().year(), zeit.datum().month(), zeit.datum().day(), zeit.stunde(), zeit.minute(),
+                                zeit.sekunde(), zeit.millisekunde());
     const QDateTime ort = QDateTime::fromMSecsSinceEpoch(zeit.mikrosSeitEpoche() / 1000, Qt::LocalTime);
     const QTime uhr = ort.time();
-    return Zeitpunkt::lokal(ort.date().year(), ort.date().month(), ort.date().day(), uhr.hour(), uhr.minute(),
-                            uhr.second(), uhr.msec());
+    return Zeitpunkt::lokal(ort.date().year(), ort.date().month(), ort.date().day(), uhr.hour(), uhr.minute(), uhr.second(),
+                            uhr.msec());
 }
 
 // The credential store is the safe place; with OSTREL_APPDATEN set the key stays with that folder,
@@ -163,8 +163,7 @@ QCoro::Task<void> SchluesselRepository::entfernen()
         try {
             const std::optional<Eintrag> e = leseEintrag(pfad);
             imSchluesselbund = e && e->imSchluesselbund;
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
         entferneDatei(pfad);
         // A write cut short may have left the key in its temporary file.
         entferneDatei(pfad + QStringLiteral(".tmp"));
@@ -182,8 +181,7 @@ QCoro::Task<std::optional<QString>> SchluesselRepository::testen(QString schlues
     const QString key = schluessel.trimmed();
     const QString praefix = Installation::aiSchluesselPraefix();
     if (!key.startsWith(praefix))
-        co_return QStringLiteral("Das sieht nicht nach einem Anthropic-Schlüssel aus. Er beginnt immer mit \"%1\".")
-            .arg(praefix);
+        co_return QStringLiteral("Das sieht nicht nach einem Anthropic-Schlüssel aus. Er beginnt immer mit \"%1\".").arg(praefix);
 
     Json koerper = Json::object();
     koerper["model"] = "claude-sonnet-5";
@@ -196,31 +194,24 @@ QCoro::Task<std::optional<QString>> SchluesselRepository::testen(QString schlues
     net::Optionen optionen;
     optionen.limits.gesamt = std::chrono::seconds(30);
     net::Anfragen anfragen;
-    const net::Antwort antwort = co_await anfragen.senden("POST", AiDienst::anfrage(key),
-                                                          QByteArray::fromStdString(koerper.dump()), optionen);
+    const net::Antwort antwort =
+        co_await anfragen.senden("POST", AiDienst::anfrage(key), QByteArray::fromStdString(koerper.dump()), optionen);
     switch (antwort.ausgang) {
-    case net::Ausgang::zeitUeberschritten:
-        co_return QStringLiteral("Keine Antwort vom Dienst. Bitte Internetverbindung prüfen.");
-    case net::Ausgang::abgebrochen:
-        co_return QStringLiteral("Keine Verbindung. Bitte Internetverbindung prüfen.");
+    case net::Ausgang::zeitUeberschritten: co_return QStringLiteral("Keine Antwort vom Dienst. Bitte Internetverbindung prüfen.");
+    case net::Ausgang::abgebrochen: co_return QStringLiteral("Keine Verbindung. Bitte Internetverbindung prüfen.");
     case net::Ausgang::netzFehler:
         // Qt files some statuses (400 among them) as protocol errors; the status line arrived.
         if (antwort.status == 0)
             co_return QStringLiteral("Keine Verbindung. Bitte Internetverbindung prüfen.");
         break;
-    case net::Ausgang::beantwortet:
-        break;
+    case net::Ausgang::beantwortet: break;
     }
     switch (antwort.status) {
     case 200:
-    case 429:
-        co_return std::nullopt;
-    case 401:
-        co_return QStringLiteral("Der Schlüssel ist ungültig oder wurde widerrufen.");
-    case 403:
-        co_return QStringLiteral("Der Schlüssel hat keine Berechtigung für das Auslesen.");
-    default:
-        co_return QStringLiteral("Unerwartete Antwort (Fehler %1). Bitte später erneut versuchen.").arg(antwort.status);
+    case 429: co_return std::nullopt;
+    case 401: co_return QStringLiteral("Der Schlüssel ist ungültig oder wurde widerrufen.");
+    case 403: co_return QStringLiteral("Der Schlüssel hat keine Berechtigung für das Auslesen.");
+    default: co_return QStringLiteral("Unerwartete Antwort (Fehler %1). Bitte später erneut versuchen.").arg(antwort.status);
     }
 }
 

@@ -53,9 +53,9 @@ std::optional<UnterschriftRolle> ausWert(const QString &text)
 namespace {
 
 constexpr int laengsteKante = 1600;
-constexpr int hellGrenze = 170;    // from here on paper: transparent
-constexpr int dunkelGrenze = 110;  // up to here ink: opaque
-constexpr int tinteAb = 60;        // alpha above which a pixel widens the crop
+constexpr int hellGrenze = 170;   // from here on paper: transparent
+constexpr int dunkelGrenze = 110; // up to here ink: opaque
+constexpr int tinteAb = 60;       // alpha above which a pixel widens the crop
 constexpr int rand = 8;
 constexpr QRgb tinte = qRgb(20, 30, 60);
 

@@ -14,8 +14,8 @@ namespace ostrel {
 enum class UnterschriftRolle { monteur, betreiber, stempel };
 
 namespace unterschrift_rolle {
-QString wert(UnterschriftRolle rolle);    // "monteur", "betreiber", "stempel": also the file name
-QString label(UnterschriftRolle rolle);   // "Monteur / Sachkundiger", "Betreiber", "Firmenstempel"
+QString wert(UnterschriftRolle rolle);  // "monteur", "betreiber", "stempel": also the file name
+QString label(UnterschriftRolle rolle); // "Monteur / Sachkundiger", "Betreiber", "Firmenstempel"
 std::optional<UnterschriftRolle> ausWert(const QString &wert);
 } // namespace unterschrift_rolle
 

@@ -10,9 +10,9 @@ namespace ostrel {
 enum class AnlageArt { skizze, foto, mangel };
 
 namespace anlage_art {
-QString schluessel(AnlageArt art);   // "skizze", "foto", "mangel"
-QString label(AnlageArt art);        // "Skizze", "Foto", "Mangel"
-AnlageArt fromJson(const QString &text);   // unknown texts read as foto
+QString schluessel(AnlageArt art);       // "skizze", "foto", "mangel"
+QString label(AnlageArt art);            // "Skizze", "Foto", "Mangel"
+AnlageArt fromJson(const QString &text); // unknown texts read as foto
 } // namespace anlage_art
 
 // A sketch or marked photo attached to a document; the image lies at the stored path `pfad`.

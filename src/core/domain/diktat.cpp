@@ -14,38 +14,26 @@ const std::vector<DiktatFeld> &felder()
          QStringLiteral("Name oder Firma des Betreibers bzw. Kunden")},
         {QStringLiteral("betreiber_strasse"), QStringLiteral("Straße"),
          QStringLiteral("Straße und Hausnummer des Betreibers bzw. des Standorts")},
-        {QStringLiteral("betreiber_plz"), QStringLiteral("PLZ"),
-         QStringLiteral("Postleitzahl, fünfstellig")},
-        {QStringLiteral("betreiber_ort"), QStringLiteral("Ort"),
-         QStringLiteral("Ortsname ohne Postleitzahl")},
-        {QStringLiteral("telefon"), QStringLiteral("Telefon"),
-         QStringLiteral("Telefonnummer des Betreibers")},
-        {QStringLiteral("auftrags_nr"), QStringLiteral("Auftrags-Nr."),
-         QStringLiteral("Auftragsnummer")},
-        {QStringLiteral("tor_nr"), QStringLiteral("Tor-Nr."),
-         QStringLiteral("Nummer oder Bezeichnung des Tores")},
+        {QStringLiteral("betreiber_plz"), QStringLiteral("PLZ"), QStringLiteral("Postleitzahl, fünfstellig")},
+        {QStringLiteral("betreiber_ort"), QStringLiteral("Ort"), QStringLiteral("Ortsname ohne Postleitzahl")},
+        {QStringLiteral("telefon"), QStringLiteral("Telefon"), QStringLiteral("Telefonnummer des Betreibers")},
+        {QStringLiteral("auftrags_nr"), QStringLiteral("Auftrags-Nr."), QStringLiteral("Auftragsnummer")},
+        {QStringLiteral("tor_nr"), QStringLiteral("Tor-Nr."), QStringLiteral("Nummer oder Bezeichnung des Tores")},
         {QStringLiteral("tor_hersteller"), QStringLiteral("Hersteller (Tor)"),
          QStringLiteral("Hersteller des Tores, z. B. Hörmann")},
-        {QStringLiteral("tor_typ"), QStringLiteral("Tortyp"),
-         QStringLiteral("Typbezeichnung des Tores, z. B. SPU F42")},
-        {QStringLiteral("produkt_nr"), QStringLiteral("Produkt-Nr."),
-         QStringLiteral("Produktnummer des Tores")},
-        {QStringLiteral("serien_nr"), QStringLiteral("Serien-Nr."),
-         QStringLiteral("Seriennummer des Tores")},
-        {QStringLiteral("baujahr"), QStringLiteral("Baujahr"),
-         QStringLiteral("Baujahr, vierstellig")},
+        {QStringLiteral("tor_typ"), QStringLiteral("Tortyp"), QStringLiteral("Typbezeichnung des Tores, z. B. SPU F42")},
+        {QStringLiteral("produkt_nr"), QStringLiteral("Produkt-Nr."), QStringLiteral("Produktnummer des Tores")},
+        {QStringLiteral("serien_nr"), QStringLiteral("Serien-Nr."), QStringLiteral("Seriennummer des Tores")},
+        {QStringLiteral("baujahr"), QStringLiteral("Baujahr"), QStringLiteral("Baujahr, vierstellig")},
         {QStringLiteral("breite_mm"), QStringLiteral("Breite"),
          QStringLiteral("Torbreite in Millimetern, nur die Zahl (Meter umrechnen)")},
         {QStringLiteral("hoehe_mm"), QStringLiteral("Höhe"),
          QStringLiteral("Torhöhe in Millimetern, nur die Zahl (Meter umrechnen)")},
-        {QStringLiteral("gewicht_kg"), QStringLiteral("Flügelgewicht"),
-         QStringLiteral("Flügelgewicht in kg, nur Zahl")},
+        {QStringLiteral("gewicht_kg"), QStringLiteral("Flügelgewicht"), QStringLiteral("Flügelgewicht in kg, nur Zahl")},
         {QStringLiteral("beschlag"), QStringLiteral("Beschlag"),
          QStringLiteral("Beschlagsart, z. B. L2, Normal, Höherführung, Dachneigung")},
-        {QStringLiteral("werkstoff"), QStringLiteral("Werkstoff"),
-         QStringLiteral("Werkstoff des Torblatts")},
-        {QStringLiteral("antrieb_hersteller"), QStringLiteral("Antrieb Hersteller"),
-         QStringLiteral("Hersteller des Antriebs")},
+        {QStringLiteral("werkstoff"), QStringLiteral("Werkstoff"), QStringLiteral("Werkstoff des Torblatts")},
+        {QStringLiteral("antrieb_hersteller"), QStringLiteral("Antrieb Hersteller"), QStringLiteral("Hersteller des Antriebs")},
         {QStringLiteral("antrieb_typ"), QStringLiteral("Antrieb Typ"),
          QStringLiteral("Typbezeichnung des Antriebs, z. B. WA 400, ITO 400")},
         {QStringLiteral("netzanschluss_v"), QStringLiteral("Netzanschluss"),
@@ -64,8 +52,7 @@ const std::vector<DiktatFeld> &felder()
          QStringLiteral("festgestellte Mängel als kurze, sachliche Sätze")},
         {QStringLiteral("beseitigte_maengel"), QStringLiteral("Beseitigte Mängel"),
          QStringLiteral("bereits beseitigte Mängel als kurze, sachliche Sätze")},
-        {QStringLiteral("pruefer"), QStringLiteral("Prüfer"),
-         QStringLiteral("Name des Prüfers bzw. Monteurs")},
+        {QStringLiteral("pruefer"), QStringLiteral("Prüfer"), QStringLiteral("Name des Prüfers bzw. Monteurs")},
         {QStringLiteral("kunde_name"), QStringLiteral("Protokoll erhalten von"),
          QStringLiteral("Name der Person beim Kunden, die das Protokoll entgegennimmt")},
     };
@@ -104,10 +91,7 @@ TextMap haken()
 
 } // namespace DiktatKatalog
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 DiktatErgebnis DiktatErgebnis::ausAntwort(const Json &antwort, bool mitHaken)
 {

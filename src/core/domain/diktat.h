@@ -12,9 +12,9 @@ namespace ostrel {
 
 // A form field that dictation may fill.
 struct DiktatFeld {
-    QString key;            // the value of "feld" in the service's answer
-    QString label;          // German label on the result screen and in the extra master data
-    QString beschreibung;   // what the field means, for the AI service (part of the system prompt)
+    QString key;          // the value of "feld" in the service's answer
+    QString label;        // German label on the result screen and in the extra master data
+    QString beschreibung; // what the field means, for the AI service (part of the system prompt)
 };
 
 // What dictation knows: the fields it may fill and the check items it may tick.
@@ -34,16 +34,16 @@ TextMap haken();
 } // namespace DiktatKatalog
 
 struct DiktatWert {
-    QString feld;   // a key known to DiktatKatalog::byKey
-    QString wert;   // trimmed, never empty
+    QString feld; // a key known to DiktatKatalog::byKey
+    QString wert; // trimmed, never empty
 
     bool operator==(const DiktatWert &) const = default;
 };
 
 // A further technical detail that has no field of its own.
 struct DiktatZusatz {
-    QString bezeichnung;   // short label, trimmed, never empty
-    QString wert;          // trimmed, never empty
+    QString bezeichnung; // short label, trimmed, never empty
+    QString wert;        // trimmed, never empty
 
     bool operator==(const DiktatZusatz &) const = default;
 };
@@ -51,9 +51,9 @@ struct DiktatZusatz {
 // What the AI service found in a dictated text.
 struct DiktatErgebnis {
     std::vector<DiktatWert> werte;
-    QStringList haken;                  // check-item keys in the answer's order
+    QStringList haken; // check-item keys in the answer's order
     std::vector<DiktatZusatz> zusatz;
-    QString hinweis;                    // the service's note on unclear points, possibly empty
+    QString hinweis; // the service's note on unclear points, possibly empty
 
     // The structured answer of the service (the JSON in its text block). Leaves are taken as
     // their text form, so an answer that strays from the schema loses nothing readable and never

@@ -8,7 +8,10 @@ namespace ostrel {
 
 namespace DiktatMeldungen {
 
-QString fehlgeschlagen(const QString &fehler) { return QStringLiteral("Auswertung fehlgeschlagen: ") + fehler; }
+QString fehlgeschlagen(const QString &fehler)
+{
+    return QStringLiteral("Auswertung fehlgeschlagen: ") + fehler;
+}
 
 QString nichtsNeues(const QString &hinweis)
 {
@@ -26,7 +29,10 @@ QString uebernommen(int anzahl)
 
 namespace {
 
-bool nochDa(const DiktatAblauf &ablauf) { return !ablauf.nochDa || ablauf.nochDa(); }
+bool nochDa(const DiktatAblauf &ablauf)
+{
+    return !ablauf.nochDa || ablauf.nochDa();
+}
 
 void melde(const DiktatAblauf &ablauf, const QString &meldung)
 {
@@ -43,8 +49,7 @@ QCoro::Task<bool> diktatAuswertenUndUebernehmen(DiktatAblauf ablauf, QString tex
     try {
         ergebnis = co_await ablauf.auswerten(text, ziel.hatHaken());
     } catch (const std::exception &e) {
-        fehler = ablauf.fehlermeldung ? ablauf.fehlermeldung(e)
-                                      : DiktatMeldungen::fehlgeschlagen(QString::fromUtf8(e.what()));
+        fehler = ablauf.fehlermeldung ? ablauf.fehlermeldung(e) : DiktatMeldungen::fehlgeschlagen(QString::fromUtf8(e.what()));
     }
     // The screen may have closed during the request; its document is gone with it.
     if (!nochDa(ablauf))

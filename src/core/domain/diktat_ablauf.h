@@ -31,10 +31,10 @@ struct DiktatAblauf {
 };
 
 namespace DiktatMeldungen {
-QString fehlgeschlagen(const QString &fehler);   // "Auswertung fehlgeschlagen: {fehler}"
+QString fehlgeschlagen(const QString &fehler); // "Auswertung fehlgeschlagen: {fehler}"
 // When no suggestion is left: the service's note if it gave one, else the plain sentence.
 QString nichtsNeues(const QString &hinweis);
-QString uebernommen(int anzahl);                 // "{n} Angaben übernommen."
+QString uebernommen(int anzahl); // "{n} Angaben übernommen."
 } // namespace DiktatMeldungen
 
 // Evaluates a dictated text for the target's document, lets the technician confirm the

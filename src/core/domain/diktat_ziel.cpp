@@ -15,14 +15,10 @@ namespace vorschlag_art {
 QString name(VorschlagArt art)
 {
     switch (art) {
-    case VorschlagArt::eintragen:
-        return QStringLiteral("eintragen");
-    case VorschlagArt::ueberschreiben:
-        return QStringLiteral("ueberschreiben");
-    case VorschlagArt::haken:
-        return QStringLiteral("haken");
-    case VorschlagArt::zusatz:
-        break;
+    case VorschlagArt::eintragen: return QStringLiteral("eintragen");
+    case VorschlagArt::ueberschreiben: return QStringLiteral("ueberschreiben");
+    case VorschlagArt::haken: return QStringLiteral("haken");
+    case VorschlagArt::zusatz: break;
     }
     return QStringLiteral("zusatz");
 }
@@ -219,31 +215,40 @@ DiktatZiel DiktatZiel::pruefbuch(Pruefbuch &pruefbuch)
         ziel.felder.emplace_back(QString::fromLatin1(f.key), textFeld(f.feld(pruefbuch)));
 
     if (erstesNachweis(pruefbuch)) {
-        ziel.felder.emplace_back(QStringLiteral("pruefer"), FeldZugriff{
-            .lesen = [&pruefbuch] {
-                const Pruefnachweis *nachweis = erstesNachweis(pruefbuch);
-                return nachweis ? nachweis->pruefer : QString();
-            },
-            .schreiben = [&pruefbuch](const QString &neu) {
-                if (Pruefnachweis *nachweis = erstesNachweis(pruefbuch))
-                    nachweis->pruefer = neu;
-            },
-        });
-        ziel.felder.emplace_back(QStringLiteral("festgestellte_maengel"), FeldZugriff{
-            .lesen = [&pruefbuch] {
-                const Pruefnachweis *nachweis = erstesNachweis(pruefbuch);
-                return nachweis ? nichtLeereZeilen(nachweis->massnahmen) : QString();
-            },
-            .schreiben = [&pruefbuch](const QString &neu) {
-                if (Pruefnachweis *nachweis = erstesNachweis(pruefbuch))
-                    inZeilen(neu, nachweis->massnahmen);
-            },
-        });
+        ziel.felder.emplace_back(QStringLiteral("pruefer"),
+                                 FeldZugriff{
+                                     .lesen =
+                                         [&pruefbuch] {
+                                             const Pruefnachweis *nachweis = erstesNachweis(pruefbuch);
+                                             return nachweis ? nachweis->pruefer : QString();
+                                         },
+                                     .schreiben =
+                                         [&pruefbuch](const QString &neu) {
+                                             if (Pruefnachweis *nachweis = erstesNachweis(pruefbuch))
+                                                 nachweis->pruefer = neu;
+                                         },
+                                 });
+        ziel.felder.emplace_back(QStringLiteral("festgestellte_maengel"),
+                                 FeldZugriff{
+                                     .lesen =
+                                         [&pruefbuch] {
+                                             const Pruefnachweis *nachweis = erstesNachweis(pruefbuch);
+                                             return nachweis ? nichtLeereZeilen(nachweis->massnahmen) : QString();
+                                         },
+                                     .schreiben =
+                                         [&pruefbuch](const QString &neu) {
+                                             if (Pruefnachweis *nachweis = erstesNachweis(pruefbuch))
+                                                 inZeilen(neu, nachweis->massnahmen);
+                                         },
+                                 });
     }
     return ziel;
 }
 
-const FeldZugriff *DiktatZiel::feld(QStringView key) const { return findeEintrag(felder, key); }
+const FeldZugriff *DiktatZiel::feld(QStringView key) const
+{
+    return findeEintrag(felder, key);
+}
 
 std::vector<DiktatVorschlag> DiktatZiel::vorschlaege(const DiktatErgebnis &ergebnis) const
 {
@@ -263,8 +268,7 @@ std::vector<DiktatVorschlag> DiktatZiel::vorschlaege(const DiktatErgebnis &ergeb
             if (alt == neu)
                 continue;
             const bool leer = alt.isEmpty();
-            liste.push_back({leer ? VorschlagArt::eintragen : VorschlagArt::ueberschreiben, wert.feld, label, neu, alt,
-                             leer});
+            liste.push_back({leer ? VorschlagArt::eintragen : VorschlagArt::ueberschreiben, wert.feld, label, neu, alt, leer});
         } else {
             const QString *alt = findeEintrag(zusatzDaten, label);
             if (alt && *alt == neu)
@@ -317,9 +321,7 @@ int DiktatZiel::anwenden(const std::vector<DiktatVorschlag> &vorschlaege) const
             if (haken)
                 haken(vorschlag.key);
             break;
-        case VorschlagArt::zusatz:
-            setzeEintrag(zusatz.get(), vorschlag.label, vorschlag.neu);
-            break;
+        case VorschlagArt::zusatz: setzeEintrag(zusatz.get(), vorschlag.label, vorschlag.neu); break;
         }
     }
     return angewendet;
@@ -330,10 +332,9 @@ namespace {
 // Words whose full stop belongs to them, in lower case: a sentence goes on after them.
 bool kuerzelOhneSatzende(const QString &wortMitPunkt)
 {
-    static const QStringList kuerzel{QStringLiteral("ca."),  QStringLiteral("bzw."), QStringLiteral("ggf."),
-                                     QStringLiteral("evtl."), QStringLiteral("inkl."), QStringLiteral("nr."),
-                                     QStringLiteral("usw."), QStringLiteral("z.b."), QStringLiteral("u.a."),
-                                     QStringLiteral("d.h.")};
+    static const QStringList kuerzel{
+        QStringLiteral("ca."), QStringLiteral("bzw."), QStringLiteral("ggf."), QStringLiteral("evtl."), QStringLiteral("inkl."),
+        QStringLiteral("nr."), QStringLiteral("usw."), QStringLiteral("z.b."), QStringLiteral("u.a."),  QStringLiteral("d.h.")};
     const QString wort = wortMitPunkt.chopped(1);
     if (wort.size() == 1 && wort.front().isLetter())
         return true;

@@ -23,23 +23,23 @@ struct FeldZugriff {
 };
 
 enum class VorschlagArt {
-    eintragen,        // fill an empty field
-    ueberschreiben,   // replace a filled field
-    haken,            // tick a check item
-    zusatz,           // store in the extra master data
+    eintragen,      // fill an empty field
+    ueberschreiben, // replace a filled field
+    haken,          // tick a check item
+    zusatz,         // store in the extra master data
 };
 
 namespace vorschlag_art {
-QString name(VorschlagArt art);   // "eintragen", "ueberschreiben", "haken", "zusatz"
+QString name(VorschlagArt art); // "eintragen", "ueberschreiben", "haken", "zusatz"
 } // namespace vorschlag_art
 
 // One change that dictation would make. The technician unticks what is wrong before it is applied.
 struct DiktatVorschlag {
     VorschlagArt art = VorschlagArt::eintragen;
-    QString key;     // dictation field key, check-item key, or "zusatz" for an extra detail
-    QString label;   // what the result screen shows
+    QString key;   // dictation field key, check-item key, or "zusatz" for an extra detail
+    QString label; // what the result screen shows
     QString neu;
-    QString alt;     // current text, possibly empty
+    QString alt; // current text, possibly empty
     bool ausgewaehlt = false;
 
     bool operator==(const DiktatVorschlag &) const = default;

@@ -22,8 +22,8 @@ struct DokumentEintrag {
     QString betriebsort;
     Zeitpunkt geaendertAm;
     Zeitpunkt erstelltAm;
-    int offen = 0;        // number of freigabeHindernisse
-    int zuPruefen = 0;    // number of notes still to confirm
+    int offen = 0;     // number of freigabeHindernisse
+    int zuPruefen = 0; // number of notes still to confirm
     std::optional<QString> gruppeId;
     std::optional<QString> gruppeName;
     // What the suggestion lists rank besides operator and site, each trimmed: a logbook's makers

@@ -19,7 +19,7 @@ QString zahl(qint64 wert)
 struct Liste {
     std::string_view schluessel;
     std::size_t hoechstens;
-    const char *name;   // plural, as the sentence names the list
+    const char *name; // plural, as the sentence names the list
 };
 
 constexpr Liste listen[] = {
@@ -34,8 +34,9 @@ void pruefeListen(const Json &dokument)
         const auto it = dokument.find(liste.schluessel);
         if (it == dokument.end() || !it->is_array() || it->size() <= liste.hoechstens)
             continue;
-        throw ZuGross(anfang + QStringLiteral("Es hat %1 %2, erlaubt sind höchstens %3.")
-                                   .arg(zahl(qint64(it->size())), QString::fromUtf8(liste.name), zahl(qint64(liste.hoechstens))));
+        throw ZuGross(anfang
+                      + QStringLiteral("Es hat %1 %2, erlaubt sind höchstens %3.")
+                            .arg(zahl(qint64(it->size())), QString::fromUtf8(liste.name), zahl(qint64(liste.hoechstens))));
     }
 }
 

@@ -16,14 +16,10 @@ namespace field_status {
 QString name(FieldStatus status)
 {
     switch (status) {
-    case FieldStatus::gruen:
-        return QStringLiteral("gruen");
-    case FieldStatus::gelb:
-        return QStringLiteral("gelb");
-    case FieldStatus::rot:
-        return QStringLiteral("rot");
-    case FieldStatus::leer:
-        break;
+    case FieldStatus::gruen: return QStringLiteral("gruen");
+    case FieldStatus::gelb: return QStringLiteral("gelb");
+    case FieldStatus::rot: return QStringLiteral("rot");
+    case FieldStatus::leer: break;
     }
     return QStringLiteral("leer");
 }
@@ -31,7 +27,6 @@ QString name(FieldStatus status)
 } // namespace field_status
 
 namespace {
-
 
 std::optional<QString> nichtLeer(QString text)
 {
@@ -43,8 +38,7 @@ std::optional<QString> nichtLeer(QString text)
 // The digits and separators of the first number, white space removed: "3 670 mm" gives "3670".
 std::optional<QString> ersteZahl(const QString &text)
 {
-    static const QRegularExpression muster(QStringLiteral("-?\\d[\\d.,") + leerraum::zeichen()
-                                           + QStringLiteral("]*"));
+    static const QRegularExpression muster(QStringLiteral("-?\\d[\\d.,") + leerraum::zeichen() + QStringLiteral("]*"));
     const QRegularExpressionMatch treffer = muster.match(text);
     if (!treffer.hasMatch())
         return std::nullopt;
@@ -172,8 +166,7 @@ QString ExtractedField::text() const
 {
     if (!value)
         return QStringLiteral("-");
-    return *value + QStringLiteral(" (") + QString::number(std::round(confidence * 100), 'f', 0)
-        + QStringLiteral("%)");
+    return *value + QStringLiteral(" (") + QString::number(std::round(confidence * 100), 'f', 0) + QStringLiteral("%)");
 }
 
 Json ExtractedField::toJson() const
@@ -199,7 +192,10 @@ UnmappedValue UnmappedValue::fromJson(const Json &element)
     };
 }
 
-QString UnmappedValue::text() const { return label + QStringLiteral(": ") + wert; }
+QString UnmappedValue::text() const
+{
+    return label + QStringLiteral(": ") + wert;
+}
 
 Json UnmappedValue::toJson() const
 {
@@ -271,7 +267,10 @@ const ExtractedField &NameplateExtraction::operator[](QStringView key) const
     return feld ? *feld : leer;
 }
 
-bool NameplateExtraction::hat(QStringView key) const { return findeEintrag(felder, key) != nullptr; }
+bool NameplateExtraction::hat(QStringView key) const
+{
+    return findeEintrag(felder, key) != nullptr;
+}
 
 NameplateExtraction NameplateExtraction::copyWith(FeldMap neueFelder) const
 {

@@ -17,18 +17,18 @@ namespace ostrel {
 enum class FieldStatus { gruen, gelb, rot, leer };
 
 namespace field_status {
-QString name(FieldStatus status);   // "gruen", "gelb", "rot", "leer"
+QString name(FieldStatus status); // "gruen", "gelb", "rot", "leer"
 } // namespace field_status
 
 // One value read from a nameplate, with what the rules and the technician added to it.
 // A value type: changes are made on copies (`copyWith`).
 struct ExtractedField {
-    std::optional<QString> value;            // as read, trimmed; none if the service gave an empty text
-    double confidence = 0.0;                 // 0.0 to 1.0 as the service judged it
-    std::optional<QString> sourceLabel;      // the label printed beside the value, trimmed
-    QStringList notes;                       // plausibility notes; one beginning with "!" blocks
+    std::optional<QString> value;       // as read, trimmed; none if the service gave an empty text
+    double confidence = 0.0;            // 0.0 to 1.0 as the service judged it
+    std::optional<QString> sourceLabel; // the label printed beside the value, trimmed
+    QStringList notes;                  // plausibility notes; one beginning with "!" blocks
     bool confirmed = false;
-    std::optional<QString> correctedValue;   // the technician's correction, used in place of `value`
+    std::optional<QString> correctedValue; // the technician's correction, used in place of `value`
 
     // What `copyWith` replaces; a member left out keeps the old value.
     struct Aenderung {
@@ -65,11 +65,11 @@ struct ExtractedField {
 
 // A readable value on the plate that belongs to no known field.
 struct UnmappedValue {
-    QString label;   // printed label or a short place description, trimmed
-    QString wert;    // trimmed
+    QString label; // printed label or a short place description, trimmed
+    QString wert;  // trimmed
 
     static UnmappedValue fromJson(const Json &element);
-    QString text() const;   // "{label}: {wert}"
+    QString text() const; // "{label}: {wert}"
     Json toJson() const;
 
     bool operator==(const UnmappedValue &) const = default;
@@ -78,7 +78,7 @@ struct UnmappedValue {
 // The service's verdict on the photo.
 struct Bildqualitaet {
     bool ausreichend = true;
-    std::optional<QString> hinweis;   // instruction for a better photo, trimmed; none if empty
+    std::optional<QString> hinweis; // instruction for a better photo, trimmed; none if empty
 
     // Accepts the answer's object, or null/missing (as `Json()`), which means sufficient.
     static Bildqualitaet fromJson(const Json &objekt);

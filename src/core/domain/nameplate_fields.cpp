@@ -7,12 +7,9 @@ namespace schild_typ {
 QString name(SchildTyp typ)
 {
     switch (typ) {
-    case SchildTyp::tor:
-        return QStringLiteral("tor");
-    case SchildTyp::antrieb:
-        return QStringLiteral("antrieb");
-    case SchildTyp::unbekannt:
-        break;
+    case SchildTyp::tor: return QStringLiteral("tor");
+    case SchildTyp::antrieb: return QStringLiteral("antrieb");
+    case SchildTyp::unbekannt: break;
     }
     return QStringLiteral("unbekannt");
 }
@@ -39,16 +36,15 @@ using T = PdfTarget;
 // The descriptions are sent to the AI service inside the cached system prompt: every byte counts.
 std::vector<NameplateFieldSpec> baueKatalog()
 {
-    const auto zeile = [](const char *key, const char *label, const char *description, K kind,
-                          S scope, std::optional<T> ziel) {
-        return NameplateFieldSpec{QString::fromUtf8(key), QString::fromUtf8(label),
-                                  QString::fromUtf8(description), kind, scope, ziel};
+    const auto zeile = [](const char *key, const char *label, const char *description, K kind, S scope, std::optional<T> ziel) {
+        return NameplateFieldSpec{
+            QString::fromUtf8(key), QString::fromUtf8(label), QString::fromUtf8(description), kind, scope, ziel};
     };
     constexpr std::nullopt_t keinZiel = std::nullopt;
     return {
         zeile("hersteller", "Hersteller",
-              "Herstellername, meist in der Kopfzeile des Schilds, z. B. \"Hörmann KG Verkaufsgesellschaft\".",
-              K::text, S::beide, T::hersteller),
+              "Herstellername, meist in der Kopfzeile des Schilds, z. B. \"Hörmann KG Verkaufsgesellschaft\".", K::text, S::beide,
+              T::hersteller),
         zeile("auftrags_nr_tor", "Auftrags-Nr. Tor",
               "Beschriftet mit \"Auftrags-Nr.\", \"Auftr.-Nr. Tor\" oder \"Order no. door\". Format meist "
               "\"02-13663929\". Bindestrich und führende Nullen exakt übernehmen.",
@@ -57,8 +53,7 @@ std::vector<NameplateFieldSpec> baueKatalog()
               "Eigene Zeile \"Auftr.-Nr. Zarge\" / \"Order no. frame\". Nur auf neueren Schildern vorhanden. "
               "Nicht mit der Tor-Auftrags-Nr. verwechseln, auch wenn beide gleich lauten.",
               K::text, S::tor, keinZiel),
-        zeile("tor_nr", "Tor-Nr.",
-              "Beschriftet \"Tor Nr.\" / \"Door no.\". Führende Nullen erhalten (\"003\", nicht \"3\").",
+        zeile("tor_nr", "Tor-Nr.", "Beschriftet \"Tor Nr.\" / \"Door no.\". Führende Nullen erhalten (\"003\", nicht \"3\").",
               K::text, S::tor, T::torNrProtokoll),
         zeile("produkt_nr", "Produkt-Nr.",
               "Beschriftet \"Produkt Nr.\" / \"Product no.\". Dies ist NICHT die Serien-Nr. und NICHT die "
@@ -80,8 +75,7 @@ std::vector<NameplateFieldSpec> baueKatalog()
               "Millimeterangabe. Eigene Zeile \"Höhe (mm)\" / \"Height (mm)\", oder zweiter Wert aus \"Breite x "
               "Höhe\".",
               K::ganzzahl, S::tor, T::abmessungHoehe),
-        zeile("gewicht_kg", "Gewicht", "Beschriftet \"Gewicht\" / \"Weight\", in kg.", K::dezimal, S::tor,
-              T::gewicht),
+        zeile("gewicht_kg", "Gewicht", "Beschriftet \"Gewicht\" / \"Weight\", in kg.", K::dezimal, S::tor, T::gewicht),
         zeile("beschlagsart", "Beschlag",
               "Beschriftet \"Beschlag\" / \"Track application\". Kurzcode wie \"L1\", \"L2\", \"N\", \"H\". Nur "
               "den Code, nicht die Zeilenbeschriftung.",
@@ -107,29 +101,28 @@ std::vector<NameplateFieldSpec> baueKatalog()
               "Beschriftet \"Feder rechts\" / \"Spring right\", z. B. \"R222\". Auch eine freistehende Kennung wie "
               "\"R 218\" ohne Beschriftung zählt hierher. Leerzeichen entfernen.",
               K::text, S::tor, T::federnVonLinksNachRechts),
-        zeile("baujahr", "Baujahr", "Beschriftet \"Baujahr\" / \"Year of manufacture\". Vierstellig.", K::jahr,
-              S::beide, keinZiel),
+        zeile("baujahr", "Baujahr", "Beschriftet \"Baujahr\" / \"Year of manufacture\". Vierstellig.", K::jahr, S::beide,
+              keinZiel),
         zeile("dop_nummer", "DoP-Nummer",
               "Leistungserklärung, beginnt mit \"DoP\", z. B. \"DoP 0020-0013663929T003\". Vollständig "
               "übernehmen, ohne das Präfix \"DoP\". Wird zur Gegenprüfung der Auftragsnummer verwendet.",
               K::text, S::tor, keinZiel),
         zeile("ce_kennnummer", "CE-Kennnummer",
-              "Vierstellige Nummer der notifizierten Stelle direkt unter dem CE-Zeichen, z. B. \"0757\".",
-              K::text, S::tor, keinZiel),
-        zeile("antrieb_typ", "Antriebstyp",
-              "Typenbezeichnung des Antriebs, z. B. \"SupraMatic HT\", \"WA 400\", \"STA 400\".", K::text,
-              S::antrieb, T::antriebTyp),
+              "Vierstellige Nummer der notifizierten Stelle direkt unter dem CE-Zeichen, z. B. \"0757\".", K::text, S::tor,
+              keinZiel),
+        zeile("antrieb_typ", "Antriebstyp", "Typenbezeichnung des Antriebs, z. B. \"SupraMatic HT\", \"WA 400\", \"STA 400\".",
+              K::text, S::antrieb, T::antriebTyp),
         // Kind text although the key names kilowatts: plates often print watts, taken over with the unit.
         zeile("antrieb_leistung_kw", "Leistung",
               "Motorleistung in kW. Achtung: Steht oft in Watt (z. B. \"550 W\"). Dann den Wert mit Einheit "
               "übernehmen, nicht umrechnen.",
               K::text, S::antrieb, T::antriebLeistung),
         zeile("antrieb_netzanschluss_v", "Netzanschluss",
-              "Versorgungsspannung, z. B. \"230 V\", \"400 V 3~\". Mit Einheit und Phasenangabe übernehmen.",
-              K::text, S::antrieb, T::antriebNetzanschluss),
+              "Versorgungsspannung, z. B. \"230 V\", \"400 V 3~\". Mit Einheit und Phasenangabe übernehmen.", K::text, S::antrieb,
+              T::antriebNetzanschluss),
         zeile("antrieb_steuerspannung_v", "Steuerspannung",
-              "Steuerspannung, z. B. \"24 V\". Nur ausfüllen, wenn ausdrücklich als Steuerspannung beschriftet.",
-              K::text, S::antrieb, T::antriebSteuerspannung),
+              "Steuerspannung, z. B. \"24 V\". Nur ausfüllen, wenn ausdrücklich als Steuerspannung beschriftet.", K::text,
+              S::antrieb, T::antriebSteuerspannung),
         zeile("antrieb_torlaufgeschwindigkeit", "Torlaufgeschwindigkeit",
               "Geschwindigkeit in cm/s oder m/s, falls angegeben. Steht selten auf dem Typenschild, dann leer "
               "lassen.",

@@ -42,18 +42,18 @@ enum class PdfTarget {
 enum class SchildTyp { tor, antrieb, unbekannt };
 
 namespace schild_typ {
-QString name(SchildTyp typ);                 // "tor", "antrieb", "unbekannt"
-SchildTyp fromJson(const QString &text);     // exactly "tor" or "antrieb", anything else unbekannt
+QString name(SchildTyp typ);             // "tor", "antrieb", "unbekannt"
+SchildTyp fromJson(const QString &text); // exactly "tor" or "antrieb", anything else unbekannt
 } // namespace schild_typ
 
 // One known field of door and drive nameplates.
 struct NameplateFieldSpec {
-    QString key;          // the value of "feld" in the service's answer; lower case with underscores
-    QString label;        // German label on screens and in take-over reports
-    QString description;  // reading rule for the AI service, part of the system prompt
+    QString key;         // the value of "feld" in the service's answer; lower case with underscores
+    QString label;       // German label on screens and in take-over reports
+    QString description; // reading rule for the AI service, part of the system prompt
     FieldKind kind = FieldKind::text;
     FieldScope scope = FieldScope::beide;
-    std::optional<PdfTarget> pdfTarget;   // none: the field has no slot of its own
+    std::optional<PdfTarget> pdfTarget; // none: the field has no slot of its own
 
     bool istNumerisch() const { return kind != FieldKind::text; }
 };

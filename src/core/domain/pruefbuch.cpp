@@ -466,8 +466,8 @@ QStringList Pruefbuch::freigabeHindernisse() const
         gruende << QStringLiteral("Es ist kein Prüfnachweis erfasst (Seite 6).");
     for (std::size_t i = 0; i < pruefnachweise.size(); ++i) {
         if (pruefnachweise[i].firmenbezeichnung.trimmed().isEmpty())
-            gruende << QStringLiteral("Prüfnachweis %1: Die Firmenbezeichnung fehlt. Seite 6 verlangt sie ausdrücklich.")
-                           .arg(i + 1);
+            gruende
+                << QStringLiteral("Prüfnachweis %1: Die Firmenbezeichnung fehlt. Seite 6 verlangt sie ausdrücklich.").arg(i + 1);
     }
     if (!zuPruefen.isEmpty())
         gruende << mitAnzahl(zuPruefen.size(), QStringLiteral("%1 automatisch gelesene Angabe ist noch nicht kontrolliert."),

@@ -19,17 +19,20 @@ enum class JaNein { ja, nein, offen };
 enum class SteuerungsArt { offen, totmann, impuls };
 
 namespace ja_nein {
-QString name(JaNein wert);                 // "ja", "nein", "offen"
-JaNein fromJson(const QString &text);      // exactly "ja" or "nein", else offen
+QString name(JaNein wert);            // "ja", "nein", "offen"
+JaNein fromJson(const QString &text); // exactly "ja" or "nein", else offen
 } // namespace ja_nein
 
 namespace steuerungs_art {
-QString name(SteuerungsArt wert);          // "offen", "totmann", "impuls"
-QString anzeige(SteuerungsArt wert);       // "", "Totmannsteuerung", "Impulssteuerung"
+QString name(SteuerungsArt wert);    // "offen", "totmann", "impuls"
+QString anzeige(SteuerungsArt wert); // "", "Totmannsteuerung", "Impulssteuerung"
 SteuerungsArt fromJson(const QString &text);
 } // namespace steuerungs_art
 
-inline QStringList vierLeereZeilen() { return QStringList(4); }
+inline QStringList vierLeereZeilen()
+{
+    return QStringList(4);
+}
 
 struct Fluegel {
     QString breite;

@@ -157,8 +157,7 @@ QString Pruefprotokoll::betriebsort() const
 QString Pruefprotokoll::torAnzeige() const
 {
     const QString nr = torNr.trimmed();
-    const bool nurZiffern = !nr.isEmpty()
-        && std::all_of(nr.cbegin(), nr.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool nurZiffern = !nr.isEmpty() && std::all_of(nr.cbegin(), nr.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     return nurZiffern ? QStringLiteral("Tor ") + nr : nr;
 }
 

@@ -8,7 +8,7 @@ namespace ostrel {
 
 // The fixed check points of the report form, shared by the screen, dictation and the PDF.
 struct Pruefpunkt {
-    QString schluessel;   // key in the record's map and in the JSON
+    QString schluessel; // key in the record's map and in the JSON
     QString nummer;
     QString label;
 };

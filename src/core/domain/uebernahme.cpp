@@ -14,7 +14,7 @@ namespace {
 // What became of one catalogue row.
 enum class Ausgang { keiner, uebernommen, ohneFormularfeld, nichtUebernommen, feder };
 
-using Ausgaenge = std::vector<Ausgang>;   // one per catalogue row, in catalogue order
+using Ausgaenge = std::vector<Ausgang>; // one per catalogue row, in catalogue order
 
 UebernahmeErgebnis ergebnisAus(const Ausgaenge &ausgaenge)
 {
@@ -22,18 +22,11 @@ UebernahmeErgebnis ergebnisAus(const Ausgaenge &ausgaenge)
     UebernahmeErgebnis ergebnis;
     for (std::size_t i = 0; i < katalog.size(); ++i) {
         switch (ausgaenge[i]) {
-        case Ausgang::uebernommen:
-            ergebnis.uebernommen << katalog[i].label;
-            break;
-        case Ausgang::ohneFormularfeld:
-            ergebnis.ohneFormularfeld << katalog[i].label;
-            break;
-        case Ausgang::nichtUebernommen:
-            ergebnis.nichtUebernommen << katalog[i].label;
-            break;
+        case Ausgang::uebernommen: ergebnis.uebernommen << katalog[i].label; break;
+        case Ausgang::ohneFormularfeld: ergebnis.ohneFormularfeld << katalog[i].label; break;
+        case Ausgang::nichtUebernommen: ergebnis.nichtUebernommen << katalog[i].label; break;
         case Ausgang::keiner:
-        case Ausgang::feder:
-            break;
+        case Ausgang::feder: break;
         }
     }
     return ergebnis;
@@ -51,8 +44,7 @@ QString zuSchreiben(const NameplateFieldSpec &zeile, const QString &wert)
 {
     if (!zeile.istNumerisch())
         return wert;
-    static const QRegularExpression fuehrendeZahl(QStringLiteral("^-?[\\d.,") + leerraum::zeichen()
-                                                  + QStringLiteral("]+"));
+    static const QRegularExpression fuehrendeZahl(QStringLiteral("^-?[\\d.,") + leerraum::zeichen() + QStringLiteral("]+"));
     const QRegularExpressionMatch treffer = fuehrendeZahl.match(wert);
     if (treffer.hasMatch()) {
         const QString zahl = treffer.captured().trimmed();
@@ -85,8 +77,7 @@ Ausgaenge besucheZeilen(const NameplateExtraction &extraction, bool nurBestaetig
         const ExtractedField &feld = extraction[zeile.key];
         if (feld.isEmpty())
             continue;
-        ausgaenge[i] = statusErlaubt(feld, nurBestaetigte) ? ziel(zeile, *feld.effectiveValue())
-                                                           : Ausgang::nichtUebernommen;
+        ausgaenge[i] = statusErlaubt(feld, nurBestaetigte) ? ziel(zeile, *feld.effectiveValue()) : Ausgang::nichtUebernommen;
     }
     return ausgaenge;
 }
@@ -121,42 +112,25 @@ QString *pruefbuchFeld(Pruefbuch &b, PdfTarget ziel)
 {
     Anlagendaten &a = b.anlage;
     switch (ziel) {
-    case PdfTarget::typ:
-        return &a.typ;
-    case PdfTarget::auftragsNr:
-        return &a.auftragsNr;
-    case PdfTarget::serienNr:
-        return &a.serienNr;
-    case PdfTarget::hersteller:
-        return &a.hersteller;
-    case PdfTarget::torNrProtokoll:
-        return &a.torNrProtokoll;
-    case PdfTarget::abmessungBreite:
-        return &a.fluegel.breite;
-    case PdfTarget::abmessungHoehe:
-        return &a.fluegel.hoehe;
-    case PdfTarget::gewicht:
-        return &a.fluegel.gewichtKg;
-    case PdfTarget::beschlagsart:
-        return &a.beschlagsart;
-    case PdfTarget::federspannungMin:
-        return &a.torsionsfedern.min;
-    case PdfTarget::federspannungMax:
-        return &a.torsionsfedern.max;
-    case PdfTarget::antriebHersteller:   // no catalogue row leads here
+    case PdfTarget::typ: return &a.typ;
+    case PdfTarget::auftragsNr: return &a.auftragsNr;
+    case PdfTarget::serienNr: return &a.serienNr;
+    case PdfTarget::hersteller: return &a.hersteller;
+    case PdfTarget::torNrProtokoll: return &a.torNrProtokoll;
+    case PdfTarget::abmessungBreite: return &a.fluegel.breite;
+    case PdfTarget::abmessungHoehe: return &a.fluegel.hoehe;
+    case PdfTarget::gewicht: return &a.fluegel.gewichtKg;
+    case PdfTarget::beschlagsart: return &a.beschlagsart;
+    case PdfTarget::federspannungMin: return &a.torsionsfedern.min;
+    case PdfTarget::federspannungMax: return &a.torsionsfedern.max;
+    case PdfTarget::antriebHersteller: // no catalogue row leads here
         return &a.antrieb.hersteller;
-    case PdfTarget::antriebTyp:
-        return &a.antrieb.typ;
-    case PdfTarget::antriebLeistung:
-        return &a.antrieb.leistungKw;
-    case PdfTarget::antriebTorlaufgeschwindigkeit:
-        return &a.antrieb.torlaufgeschwindigkeitCmS;
-    case PdfTarget::antriebNetzanschluss:
-        return &a.antrieb.netzanschlussV;
-    case PdfTarget::antriebSteuerspannung:
-        return &a.antrieb.steuerspannungV;
-    case PdfTarget::federnVonLinksNachRechts:
-        break;
+    case PdfTarget::antriebTyp: return &a.antrieb.typ;
+    case PdfTarget::antriebLeistung: return &a.antrieb.leistungKw;
+    case PdfTarget::antriebTorlaufgeschwindigkeit: return &a.antrieb.torlaufgeschwindigkeitCmS;
+    case PdfTarget::antriebNetzanschluss: return &a.antrieb.netzanschlussV;
+    case PdfTarget::antriebSteuerspannung: return &a.antrieb.steuerspannungV;
+    case PdfTarget::federnVonLinksNachRechts: break;
     }
     return nullptr;
 }
@@ -205,8 +179,7 @@ bool istNichtAusgewertet(const QString &notiz)
     return notiz.startsWith(nichtAusgewertetAnfang);
 }
 
-UebernahmeErgebnis inProtokoll(const NameplateExtraction &extraction, Pruefprotokoll &protokoll,
-                               UebernahmeOptionen optionen)
+UebernahmeErgebnis inProtokoll(const NameplateExtraction &extraction, Pruefprotokoll &protokoll, UebernahmeOptionen optionen)
 {
     const auto ziel = [&protokoll](const NameplateFieldSpec &zeile, const QString &wert) {
         if (QString *feld = protokollFeld(protokoll, zeile.key))
@@ -221,8 +194,7 @@ UebernahmeErgebnis inProtokoll(const NameplateExtraction &extraction, Pruefproto
     return ergebnisAus(ausgaenge);
 }
 
-UebernahmeErgebnis inPruefbuch(const NameplateExtraction &extraction, Pruefbuch &pruefbuch,
-                               UebernahmeOptionen optionen)
+UebernahmeErgebnis inPruefbuch(const NameplateExtraction &extraction, Pruefbuch &pruefbuch, UebernahmeOptionen optionen)
 {
     QStringList federn;
     const auto ziel = [&pruefbuch, &federn](const NameplateFieldSpec &zeile, const QString &wert) {

@@ -10,9 +10,9 @@ namespace ostrel {
 
 // Where the values of one take-over went, as catalogue labels in catalogue order.
 struct UebernahmeErgebnis {
-    QStringList uebernommen;        // written into a field of the document
-    QStringList ohneFormularfeld;   // no field on the form; kept in the extra master data
-    QStringList nichtUebernommen;   // not allowed by their status, or the field was already filled
+    QStringList uebernommen;      // written into a field of the document
+    QStringList ohneFormularfeld; // no field on the form; kept in the extra master data
+    QStringList nichtUebernommen; // not allowed by their status, or the field was already filled
 
     bool operator==(const UebernahmeErgebnis &) const = default;
 };
@@ -34,8 +34,7 @@ UebernahmeErgebnis inProtokoll(const NameplateExtraction &extraction, Pruefproto
                                UebernahmeOptionen optionen = {});
 
 // Stamps `geaendertAm`; the extra master data is added by `stammdatenErgaenzen` afterwards.
-UebernahmeErgebnis inPruefbuch(const NameplateExtraction &extraction, Pruefbuch &pruefbuch,
-                               UebernahmeOptionen optionen = {});
+UebernahmeErgebnis inPruefbuch(const NameplateExtraction &extraction, Pruefbuch &pruefbuch, UebernahmeOptionen optionen = {});
 
 // Adds every read value without a document slot (whatever its status) and every unmapped value
 // to `anlage.stammdatenZusatz`; a replaced entry keeps its place.

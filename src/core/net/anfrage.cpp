@@ -14,9 +14,7 @@ namespace ostrel::net {
 
 struct Anfragen::Zustand {
     // Released with deleteLater when the client and every request that still runs are gone.
-    std::shared_ptr<QNetworkAccessManager> manager{new QNetworkAccessManager, [](QNetworkAccessManager *m) {
-                                                       m->deleteLater();
-                                                   }};
+    std::shared_ptr<QNetworkAccessManager> manager{new QNetworkAccessManager, [](QNetworkAccessManager *m) { m->deleteLater(); }};
     QList<QPointer<QObject>> laeufe;
     bool verworfen = false;
 };
@@ -39,8 +37,7 @@ bool istStatusFehler(QNetworkReply::NetworkError fehler)
     const int code = int(fehler);
     // Qt files a few statuses elsewhere: 400 and 418 as protocol errors, 407 as a proxy error.
     return fehler == QNetworkReply::NoError || (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
-        || fehler == QNetworkReply::ProtocolInvalidOperationError
-        || fehler == QNetworkReply::ProxyAuthenticationRequiredError;
+        || fehler == QNetworkReply::ProtocolInvalidOperationError || fehler == QNetworkReply::ProxyAuthenticationRequiredError;
 }
 
 // One request in flight. It lives in the frame of the coroutine that waits for it, and it
@@ -54,14 +51,15 @@ public:
         m_gesamt.setSingleShot(true);
         m_uhr.setSingleShot(true);
         connect(&m_gesamt, &QTimer::timeout, this, [this] {
-            abbrechen(Abbruch::zeit, QStringLiteral("Keine vollständige Antwort innerhalb von %1 s.")
-                                         .arg(sekunden(*m_optionen.limits.gesamt)));
+            abbrechen(Abbruch::zeit,
+                      QStringLiteral("Keine vollständige Antwort innerhalb von %1 s.").arg(sekunden(*m_optionen.limits.gesamt)));
         });
         connect(&m_uhr, &QTimer::timeout, this, [this] {
-            abbrechen(Abbruch::zeit, m_uhrFuerKopf ? QStringLiteral("Die Antwort begann nicht innerhalb von %1 s.")
-                                                         .arg(sekunden(*m_optionen.limits.ersterByte))
-                                                   : QStringLiteral("%1 s lang kamen keine Daten mehr.")
-                                                         .arg(sekunden(*m_optionen.limits.stille)));
+            abbrechen(
+                Abbruch::zeit,
+                m_uhrFuerKopf
+                    ? QStringLiteral("Die Antwort begann nicht innerhalb von %1 s.").arg(sekunden(*m_optionen.limits.ersterByte))
+                    : QStringLiteral("%1 s lang kamen keine Daten mehr.").arg(sekunden(*m_optionen.limits.stille)));
         });
         // With a senke the body must not pile up in Qt's buffer either.
         if (m_optionen.senke)
@@ -69,11 +67,13 @@ public:
         connect(antwort, &QNetworkReply::metaDataChanged, this, [this] { kopfDa(); });
         connect(antwort, &QNetworkReply::readyRead, this, [this] { lesen(); });
         connect(antwort, &QNetworkReply::finished, this, [this] { beendet(); });
-        connect(antwort, &QNetworkReply::finished, this, [this] { fortsetzen(); }, Qt::QueuedConnection);
+        connect(
+            antwort, &QNetworkReply::finished, this, [this] { fortsetzen(); }, Qt::QueuedConnection);
         if (antwort->isFinished()) {
             // Finished before anyone listened (a refusal Qt knows at once): go on from the loop.
             beendet();
-            QMetaObject::invokeMethod(this, [this] { fortsetzen(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { fortsetzen(); }, Qt::QueuedConnection);
             return;
         }
 
@@ -133,9 +133,7 @@ public:
             a.ausgang = Ausgang::abgebrochen;
             a.fehler = m_fehler;
             break;
-        case Abbruch::status:
-            a.ausgang = Ausgang::beantwortet;
-            break;
+        case Abbruch::status: a.ausgang = Ausgang::beantwortet; break;
         case Abbruch::keiner:
             if (a.status != 0 && istStatusFehler(m_antwort->error()) && !abgeschnitten()) {
                 a.ausgang = Ausgang::beantwortet;
@@ -255,17 +253,17 @@ private:
 
     QPointer<QNetworkReply> m_antwort;
     Optionen m_optionen;
-    bool m_kopfAnfrage;   // HEAD: the announced length belongs to a body that is not sent
+    bool m_kopfAnfrage; // HEAD: the announced length belongs to a body that is not sent
     QTimer m_gesamt;
     QTimer m_uhr;
     QByteArray m_koerper;
-    qint64 m_empfangen = 0;   // bytes of the body, kept or handed to the senke
+    qint64 m_empfangen = 0; // bytes of the body, kept or handed to the senke
     QString m_fehler;
     Abbruch m_abbruch = Abbruch::keiner;
     bool m_kopfDa = false;
     bool m_uhrFuerKopf = false; // the clock runs for the first-byte limit, not the silence limit
-    bool m_beendet = false;   // finished was emitted
-    bool m_fertig = false;    // the waiting coroutine may go on
+    bool m_beendet = false;     // finished was emitted
+    bool m_fertig = false;      // the waiting coroutine may go on
     std::coroutine_handle<> m_wartend;
 };
 

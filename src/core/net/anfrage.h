@@ -57,12 +57,12 @@ enum class Ausgang {
 
 struct Antwort {
     Ausgang ausgang = Ausgang::netzFehler;
-    int status = 0;                   // HTTP status, 0 without an answer
+    int status = 0; // HTTP status, 0 without an answer
     QByteArray koerper;
     QList<QPair<QByteArray, QByteArray>> kopfzeilen;
-    QString fehler;                   // what went wrong, for an exception's cause; empty when answered
-    qint64 bytes = 0;                 // bytes of the body received, also those given to a senke
-    bool zuGross = false;             // the body passed Optionen::hoechstens
+    QString fehler;       // what went wrong, for an exception's cause; empty when answered
+    qint64 bytes = 0;     // bytes of the body received, also those given to a senke
+    bool zuGross = false; // the body passed Optionen::hoechstens
 
     bool beantwortet() const { return ausgang == Ausgang::beantwortet; }
     // The value of a header line, the name compared without regard to case; empty if absent.

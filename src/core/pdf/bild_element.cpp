@@ -6,8 +6,7 @@ namespace ostrel::pdf {
 
 BildElement::BildElement(PdfBildPtr bild, Lage waagerecht, Lage senkrecht, std::optional<double> hoehe)
     : m_bild(std::move(bild)), m_waagerecht(waagerecht), m_senkrecht(senkrecht), m_hoehe(hoehe)
-{
-}
+{}
 
 double BildElement::breite(double verfuegbar) const
 {
@@ -34,8 +33,9 @@ void BildElement::zeichne(Leinwand &leinwand, const Rechteck &bereich) const
         h = bereich.hoehe;
         w = h * verhaeltnis;
     }
-    leinwand.bild({bereich.x + versatz(m_waagerecht, bereich.breite, w), bereich.y + versatz(m_senkrecht, bereich.hoehe, h), w, h},
-                  *m_bild);
+    leinwand.bild(
+        {bereich.x + versatz(m_waagerecht, bereich.breite, w), bereich.y + versatz(m_senkrecht, bereich.hoehe, h), w, h},
+        *m_bild);
 }
 
 ElementPtr bild(PdfBildPtr bild, Lage waagerecht, Lage senkrecht, std::optional<double> hoehe)

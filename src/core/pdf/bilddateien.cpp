@@ -25,8 +25,8 @@ std::optional<Bilddatei> leseBilddatei(const QString &pfad)
     Bilddatei ergebnis;
     if (datei.size() <= dokument_grenzen::hoechsteBildGroesse)
         ergebnis.bytes = datei.read(dokument_grenzen::hoechsteBildGroesse + 1);
-    ergebnis.zuGross = datei.size() > dokument_grenzen::hoechsteBildGroesse
-                       || ergebnis.bytes.size() > dokument_grenzen::hoechsteBildGroesse;
+    ergebnis.zuGross =
+        datei.size() > dokument_grenzen::hoechsteBildGroesse || ergebnis.bytes.size() > dokument_grenzen::hoechsteBildGroesse;
     if (ergebnis.zuGross)
         ergebnis.bytes.clear();
     return ergebnis;

@@ -10,10 +10,7 @@ struct Farbe {
     std::uint8_t gruen = 0;
     std::uint8_t blau = 0;
 
-    static constexpr Farbe hex(std::uint32_t rgb)
-    {
-        return {std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb)};
-    }
+    static constexpr Farbe hex(std::uint32_t rgb) { return {std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb)}; }
     bool operator==(const Farbe &) const = default;
 };
 

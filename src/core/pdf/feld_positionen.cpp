@@ -212,9 +212,11 @@ std::vector<int> FeldPositionen::bearbeitbareSeiten() const
 QString FeldPositionen::bezeichnung(const QString &schluessel)
 {
     static const std::pair<const char *, const char *> praefixe[] = {
-        {"ab5_", "S5 Abnahme · "}, {"ab7_", "S7 Durchschlag · "}, {"pn1_", "S6 Prüfnachweis 1 · "},
-        {"pn2_", "S6 Prüfnachweis 2 · "}, {"kf_", "S11 Konformität · "}, {"zb", "Zubehör · "},
-        {"sk", "Schließkante · "}, {"st", "Steuerung · "}, {"antrieb", "Antrieb · "}, {"feder", "Feder · "},
+        {"ab5_", "S5 Abnahme · "},        {"ab7_", "S7 Durchschlag · "},
+        {"pn1_", "S6 Prüfnachweis 1 · "}, {"pn2_", "S6 Prüfnachweis 2 · "},
+        {"kf_", "S11 Konformität · "},    {"zb", "Zubehör · "},
+        {"sk", "Schließkante · "},        {"st", "Steuerung · "},
+        {"antrieb", "Antrieb · "},        {"feder", "Feder · "},
     };
     for (const auto &[praefix, text] : praefixe) {
         const QString p = QString::fromLatin1(praefix);
@@ -244,7 +246,8 @@ PositionenMap FeldPositionen::ausJson(const Json &json)
             continue;
         const QString schluessel = QString::fromStdString(it.key());
         if (!endlich(it.value())) {
-            qWarning().noquote() << QStringLiteral("Die Feldposition „%1“ hat eine unmögliche Zahl und wird übergangen.").arg(schluessel.left(64));
+            qWarning().noquote()
+                << QStringLiteral("Die Feldposition „%1“ hat eine unmögliche Zahl und wird übergangen.").arg(schluessel.left(64));
             continue;
         }
         ergebnis.emplace_back(schluessel, Pos::fromJson(it.value()));

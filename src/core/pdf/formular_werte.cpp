@@ -68,7 +68,8 @@ FormularWert abmessung(const Fluegel &f)
     if (!f.breite.isEmpty())
         wert.quellen.push_back({QStringLiteral("anlage.fluegel.breite"), 0, f.breite.size()});
     if (!f.hoehe.isEmpty())
-        wert.quellen.push_back({QStringLiteral("anlage.fluegel.hoehe"), f.breite.isEmpty() ? 0 : f.breite.size() + 3, wert.text.size()});
+        wert.quellen.push_back(
+            {QStringLiteral("anlage.fluegel.hoehe"), f.breite.isEmpty() ? 0 : f.breite.size() + 3, wert.text.size()});
     return wert;
 }
 
@@ -104,7 +105,8 @@ void sammlePruefnachweise(FormularWerte &werte, const Pruefbuch &b, std::size_t 
                                        {pfad + QStringLiteral("pruefer"), n.pruefer},
                                        {pfad + QStringLiteral("firmenbezeichnung"), n.firmenbezeichnung}},
                                       QStringLiteral("   ")));
-        werte.felder.insert(feld + QStringLiteral("maengel"), text(datum(n.maengelBeseitigtAm), pfad + QStringLiteral("maengel_beseitigt_am")));
+        werte.felder.insert(feld + QStringLiteral("maengel"),
+                            text(datum(n.maengelBeseitigtAm), pfad + QStringLiteral("maengel_beseitigt_am")));
     }
 }
 
@@ -129,7 +131,8 @@ FormularWerte sammleWerte(const Pruefbuch &b)
     w.insert(QStringLiteral("abmessung"), abmessung(f));
     w.insert(QStringLiteral("werkstoff"), text(f.werkstoff, QStringLiteral("anlage.fluegel.werkstoff")));
     w.insert(QStringLiteral("gewicht"), text(f.gewichtKg, QStringLiteral("anlage.fluegel.gewicht_kg")));
-    w.insert(QStringLiteral("profilGitter"), text(f.profilGitterFuellungen, QStringLiteral("anlage.fluegel.profil_gitter_fuellungen")));
+    w.insert(QStringLiteral("profilGitter"),
+             text(f.profilGitterFuellungen, QStringLiteral("anlage.fluegel.profil_gitter_fuellungen")));
     w.insert(QStringLiteral("fensterJa"), haken(f.durchsichtsfenster == JaNein::ja));
     w.insert(QStringLiteral("fensterNein"), haken(f.durchsichtsfenster == JaNein::nein));
     static const QRegularExpression zeilen(QStringLiteral("\r\n|\r|\n"));
@@ -145,7 +148,8 @@ FormularWerte sammleWerte(const Pruefbuch &b)
         w.insert(QStringLiteral("beschlagsart2"), text(QString(), beschlagPfad));
     w.insert(QStringLiteral("federMin"), text(a.torsionsfedern.min, QStringLiteral("anlage.torsionsfedern.min")));
     w.insert(QStringLiteral("federMax"), text(a.torsionsfedern.max, QStringLiteral("anlage.torsionsfedern.max")));
-    zeilenFelder(werte, QStringLiteral("feder"), a.torsionsfedern.federnVonLinksNachRechts, QStringLiteral("anlage.torsionsfedern.federn"));
+    zeilenFelder(werte, QStringLiteral("feder"), a.torsionsfedern.federnVonLinksNachRechts,
+                 QStringLiteral("anlage.torsionsfedern.federn"));
     w.insert(QStringLiteral("absturzNein"), haken(a.absturzsicherung == JaNein::nein));
     w.insert(QStringLiteral("absturzJa"), haken(a.absturzsicherung == JaNein::ja));
     w.insert(QStringLiteral("absturzText"), text(a.absturzsicherungText, QStringLiteral("anlage.absturzsicherung_text")));
@@ -153,7 +157,8 @@ FormularWerte sammleWerte(const Pruefbuch &b)
     w.insert(QStringLiteral("antriebLieferant"), text(an.lieferant, QStringLiteral("anlage.antrieb.lieferant")));
     w.insert(QStringLiteral("antriebTyp"), text(an.typ, QStringLiteral("anlage.antrieb.typ")));
     w.insert(QStringLiteral("antriebLeistung"), text(an.leistungKw, QStringLiteral("anlage.antrieb.leistung_kw")));
-    w.insert(QStringLiteral("antriebTempo"), text(an.torlaufgeschwindigkeitCmS, QStringLiteral("anlage.antrieb.torlaufgeschwindigkeit_cm_s")));
+    w.insert(QStringLiteral("antriebTempo"),
+             text(an.torlaufgeschwindigkeitCmS, QStringLiteral("anlage.antrieb.torlaufgeschwindigkeit_cm_s")));
     w.insert(QStringLiteral("antriebNetz"), text(an.netzanschlussV, QStringLiteral("anlage.antrieb.netzanschluss_v")));
     w.insert(QStringLiteral("antriebSteuer"), text(an.steuerspannungV, QStringLiteral("anlage.antrieb.steuerspannung_v")));
 
@@ -170,16 +175,18 @@ FormularWerte sammleWerte(const Pruefbuch &b)
     w.insert(QStringLiteral("skSchliesskante"), haken(st.schliesskantensicherung));
     w.insert(QStringLiteral("skLichtschranke"), haken(st.lichtschranke));
     w.insert(QStringLiteral("skSonstige"), haken(st.sicherungSonstige));
-    w.insert(QStringLiteral("skSonstigeText"), text(st.sicherungSonstigeText, QStringLiteral("steuerung.sicherung_sonstige_text")));
+    w.insert(QStringLiteral("skSonstigeText"),
+             text(st.sicherungSonstigeText, QStringLiteral("steuerung.sicherung_sonstige_text")));
     zeilenFelder(werte, QStringLiteral("sonstige"), st.sonstigeAngaben, QStringLiteral("steuerung.sonstige_angaben"));
     zeilenFelder(werte, QStringLiteral("aenderung"), st.aenderungen, QStringLiteral("steuerung.aenderungen"));
 
     w.insert(QStringLiteral("kf_firma"), text(kf.firma, QStringLiteral("konformitaet.firma")));
     w.insert(QStringLiteral("kf_funktion"), text(kf.funktion, QStringLiteral("konformitaet.funktion")));
     w.insert(QStringLiteral("kf_datum"), text(datum(kf.datum), QStringLiteral("konformitaet.datum")));
-    w.insert(QStringLiteral("kf_torhersteller"), verbunden({{QStringLiteral("konformitaet.fremdtor_hersteller"), kf.fremdtorHersteller},
-                                                            {QStringLiteral("konformitaet.fremdtor_typ"), kf.fremdtorTyp}},
-                                                           QStringLiteral(" / ")));
+    w.insert(QStringLiteral("kf_torhersteller"),
+             verbunden({{QStringLiteral("konformitaet.fremdtor_hersteller"), kf.fremdtorHersteller},
+                        {QStringLiteral("konformitaet.fremdtor_typ"), kf.fremdtorTyp}},
+                       QStringLiteral(" / ")));
     w.insert(QStringLiteral("kf_fremdFirma"), text(kf.fremdtorFirma, QStringLiteral("konformitaet.fremdtor_firma")));
     w.insert(QStringLiteral("kf_fremdFunktion"), text(kf.fremdtorFunktion, QStringLiteral("konformitaet.fremdtor_funktion")));
     w.insert(QStringLiteral("kf_fremdDatum"), text(datum(kf.fremdtorDatum), QStringLiteral("konformitaet.fremdtor_datum")));
@@ -227,8 +234,8 @@ FeldText feldText(const QString &wert, double breite, double groesse)
     FeldText feld{QString(), std::min(groesse, kleinsteGroesse), 0};
     double summe = 0;
     while (feld.gezeigt < erste.size()) {
-        const bool paar = erste[feld.gezeigt].isHighSurrogate() && feld.gezeigt + 1 < erste.size()
-            && erste[feld.gezeigt + 1].isLowSurrogate();
+        const bool paar =
+            erste[feld.gezeigt].isHighSurrogate() && feld.gezeigt + 1 < erste.size() && erste[feld.gezeigt + 1].isLowSurrogate();
         const qsizetype laenge = paar ? 2 : 1;
         const QString zeichen = latin1Sicher(erste.sliced(feld.gezeigt, laenge).toString());
         const double w = schrift::breite(zeichen, feld.groesse, false);

@@ -27,7 +27,7 @@ struct FormularWert {
     QString text;
     bool ja = true;
     PdfBildPtr bild;
-    std::vector<Quelle> quellen;   // a text's parts; several when it joins members
+    std::vector<Quelle> quellen; // a text's parts; several when it joins members
 
     // A text that is not blank, a tick that is set, an image that is there.
     bool traegtEtwas() const;
@@ -51,9 +51,9 @@ void sammlePruefnachweise(FormularWerte &werte, const Pruefbuch &pruefbuch, std:
 // How a text value prints in its field: the first line, in the field's size or smaller down to
 // kleinsteGroesse, and cut at the field's right edge only when even that is too wide.
 struct FeldText {
-    QString text;              // sanitised, as printed
+    QString text; // sanitised, as printed
     double groesse = 0;
-    qsizetype gezeigt = 0;     // how many code units of the value, from its start, it shows
+    qsizetype gezeigt = 0; // how many code units of the value, from its start, it shows
 };
 FeldText feldText(const QString &wert, double breite, double groesse);
 

@@ -35,8 +35,9 @@ void Kasten::zeichne(Leinwand &leinwand, const Rechteck &bereich) const
                              std::max(0.0, bereich.hoehe - m_stil.innen.senkrecht())};
         const double w = m_stil.waagerecht == Lage::strecken ? innen.breite : m_kind->breite(innen.breite);
         const double h = m_stil.senkrecht == Lage::strecken ? innen.hoehe : std::min(innen.hoehe, m_kind->hoehe(w));
-        m_kind->zeichne(leinwand, {innen.x + versatz(m_stil.waagerecht, innen.breite, w),
-                                   innen.y + versatz(m_stil.senkrecht, innen.hoehe, h), w, h});
+        m_kind->zeichne(
+            leinwand,
+            {innen.x + versatz(m_stil.waagerecht, innen.breite, w), innen.y + versatz(m_stil.senkrecht, innen.hoehe, h), w, h});
     }
 
     const Rahmen &r = m_stil.rahmen;

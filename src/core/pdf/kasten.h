@@ -34,8 +34,8 @@ struct KastenStil {
     Innen innen;
     Rahmen rahmen;
     std::optional<Farbe> fuellung;
-    std::optional<double> breite;   // fixed outer width, else the content's width plus insets
-    std::optional<double> hoehe;    // fixed outer height, else the content's height plus insets
+    std::optional<double> breite; // fixed outer width, else the content's width plus insets
+    std::optional<double> hoehe;  // fixed outer height, else the content's height plus insets
     // Outer height when the content is lower; a taller content makes the box grow with it, so a
     // form's box keeps its printed size and still loses nothing.
     std::optional<double> mindestHoehe;

@@ -1,5 +1,6 @@
 #include "pruefbuch_pdf.h"
 
+#include "data/datenordner.h"
 #include "pdf/bild_element.h"
 #include "pdf/feld_positionen.h"
 #include "pdf/formular_werte.h"
@@ -11,14 +12,12 @@
 #include "pdf/tabelle.h"
 #include "pdf/text_lauf.h"
 #include "pdf/zeile.h"
-#include "data/datenordner.h"
 #include "util/atomare_datei.h"
-#include "util/worker.h"
 #include "util/dateiname.h"
+#include "util/worker.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-
 
 #include <algorithm>
 #include <atomic>
@@ -161,23 +160,26 @@ QString kennzeile(const Pruefbuch &b)
 Fusszeile fussMit(const QString &zeile)
 {
     return [zeile](int, int) -> ElementPtr {
-        return spalte({luecke(6), kasten(pdf::text(zeile, stil(7.5, false, farbe::fuss)),
-                                         {.innen = {0, 4, 0, 0}, .rahmen = {.oben = hellerStrich}})});
+        return spalte(
+            {luecke(6),
+             kasten(pdf::text(zeile, stil(7.5, false, farbe::fuss)), {.innen = {0, 4, 0, 0}, .rahmen = {.oben = hellerStrich}})});
     };
 }
 
 ElementPtr anlagenSeite(const Pruefbuch &b, const AnlageDokument &anlage, int nummer, const Bilddatei &datei, BildTafel &bilder)
 {
     const PdfBildPtr bildDaten = datei.zuGross ? nullptr : bilder.bild(datei.bytes);
-    const ElementPtr titel = zeile({flexibel(pdf::text(QStringLiteral("Anlage %1 - %2").arg(nummer).arg(anlage_art::label(anlage.art)),
-                                                       stil(13, true))),
-                                    fest(pdf::text(PruefprotokollPdf::datum(anlage.erstelltAm), stil(9, false, farbe::grau)))},
-                                   Lage::mitte);
-    const ElementPtr inhalt = bildDaten ? bild(bildDaten)
-                                        : absatz(ohneBildHinweis(datei), stil(9, false, farbe::grau), Lage::mitte);
-    const ElementPtr rahmen = kasten(inhalt, {.innen = Innen::alle(4), .rahmen = Rahmen::ringsum(hellerStrich),
-                                              .senkrecht = bildDaten ? Lage::strecken : Lage::mitte});
-    std::vector<Kind> kinder{fest(titel), fest(luecke(2)), fest(pdf::text(kennzeile(b), stil(8.5, false, farbe::grau))),
+    const ElementPtr titel = zeile(
+        {flexibel(pdf::text(QStringLiteral("Anlage %1 - %2").arg(nummer).arg(anlage_art::label(anlage.art)), stil(13, true))),
+         fest(pdf::text(PruefprotokollPdf::datum(anlage.erstelltAm), stil(9, false, farbe::grau)))},
+        Lage::mitte);
+    const ElementPtr inhalt =
+        bildDaten ? bild(bildDaten) : absatz(ohneBildHinweis(datei), stil(9, false, farbe::grau), Lage::mitte);
+    const ElementPtr rahmen = kasten(inhalt,
+                                     {.innen = Innen::alle(4),
+                                      .rahmen = Rahmen::ringsum(hellerStrich),
+                                      .senkrecht = bildDaten ? Lage::strecken : Lage::mitte});
+    std::vector<Kind> kinder{fest(titel),      fest(luecke(2)),  fest(pdf::text(kennzeile(b), stil(8.5, false, farbe::grau))),
                              fest(luecke(12)), flexibel(rahmen), fest(luecke(10))};
     const QString beschriftung = anlage.beschriftung.trimmed();
     if (!beschriftung.isEmpty())
@@ -196,13 +198,17 @@ std::vector<ElementPtr> zusatzSeite(const Pruefbuch &b)
                       farbe::balken});
     for (const auto &[label, wert] : eintraege)
         zeilen.push_back({{kasten(absatz(label, stil(9)), zelle), kasten(absatz(wert, stil(9)), zelle)}, std::nullopt});
-    return {pdf::text(QStringLiteral("Zusätzliche Angaben vom Typenschild"), stil(14, true)), luecke(4),
-            absatz(QStringLiteral("Diese Werte stehen auf dem Typenschild der Anlage, haben im Prüfbuch nach EN 12635 aber kein "
-                                  "eigenes Formularfeld. Sie sind hier festgehalten, damit die Angaben des Herstellers vollständig "
-                                  "dokumentiert sind."),
-                   stil(8.5, false, farbe::grau)),
-            luecke(4), absatz(kennzeile(b), stil(9, false, farbe::kennung)), luecke(16),
-            tabelle({4, 6}, std::move(zeilen), TabellenLinien::alle(hellerStrich), 1)};
+    return {
+        pdf::text(QStringLiteral("Zusätzliche Angaben vom Typenschild"), stil(14, true)),
+        luecke(4),
+        absatz(QStringLiteral("Diese Werte stehen auf dem Typenschild der Anlage, haben im Prüfbuch nach EN 12635 aber kein "
+                              "eigenes Formularfeld. Sie sind hier festgehalten, damit die Angaben des Herstellers vollständig "
+                              "dokumentiert sind."),
+               stil(8.5, false, farbe::grau)),
+        luecke(4),
+        absatz(kennzeile(b), stil(9, false, farbe::kennung)),
+        luecke(16),
+        tabelle({4, 6}, std::move(zeilen), TabellenLinien::alle(hellerStrich), 1)};
 }
 
 PdfBildPtr bildOderNichts(const std::optional<QByteArray> &bytes)
@@ -263,7 +269,8 @@ QByteArray komponiere(const PruefbuchPdfEingabe &e)
     satz.zeichne([&](int) -> Leinwand & { return schreiber.neueSeite(W, H); });
     if (b.zusatzangabenImPdf && !b.anlage.stammdatenZusatz.empty()) {
         Seitensatz zusatz(Seitenformat{W, H, Innen{56, 48, 56, 48}});
-        zusatz.fliessen(zusatzSeite(b), fussMit(QStringLiteral("Erfasst am %1 · %2").arg(PruefprotokollPdf::datum(b.geaendertAm), formularName)));
+        zusatz.fliessen(zusatzSeite(b),
+                        fussMit(QStringLiteral("Erfasst am %1 · %2").arg(PruefprotokollPdf::datum(b.geaendertAm), formularName)));
         zusatz.zeichne([&](int) -> Leinwand & { return schreiber.neueSeite(W, H); });
     }
     return schreiber.abschliessen();
@@ -312,10 +319,13 @@ QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung, std::opt
 {
     const Json abweichungen = FeldPositionen::alsJson(FeldPositionen::aktuell().abweichungen());
     const QString abweichungenText = QString::fromUtf8(QByteArray::fromStdString(abweichungen.dump()));
-    const QString schluessel = QStringList{pruefbuch.id, QString::number(pruefbuch.geaendertAm.mikrosSeitEpoche()),
+    const QString schluessel = QStringList{pruefbuch.id,
+                                           QString::number(pruefbuch.geaendertAm.mikrosSeitEpoche()),
                                            kalibrierung ? QStringLiteral("true") : QStringLiteral("false"),
-                                           fingerabdruck(unterschriftMonteur), fingerabdruck(unterschriftBetreiber),
-                                           fingerabdruck(stempel), abweichungenText}
+                                           fingerabdruck(unterschriftMonteur),
+                                           fingerabdruck(unterschriftBetreiber),
+                                           fingerabdruck(stempel),
+                                           abweichungenText}
                                    .join(u'|');
     if (!zuletzt().schluessel.isEmpty() && zuletzt().schluessel == schluessel)
         co_return QByteArray(zuletzt().bytes);

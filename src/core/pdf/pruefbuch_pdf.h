@@ -25,8 +25,8 @@ struct PruefbuchPdfEingabe {
     std::optional<QByteArray> stempel;               // only when switched on
     std::optional<QByteArray> unterschriftBetreiber; // only when switched on and stored
     std::optional<QByteArray> unterschriftMonteur;
-    Json abweichungen = Json::object();              // moved field positions, as the file holds them
-    bool kalibrierung = false;                       // grid and a labelled frame for every field
+    Json abweichungen = Json::object(); // moved field positions, as the file holds them
+    bool kalibrierung = false;          // grid and a labelled frame for every field
 };
 
 // The logbook printed onto the form template: every form page as an image with the values at the
@@ -37,8 +37,7 @@ namespace PruefbuchPdf {
 // field positions and composes the file on the PDF thread. An unchanged request (same logbook
 // change time, calibration, image lengths and positions) returns the previous bytes. Call on the
 // user-interface thread. Throws DateiFehler, pdf::PdfFehler or LeseFehler.
-QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung = false,
-                                std::optional<QByteArray> stempel = std::nullopt,
+QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung = false, std::optional<QByteArray> stempel = std::nullopt,
                                 std::optional<QByteArray> unterschriftBetreiber = std::nullopt,
                                 std::optional<QByteArray> unterschriftMonteur = std::nullopt);
 

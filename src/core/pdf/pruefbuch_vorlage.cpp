@@ -9,12 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QFuture>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -45,8 +45,8 @@ struct Stand {
 struct Zustand {
     VorlagenSeiten fertig;
     std::optional<QFuture<Ergebnis>> laufend;
-    std::shared_ptr<Stand> stand;       // of the rendering `laufend` is
-    int lauf = 0;                       // which rendering `laufend` is; bumped by ersetzen() too
+    std::shared_ptr<Stand> stand; // of the rendering `laufend` is
+    int lauf = 0;                 // which rendering `laufend` is; bumped by ersetzen() too
     std::optional<QByteArray> ersatz;
 };
 
@@ -143,8 +143,7 @@ void inCache(const QString &ordner, const std::vector<VorlagenSeite> &seiten)
         schreibeAtomar(neu + QStringLiteral("/seiten"), QByteArray::number(qsizetype(seiten.size())));
         if (QDir().rename(neu, ordner))
             arbeit.setAutoRemove(false);
-    } catch (const DateiFehler &) {
-    }
+    } catch (const DateiFehler &) {}
 }
 
 PdfFehler vorlagenFehler()

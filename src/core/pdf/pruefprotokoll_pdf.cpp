@@ -1,5 +1,6 @@
 #include "pruefprotokoll_pdf.h"
 
+#include "data/datenordner.h"
 #include "domain/pruefprotokoll_katalog.h"
 #include "pdf/bild_element.h"
 #include "pdf/kasten.h"
@@ -11,14 +12,12 @@
 #include "pdf/text_lauf.h"
 #include "pdf/zeile.h"
 #include "platform/installation.h"
-#include "data/datenordner.h"
 #include "util/atomare_datei.h"
-#include "util/worker.h"
 #include "util/dateiname.h"
+#include "util/worker.h"
 
 #include <QFile>
 #include <QFileInfo>
-
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,14 +29,14 @@ namespace {
 using namespace pdf;
 
 namespace farbe {
-constexpr Farbe wert = Farbe::hex(0x0D47A1);       // entered values and ticks
-constexpr Farbe linie = Farbe::hex(0x616161);      // frames, grid lines, grey texts
-constexpr Farbe balken = Farbe::hex(0xEEEEEE);     // section bars, head of the extra-data table
-constexpr Farbe akzent = Farbe::hex(0xF7A600);     // rule under the title
+constexpr Farbe wert = Farbe::hex(0x0D47A1);   // entered values and ticks
+constexpr Farbe linie = Farbe::hex(0x616161);  // frames, grid lines, grey texts
+constexpr Farbe balken = Farbe::hex(0xEEEEEE); // section bars, head of the extra-data table
+constexpr Farbe akzent = Farbe::hex(0xF7A600); // rule under the title
 constexpr Farbe briefkopf = Farbe::hex(0x424242);
 constexpr Farbe fusstext = Farbe::hex(0x757575);
 constexpr Farbe fusslinie = Farbe::hex(0x8C8C8C);
-constexpr Farbe hell = Farbe::hex(0xBDBDBD);       // extra-data table and attachment frame
+constexpr Farbe hell = Farbe::hex(0xBDBDBD); // extra-data table and attachment frame
 } // namespace farbe
 
 const Strich rahmenStrich{0.6, farbe::linie};
@@ -83,8 +82,12 @@ ElementPtr zellKasten(ElementPtr inhalt)
 ElementPtr kaestchen(bool haken)
 {
     return kasten(haken ? text(QStringLiteral("X"), wertStil(8.5, true)) : nullptr,
-                  {.innen = {0, 1.8, 0, 0}, .rahmen = Rahmen::ringsum(rahmenStrich), .breite = 10, .hoehe = 10,
-                   .waagerecht = Lage::mitte, .senkrecht = Lage::mitte});
+                  {.innen = {0, 1.8, 0, 0},
+                   .rahmen = Rahmen::ringsum(rahmenStrich),
+                   .breite = 10,
+                   .hoehe = 10,
+                   .waagerecht = Lage::mitte,
+                   .senkrecht = Lage::mitte});
 }
 
 // Every line of the check columns has 1.2 above and below.
@@ -96,8 +99,8 @@ ElementPtr gepolstert(ElementPtr inhalt)
 // _checkZeile: number in a slot 22 wide, the text, the box at the right end.
 ElementPtr checkZeile(const Pruefpunkt &punkt, bool haken)
 {
-    return gepolstert(zeile({fest(kasten(text(punkt.nummer, stil(8.5)), {.breite = 22})),
-                             flexibel(text(punkt.label, stil(8.5))), fest(kaestchen(haken))},
+    return gepolstert(zeile({fest(kasten(text(punkt.nummer, stil(8.5)), {.breite = 22})), flexibel(text(punkt.label, stil(8.5))),
+                             fest(kaestchen(haken))},
                             Lage::mitte));
 }
 
@@ -111,8 +114,11 @@ ElementPtr abschnittBalken(const QString &titel, bool klein)
 // A framed box; with a height it keeps that height unless its content needs more.
 ElementPtr gerahmt(ElementPtr inhalt, Innen innen, std::optional<double> hoehe = std::nullopt)
 {
-    return kasten(std::move(inhalt), {.innen = innen, .rahmen = Rahmen::ringsum(rahmenStrich), .mindestHoehe = hoehe,
-                                      .senkrecht = hoehe ? Lage::strecken : Lage::mitte});
+    return kasten(std::move(inhalt),
+                  {.innen = innen,
+                   .rahmen = Rahmen::ringsum(rahmenStrich),
+                   .mindestHoehe = hoehe,
+                   .senkrecht = hoehe ? Lage::strecken : Lage::mitte});
 }
 
 // _kopf: the logo in a box 44 high, the letterhead lines right-aligned at the right.
@@ -167,17 +173,19 @@ ElementPtr kopfTabelle(const Pruefprotokoll &p)
         auftrag += QStringLiteral("    Tor-Nr. ") + tor;
 
     const std::vector<double> spalten{4.2, 2.2, 1.4, 1.4};
-    TabellenZeile erste{{zelle(QStringLiteral("Auftrag-Nr.:"), auftrag), zelle(QStringLiteral("Hersteller der Anlage"), QString()),
-                         zellKasten(text(p.hersteller, wertStil(9))), zelle(QStringLiteral("Baujahr:"), p.baujahr, true)}};
+    TabellenZeile erste{{zelle(QStringLiteral("Auftrag-Nr.:"), auftrag),
+                         zelle(QStringLiteral("Hersteller der Anlage"), QString()), zellKasten(text(p.hersteller, wertStil(9))),
+                         zelle(QStringLiteral("Baujahr:"), p.baujahr, true)}};
     TabellenZeile zweite{{betreiberBlock(p), stammdatenRaster(p)}};
-    const ElementPtr pruefArt = zeile({fest(kaestchen(p.wartung)), fest(text(QStringLiteral(" Wartung"), stil(9, true))),
-                                       fest(abstand(14)), fest(kaestchen(p.sicherheitspruefung)),
-                                       fest(text(QStringLiteral(" Sicherheitsprüfung"), stil(9, true)))},
-                                      Lage::mitte);
+    const ElementPtr pruefArt =
+        zeile({fest(kaestchen(p.wartung)), fest(text(QStringLiteral(" Wartung"), stil(9, true))), fest(abstand(14)),
+               fest(kaestchen(p.sicherheitspruefung)), fest(text(QStringLiteral(" Sicherheitsprüfung"), stil(9, true)))},
+              Lage::mitte);
     TabellenZeile dritte{{zellKasten(pruefArt), zelle(QStringLiteral("Prüfer:"), p.pruefer),
                           zellKasten(text(QStringLiteral("Datum:"), stil(8))), zelle(QString(), datum(p.datum), true)}};
     // The rows below the first take its bottom line as their top edge.
-    const TabellenLinien ohneOben{.unten = rahmenStrich, .links = rahmenStrich, .rechts = rahmenStrich, .zwischenSpalten = rahmenStrich};
+    const TabellenLinien ohneOben{
+        .unten = rahmenStrich, .links = rahmenStrich, .rechts = rahmenStrich, .zwischenSpalten = rahmenStrich};
     return spalte({tabelle(spalten, {erste}, TabellenLinien::alle(rahmenStrich)),
                    tabelle({spalten[0], spalten[1] + spalten[2] + spalten[3]}, {zweite}, ohneOben),
                    tabelle(spalten, {dritte}, ohneOben)});
@@ -185,9 +193,10 @@ ElementPtr kopfTabelle(const Pruefprotokoll &p)
 
 ElementPtr antriebTabelle(const Pruefprotokoll &p)
 {
-    TabellenZeile z{{zelle(QStringLiteral("Antrieb:"), p.antriebHersteller, false, true), zelle(QStringLiteral("Typ:"), p.antriebTyp),
-                     zelle(QStringLiteral("Netz V:"), p.netzanschlussV, true),
-                     zelle(QStringLiteral("Steuerspg. V:"), p.steuerspannungV, true), zelle(QStringLiteral("kW:"), p.leistungKw, true)}};
+    TabellenZeile z{{zelle(QStringLiteral("Antrieb:"), p.antriebHersteller, false, true),
+                     zelle(QStringLiteral("Typ:"), p.antriebTyp), zelle(QStringLiteral("Netz V:"), p.netzanschlussV, true),
+                     zelle(QStringLiteral("Steuerspg. V:"), p.steuerspannungV, true),
+                     zelle(QStringLiteral("kW:"), p.leistungKw, true)}};
     // No top line: the head table's bottom line is the drive table's top edge.
     TabellenLinien linien{.unten = rahmenStrich, .links = rahmenStrich, .rechts = rahmenStrich, .zwischenSpalten = rahmenStrich};
     return tabelle({3.0, 2.6, 1.4, 1.6, 1.4}, {z}, linien);
@@ -219,7 +228,10 @@ ElementPtr funktionsTabelle(const Pruefprotokoll &p)
 ElementPtr wertZeile(const QString &label, const QString &wert)
 {
     const ElementPtr feld = kasten(text(wert, wertStil(8.5), Lage::ende),
-                                   {.innen = {0, 0, 3, 0}, .rahmen = Rahmen::ringsum(rahmenStrich), .breite = 58, .mindestHoehe = 11,
+                                   {.innen = {0, 0, 3, 0},
+                                    .rahmen = Rahmen::ringsum(rahmenStrich),
+                                    .breite = 58,
+                                    .mindestHoehe = 11,
                                     .senkrecht = Lage::mitte});
     return gepolstert(zeile({flexibel(text(label, stil(8.5))), fest(feld)}, Lage::mitte));
 }
@@ -272,20 +284,20 @@ ElementPtr abschlussBlock(const Pruefprotokoll &p, const QString &anzahl, const 
                                                fest(kaestchen(p.pruefplaketteErhalten))},
                                               Lage::mitte),
                                         schmal);
-    const ElementPtr umfang = gerahmt(zeile({flexibel(text(QStringLiteral("Prüfbericht besteht aus dieser Seite"), stil(9))),
-                                             fest(text(anzahl, wertStil(9)))},
-                                            Lage::mitte),
-                                      schmal);
+    const ElementPtr umfang = gerahmt(
+        zeile({flexibel(text(QStringLiteral("Prüfbericht besteht aus dieser Seite"), stil(9))), fest(text(anzahl, wertStil(9)))},
+              Lage::mitte),
+        schmal);
 
-    ElementPtr monteur = spalte({text(QStringLiteral("Arbeiten durchgeführt von:"), stil(9)), luecke(2), text(p.firma, stil(9.5, true)),
-                                 unterschriftSlot(unterschrift), text(p.monteur, stil(9))});
+    ElementPtr monteur = spalte({text(QStringLiteral("Arbeiten durchgeführt von:"), stil(9)), luecke(2),
+                                 text(p.firma, stil(9.5, true)), unterschriftSlot(unterschrift), text(p.monteur, stil(9))});
     if (stempel) {
-        const ElementPtr stempelSlot = kasten(bild(stempel, Lage::mitte, Lage::mitte),
-                                              {.breite = 96, .hoehe = 68, .senkrecht = Lage::strecken});
+        const ElementPtr stempelSlot =
+            kasten(bild(stempel, Lage::mitte, Lage::mitte), {.breite = 96, .hoehe = 68, .senkrecht = Lage::strecken});
         monteur = zeile({flexibel(monteur), fest(stempelSlot)}, Lage::anfang);
     }
-    const ElementPtr kundeSpalte = spalte({text(QStringLiteral("Protokoll erhalten/ Kunde bzw. Betreiber der Anlage"), stil(9)), luecke(2),
-                                           text(p.kundeName, wertStil(9.5, true)), unterschriftSlot(kunde),
+    const ElementPtr kundeSpalte = spalte({text(QStringLiteral("Protokoll erhalten/ Kunde bzw. Betreiber der Anlage"), stil(9)),
+                                           luecke(2), text(p.kundeName, wertStil(9.5, true)), unterschriftSlot(kunde),
                                            zeile({flexibel(text(QStringLiteral("Name in Druckbuchstaben"), stil(8))),
                                                   fest(text(QStringLiteral("Unterschrift"), stil(8)))})});
     return spalte({zeile({flexibel(plakette), flexibel(umfang)}, Lage::strecken),
@@ -315,20 +327,28 @@ std::vector<ElementPtr> hauptblatt(const Pruefprotokoll &p, const ElementPtr &ko
         "der jeweils gültigen Fassung sowie der ASR A1.7, der Arbeits- und Unfallverhütungsvorschriften, der AutSchR, sowie "
         "der PrüfVO der Bundesländer.");
 
-    std::vector<ElementPtr> b{kopfZeile, luecke(8), titelMitLinie(), luecke(4), kopfTabelle(p), antriebTabelle(p), luecke(6),
-                              gerahmt(absatz(normen, stil(7)), Innen::alle(4)), luecke(4),
+    std::vector<ElementPtr> b{kopfZeile,
+                              luecke(8),
+                              titelMitLinie(),
+                              luecke(4),
+                              kopfTabelle(p),
+                              antriebTabelle(p),
+                              luecke(6),
+                              gerahmt(absatz(normen, stil(7)), Innen::alle(4)),
+                              luecke(4),
                               absatz(QStringLiteral("Die Wartung der benannten Anlage erfolgt regelmäßig durch die im "
                                                     "Wartungsvertrag bestimmten Zeitabstände."),
                                      stil(8)),
                               luecke(2)};
     for (int i = 0; i < schritte.size(); ++i)
         b.push_back(absatz(QStringLiteral("%1. %2").arg(i + 1).arg(schritte[i]), stil(8)));
-    b.insert(b.end(), {luecke(6), abschnittBalken(QStringLiteral("Wartungs- / Funktionsprüfung"), false), funktionsTabelle(p), luecke(6),
-                       abschnittBalken(QStringLiteral("Sicherheitsprüfung (Überprüfung der sicherheitsrelevanten Ausstattung der "
-                                                      "Türanlage ohne weitere Wartungsarbeiten.)"),
-                                       true),
-                       sicherheitsTabelle(p), luecke(6), maengelZeile(p), luecke(6),
-                       abschlussBlock(p, anzahl, unterschrift, stempel, kunde)});
+    b.insert(b.end(),
+             {luecke(6), abschnittBalken(QStringLiteral("Wartungs- / Funktionsprüfung"), false), funktionsTabelle(p), luecke(6),
+              abschnittBalken(QStringLiteral("Sicherheitsprüfung (Überprüfung der sicherheitsrelevanten Ausstattung der "
+                                             "Türanlage ohne weitere Wartungsarbeiten.)"),
+                              true),
+              sicherheitsTabelle(p), luecke(6), maengelZeile(p), luecke(6),
+              abschlussBlock(p, anzahl, unterschrift, stempel, kunde)});
     return b;
 }
 
@@ -364,10 +384,16 @@ std::vector<ElementPtr> zusatzBlatt(const Pruefprotokoll &p, const ElementPtr &k
     for (const auto &[label, wert] : eintraege)
         zeilen.push_back({{kasten(absatz(label, stil(9)), zellStil), kasten(absatz(wert, stil(9)), zellStil)}, std::nullopt});
 
-    return {kopfZeile, luecke(8), text(QStringLiteral("Zusatzdatenblatt zum Prüfprotokoll"), stil(13, true)), luecke(2),
-            graueZeile(kennzeile(p)), luecke(4),
-            graueZeile(QStringLiteral("Angaben vom Typenschild und aus der Aufnahme vor Ort, die im Prüfprotokoll kein eigenes Feld haben.")),
-            luecke(12), tabelle({4, 6}, std::move(zeilen), TabellenLinien::alle(hellerStrich), 1)};
+    return {kopfZeile,
+            luecke(8),
+            text(QStringLiteral("Zusatzdatenblatt zum Prüfprotokoll"), stil(13, true)),
+            luecke(2),
+            graueZeile(kennzeile(p)),
+            luecke(4),
+            graueZeile(QStringLiteral(
+                "Angaben vom Typenschild und aus der Aufnahme vor Ort, die im Prüfprotokoll kein eigenes Feld haben.")),
+            luecke(12),
+            tabelle({4, 6}, std::move(zeilen), TabellenLinien::alle(hellerStrich), 1)};
 }
 
 // A page per attachment; an image that cannot be decoded leaves a note in its frame instead.
@@ -375,14 +401,16 @@ ElementPtr anlagenSeite(const Pruefprotokoll &p, const AnlageDokument &anlage, i
                         BildTafel &bilder, const ElementPtr &kopfZeile)
 {
     const PdfBildPtr bildDaten = datei.zuGross ? nullptr : bilder.bild(datei.bytes);
-    const ElementPtr titel = zeile({flexibel(text(QStringLiteral("Anlage %1: %2").arg(nummer).arg(anlage_art::label(anlage.art)),
-                                                  stil(13, true))),
-                                    fest(text(datum(anlage.erstelltAm), stil(9, false, farbe::linie)))},
-                                   Lage::mitte);
-    const ElementPtr inhalt = bildDaten ? bild(bildDaten)
-                                        : absatz(ohneBildHinweis(datei), stil(9, false, farbe::linie), Lage::mitte);
-    const ElementPtr rahmen = kasten(inhalt, {.innen = Innen::alle(4), .rahmen = Rahmen::ringsum(hellerStrich),
-                                              .senkrecht = bildDaten ? Lage::strecken : Lage::mitte});
+    const ElementPtr titel =
+        zeile({flexibel(text(QStringLiteral("Anlage %1: %2").arg(nummer).arg(anlage_art::label(anlage.art)), stil(13, true))),
+               fest(text(datum(anlage.erstelltAm), stil(9, false, farbe::linie)))},
+              Lage::mitte);
+    const ElementPtr inhalt =
+        bildDaten ? bild(bildDaten) : absatz(ohneBildHinweis(datei), stil(9, false, farbe::linie), Lage::mitte);
+    const ElementPtr rahmen = kasten(inhalt,
+                                     {.innen = Innen::alle(4),
+                                      .rahmen = Rahmen::ringsum(hellerStrich),
+                                      .senkrecht = bildDaten ? Lage::strecken : Lage::mitte});
     const QString beschriftung = anlage.beschriftung.trimmed();
     std::vector<Kind> kinder;
     kinder.reserve(9);
@@ -430,7 +458,8 @@ void setzeProtokoll(Seitensatz &satz, const Pruefprotokoll &p, const Pruefprotok
     }
     // The count names the pages of the report itself; should the main sheet run over a page,
     // the count is set again with the real number.
-    std::vector<ElementPtr> haupt = hauptblatt(p, kopfZeile, anzahlText(1 + zusatzSeiten, p.anlagen.size()), unterschrift, stempel, kunde);
+    std::vector<ElementPtr> haupt =
+        hauptblatt(p, kopfZeile, anzahlText(1 + zusatzSeiten, p.anlagen.size()), unterschrift, stempel, kunde);
     const int hauptSeiten = satz.seitenFuer(haupt, fuss);
     if (hauptSeiten != 1)
         haupt = hauptblatt(p, kopfZeile, anzahlText(hauptSeiten + zusatzSeiten, p.anlagen.size()), unterschrift, stempel, kunde);
@@ -522,7 +551,7 @@ namespace {
 struct Lesauftrag {
     bool kunde = false;
     QString schluessel;
-    QString pfad;   // resolved; empty when the stored path leads nowhere in the data folder
+    QString pfad; // resolved; empty when the stored path leads nowhere in the data folder
 };
 
 std::vector<std::optional<Bilddatei>> leseAlle(const std::vector<Lesauftrag> &auftraege)

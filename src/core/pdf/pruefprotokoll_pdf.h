@@ -19,14 +19,14 @@ namespace ostrel {
 // Everything the composition of report PDFs needs, as values: it crosses to the PDF thread and
 // shares nothing with the caller.
 struct PruefprotokollPdfEingabe {
-    std::vector<Json> protokolle;                     // the reports' JSON form, in print order
+    std::vector<Json> protokolle;                           // the reports' JSON form, in print order
     std::map<QString, pdf::Bilddatei> kundenUnterschriften; // by report id; only files that were found
-    std::map<QString, pdf::Bilddatei> anlagen;        // by "{report id}/{attachment id}"
-    QByteArray logo;                                  // JPEG of the firm's word mark
-    std::optional<QByteArray> stempel;                // only when switched on
-    std::optional<QByteArray> unterschrift;           // the fitter's, only when switched on
-    QStringList briefkopf;                            // letterhead lines, right of the logo
-    QString fusszeileLinks;                           // left part of every footer
+    std::map<QString, pdf::Bilddatei> anlagen;              // by "{report id}/{attachment id}"
+    QByteArray logo;                                        // JPEG of the firm's word mark
+    std::optional<QByteArray> stempel;                      // only when switched on
+    std::optional<QByteArray> unterschrift;                 // the fitter's, only when switched on
+    QStringList briefkopf;                                  // letterhead lines, right of the logo
+    QString fusszeileLinks;                                 // left part of every footer
 };
 
 // The inspection report as a PDF built from scratch on A4: per report its main sheet, optionally
@@ -37,8 +37,7 @@ namespace PruefprotokollPdf {
 // takes the logo, letterhead and footer of this installation, and composes the file on the PDF
 // thread. Throws DateiFehler when an existing file cannot be read or the logo is missing,
 // pdf::PdfFehler when composing fails, std::invalid_argument for an empty list.
-QCoro::Task<QByteArray> erzeugeSammlung(std::vector<Pruefprotokoll> protokolle,
-                                        std::optional<QByteArray> stempel = std::nullopt,
+QCoro::Task<QByteArray> erzeugeSammlung(std::vector<Pruefprotokoll> protokolle, std::optional<QByteArray> stempel = std::nullopt,
                                         std::optional<QByteArray> unterschrift = std::nullopt);
 
 // The composition itself, synchronous: call it on the PDF pool (pdf_pool.h). Images that cannot

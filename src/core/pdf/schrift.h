@@ -19,7 +19,10 @@ namespace schrift {
 
 // Advance width of the text in points.
 double breite(QStringView text, double groesse, bool fett);
-inline double breite(QStringView text, const TextStil &stil) { return breite(text, stil.groesse, stil.fett); }
+inline double breite(QStringView text, const TextStil &stil)
+{
+    return breite(text, stil.groesse, stil.fett);
+}
 
 // Height of one line (ascender to descender) and the baseline's distance from the line's top.
 double zeilenhoehe(double groesse);

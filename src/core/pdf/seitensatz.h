@@ -10,7 +10,7 @@ namespace ostrel::pdf {
 
 // A page's size and margins in points.
 struct Seitenformat {
-    double breite = 595.28;   // A4 portrait
+    double breite = 595.28; // A4 portrait
     double hoehe = 841.89;
     Innen rand{40, 32, 40, 32};
 
@@ -23,7 +23,7 @@ using Fusszeile = std::function<ElementPtr(int seite, int seiten)>;
 struct Platzierung {
     ElementPtr element;
     Rechteck bereich;
-    bool beschneiden = false;   // taller than a page: painted clipped to it
+    bool beschneiden = false; // taller than a page: painted clipped to it
 };
 
 struct Seite {

@@ -11,10 +11,10 @@ namespace ostrel::pdf {
 struct StandardPosition {
     const char *schluessel;
     int seite;
-    double x;        // fractions of the page's width and height from the top-left corner
+    double x; // fractions of the page's width and height from the top-left corner
     double y;
     double breite;
-    double groesse;  // type size in points
+    double groesse; // type size in points
 };
 
 inline constexpr std::array<StandardPosition, 121> standardPositionen{{

@@ -8,8 +8,7 @@ namespace ostrel::pdf {
 Tabelle::Tabelle(std::vector<double> verhaeltnisse, std::vector<TabellenZeile> zeilen, TabellenLinien linien, int kopfZeilen)
     : m_verhaeltnisse(std::move(verhaeltnisse)), m_zeilen(std::move(zeilen)), m_linien(std::move(linien)),
       m_kopfZeilen(std::clamp(kopfZeilen, 0, int(m_zeilen.size())))
-{
-}
+{}
 
 std::vector<double> Tabelle::spaltenBreiten(double breite) const
 {
@@ -43,7 +42,7 @@ double Tabelle::hoehe(double breite) const
 void Tabelle::zeichne(Leinwand &leinwand, const Rechteck &bereich) const
 {
     const std::vector<double> spalten = spaltenBreiten(bereich.breite);
-    std::vector<double> grenzen;   // y of every row's top, and the table's bottom
+    std::vector<double> grenzen; // y of every row's top, and the table's bottom
     double y = bereich.y;
     for (const TabellenZeile &zeile : m_zeilen) {
         grenzen.push_back(y);

@@ -20,7 +20,7 @@ struct TabellenLinien {
 };
 
 struct TabellenZeile {
-    std::vector<ElementPtr> zellen;   // one per column; a missing cell stays empty
+    std::vector<ElementPtr> zellen; // one per column; a missing cell stays empty
     std::optional<Farbe> fuellung;
 };
 
@@ -47,6 +47,7 @@ private:
     int m_kopfZeilen;
 };
 
-ElementPtr tabelle(std::vector<double> verhaeltnisse, std::vector<TabellenZeile> zeilen, TabellenLinien linien, int kopfZeilen = 0);
+ElementPtr tabelle(std::vector<double> verhaeltnisse, std::vector<TabellenZeile> zeilen, TabellenLinien linien,
+                   int kopfZeilen = 0);
 
 } // namespace ostrel::pdf

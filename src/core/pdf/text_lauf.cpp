@@ -133,13 +133,13 @@ QString kuerzen(const QString &text, double breite, const TextStil &stil, bool a
 
 TextLauf::TextLauf(const QString &text, TextStil stil, Lage ausrichtung, bool umbrechen)
     : m_text(bereinigt(text, umbrechen)), m_stil(stil), m_ausrichtung(ausrichtung), m_umbrechen(umbrechen)
-{
-}
+{}
 
 const Einpassung &TextLauf::satz(double breite) const
 {
     if (breite != m_gemesseneBreite) {
-        m_gemessen = m_umbrechen ? Einpassung{m_stil.groesse, umbrochen(m_text, breite, m_stil)} : einpassen(m_text, breite, m_stil);
+        m_gemessen =
+            m_umbrechen ? Einpassung{m_stil.groesse, umbrochen(m_text, breite, m_stil)} : einpassen(m_text, breite, m_stil);
         m_gemesseneBreite = breite;
     }
     return m_gemessen;

@@ -57,7 +57,7 @@ private:
     // several times at the same one.
     const Einpassung &satz(double breite) const;
 
-    QString m_text;   // sanitised; single-line runs without line breaks
+    QString m_text; // sanitised; single-line runs without line breaks
     TextStil m_stil;
     Lage m_ausrichtung;
     bool m_umbrechen;

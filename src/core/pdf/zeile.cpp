@@ -60,8 +60,7 @@ void Zeile::zeichne(Leinwand &leinwand, const Rechteck &bereich) const
     const std::vector<double> b = breiten(bereich.breite);
     double x = bereich.x;
     for (std::size_t i = 0; i < m_kinder.size(); ++i) {
-        const double h = m_quer == Lage::strecken ? bereich.hoehe
-                                                  : std::min(bereich.hoehe, m_kinder[i].element->hoehe(b[i]));
+        const double h = m_quer == Lage::strecken ? bereich.hoehe : std::min(bereich.hoehe, m_kinder[i].element->hoehe(b[i]));
         m_kinder[i].element->zeichne(leinwand, {x, bereich.y + versatz(m_quer, bereich.hoehe, h), b[i], h});
         x += b[i];
     }

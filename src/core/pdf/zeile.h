@@ -13,8 +13,14 @@ struct Kind {
     double flex = 0;
 };
 
-inline Kind fest(ElementPtr element) { return {std::move(element), 0}; }
-inline Kind flexibel(ElementPtr element, double flex = 1) { return {std::move(element), flex}; }
+inline Kind fest(ElementPtr element)
+{
+    return {std::move(element), 0};
+}
+inline Kind flexibel(ElementPtr element, double flex = 1)
+{
+    return {std::move(element), flex};
+}
 // Flexible empty space that pushes its neighbours apart.
 Kind dehnung(double flex = 1);
 

@@ -69,12 +69,11 @@ struct BeendenWunsch::System {
     explicit System(BeendenWunsch *wunsch)
     {
         if (::pipe2(rohr, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;   // no pipe: only the wish from inside can arrive
+            return; // no pipe: only the wish from inside can arrive
         wecker = std::make_unique<QSocketNotifier>(rohr[0], QSocketNotifier::Read);
         QObject::connect(wecker.get(), &QSocketNotifier::activated, wunsch, [this, wunsch] {
             char puffer[16];
-            while (::read(rohr[0], puffer, sizeof puffer) > 0) {
-            }
+            while (::read(rohr[0], puffer, sizeof puffer) > 0) {}
             wunsch->ausloesen();
         });
         schreibEnde.store(rohr[1]);

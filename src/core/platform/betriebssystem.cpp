@@ -26,12 +26,9 @@ QString diktieren(Betriebssystem system)
 QString ordnerZeigen(Betriebssystem system)
 {
     switch (system) {
-    case Betriebssystem::windows:
-        return QStringLiteral("Im Explorer zeigen");
-    case Betriebssystem::macos:
-        return QStringLiteral("Im Finder zeigen");
-    case Betriebssystem::andere:
-        break;
+    case Betriebssystem::windows: return QStringLiteral("Im Explorer zeigen");
+    case Betriebssystem::macos: return QStringLiteral("Im Finder zeigen");
+    case Betriebssystem::andere: break;
     }
     return QStringLiteral("Im Dateimanager zeigen");
 }

@@ -20,16 +20,46 @@ quint16 port(const char *variable, quint16 vorgabe)
 
 } // namespace
 
-QString aiUrl() { return wert("OSTREL_AI_URL", OSTREL_VORGABE_AI_URL); }
-QString aiSchluessel() { return wert("OSTREL_AI_KEY", OSTREL_VORGABE_AI_KEY); }
-QString aiSchluesselPraefix() { return wert("OSTREL_AI_KEY_PREFIX", OSTREL_VORGABE_AI_KEY_PREFIX); }
-QString aiKonsole() { return wert("OSTREL_AI_CONSOLE", OSTREL_VORGABE_AI_CONSOLE); }
-QString updateUrl() { return wert("OSTREL_UPDATE_URL", OSTREL_VORGABE_UPDATE_URL); }
-quint16 syncHttpPort() { return port("OSTREL_SYNC_HTTP_PORT", 47653); }
-quint16 syncUdpPort() { return port("OSTREL_SYNC_UDP_PORT", 47654); }
-QString syncBroadcast() { return wert("OSTREL_SYNC_BROADCAST", "255.255.255.255"); }
-QStringList briefkopf() { return wert("OSTREL_BRIEFKOPF", OSTREL_VORGABE_BRIEFKOPF).split(u'|'); }
-QString fusszeile() { return wert("OSTREL_FUSSZEILE", OSTREL_VORGABE_FUSSZEILE); }
+QString aiUrl()
+{
+    return wert("OSTREL_AI_URL", OSTREL_VORGABE_AI_URL);
+}
+QString aiSchluessel()
+{
+    return wert("OSTREL_AI_KEY", OSTREL_VORGABE_AI_KEY);
+}
+QString aiSchluesselPraefix()
+{
+    return wert("OSTREL_AI_KEY_PREFIX", OSTREL_VORGABE_AI_KEY_PREFIX);
+}
+QString aiKonsole()
+{
+    return wert("OSTREL_AI_CONSOLE", OSTREL_VORGABE_AI_CONSOLE);
+}
+QString updateUrl()
+{
+    return wert("OSTREL_UPDATE_URL", OSTREL_VORGABE_UPDATE_URL);
+}
+quint16 syncHttpPort()
+{
+    return port("OSTREL_SYNC_HTTP_PORT", 47653);
+}
+quint16 syncUdpPort()
+{
+    return port("OSTREL_SYNC_UDP_PORT", 47654);
+}
+QString syncBroadcast()
+{
+    return wert("OSTREL_SYNC_BROADCAST", "255.255.255.255");
+}
+QStringList briefkopf()
+{
+    return wert("OSTREL_BRIEFKOPF", OSTREL_VORGABE_BRIEFKOPF).split(u'|');
+}
+QString fusszeile()
+{
+    return wert("OSTREL_FUSSZEILE", OSTREL_VORGABE_FUSSZEILE);
+}
 
 double zeitfaktor()
 {

@@ -21,9 +21,21 @@ QString ordner(const char *variable, QStandardPaths::StandardLocation ort)
 
 } // namespace
 
-QString dokumente() { return ordner("OSTREL_DOKUMENTE", QStandardPaths::DocumentsLocation); }
-QString appDaten() { return ordner("OSTREL_APPDATEN", QStandardPaths::AppDataLocation); }
-bool appDatenUeberschrieben() { return !ueberschrieben("OSTREL_APPDATEN").isEmpty(); }
-QString temp() { return ordner("OSTREL_TEMP", QStandardPaths::TempLocation); }
+QString dokumente()
+{
+    return ordner("OSTREL_DOKUMENTE", QStandardPaths::DocumentsLocation);
+}
+QString appDaten()
+{
+    return ordner("OSTREL_APPDATEN", QStandardPaths::AppDataLocation);
+}
+bool appDatenUeberschrieben()
+{
+    return !ueberschrieben("OSTREL_APPDATEN").isEmpty();
+}
+QString temp()
+{
+    return ordner("OSTREL_TEMP", QStandardPaths::TempLocation);
+}
 
 } // namespace ostrel::Ordner

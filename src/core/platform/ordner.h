@@ -8,7 +8,7 @@ namespace ostrel::Ordner {
 // OSTREL_DOKUMENTE, OSTREL_APPDATEN and OSTREL_TEMP.
 QString dokumente();
 QString appDaten();
-bool appDatenUeberschrieben();   // the key then stays in this folder's file
+bool appDatenUeberschrieben(); // the key then stays in this folder's file
 QString temp();
 
 } // namespace ostrel::Ordner

@@ -44,7 +44,8 @@ QString privaterTempOrdner()
 
 DateiFehler nichtPrivat(const QString &ordner, const QString &grund)
 {
-    return DateiFehler(QStringLiteral("Der Ordner %1 %2 und wird zum Schutz der Daten nicht verwendet.").arg(nativ(ordner), grund));
+    return DateiFehler(
+        QStringLiteral("Der Ordner %1 %2 und wird zum Schutz der Daten nicht verwendet.").arg(nativ(ordner), grund));
 }
 
 void mitEltern(const QString &basis)

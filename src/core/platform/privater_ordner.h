@@ -10,8 +10,8 @@
 namespace ostrel::PrivaterOrdner {
 
 enum class Art {
-    kurzlebig,         // preview PDFs, update work files: the platform's temporary folder
-    zwischenspeicher,  // caches that outlive the process: the platform's per-user cache folder
+    kurzlebig,        // preview PDFs, update work files: the platform's temporary folder
+    zwischenspeicher, // caches that outlive the process: the platform's per-user cache folder
 };
 
 // The folder under which the private folders of `art` lie: OSTREL_TEMP as it is when set (tests

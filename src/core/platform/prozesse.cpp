@@ -18,7 +18,8 @@ QString SystemProzesse::programmPfad(const QString &programm)
         return programm;
 #ifdef Q_OS_WIN
     const QString system = qEnvironmentVariable("SystemRoot", QStringLiteral("C:\\Windows")) + QStringLiteral("\\System32\\");
-    const QString name = programm.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? programm : programm + QStringLiteral(".exe");
+    const QString name =
+        programm.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? programm : programm + QStringLiteral(".exe");
     if (QFileInfo::exists(system + name))
         return system + name;
     return programm;
@@ -39,8 +40,7 @@ QString prozessGrund(const QProcess &prozess)
         return QStringLiteral("Das Programm %1 lässt sich nicht starten.").arg(QDir::toNativeSeparators(prozess.program()));
     case QProcess::Crashed:
         return QStringLiteral("Das Programm %1 ist abgestürzt.").arg(QDir::toNativeSeparators(prozess.program()));
-    default:
-        return QStringLiteral("Das Programm %1 ist gescheitert.").arg(QDir::toNativeSeparators(prozess.program()));
+    default: return QStringLiteral("Das Programm %1 ist gescheitert.").arg(QDir::toNativeSeparators(prozess.program()));
     }
 }
 

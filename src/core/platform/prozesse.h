@@ -11,8 +11,8 @@ namespace ostrel {
 struct ProzessErgebnis {
     bool gestartet = false;
     int exitCode = -1;
-    QByteArray fehlerAusgabe;   // what the program wrote to its error output
-    QString fehler;             // why it could not be started or did not end normally
+    QByteArray fehlerAusgabe; // what the program wrote to its error output
+    QString fehler;           // why it could not be started or did not end normally
 };
 
 // Launching external programs and ending this process: the seam between the program and the

@@ -79,12 +79,9 @@ private:
     static BundAntwort::Art antwortAuf(QKeychain::Error fehler)
     {
         switch (fehler) {
-        case QKeychain::NoError:
-            return BundAntwort::erledigt;
-        case QKeychain::EntryNotFound:
-            return BundAntwort::keinEintrag;
-        default:
-            return BundAntwort::nichtErreichbar;
+        case QKeychain::NoError: return BundAntwort::erledigt;
+        case QKeychain::EntryNotFound: return BundAntwort::keinEintrag;
+        default: return BundAntwort::nichtErreichbar;
         }
     }
 
@@ -93,7 +90,7 @@ private:
     static void starte(QKeychain::Job *job, const QString &name, F beiEnde)
     {
         job->setAutoDelete(true);
-        job->setInsecureFallback(false);   // the owner-only file is our own fallback
+        job->setInsecureFallback(false); // the owner-only file is our own fallback
         job->setKey(name);
         QObject::connect(job, &QKeychain::Job::finished, job, std::move(beiEnde));
         job->start();

@@ -12,9 +12,9 @@ namespace ostrel {
 // What the operating system's credential store answered to one job.
 struct BundAntwort {
     enum Art {
-        erledigt,          // done; for a read, `geheimnis` holds the secret
-        keinEintrag,       // the store works but holds nothing under that name
-        nichtErreichbar,   // an error, or no answer within the time limit
+        erledigt,        // done; for a read, `geheimnis` holds the secret
+        keinEintrag,     // the store works but holds nothing under that name
+        nichtErreichbar, // an error, or no answer within the time limit
     };
     Art art = nichtErreichbar;
     QString geheimnis;

@@ -26,8 +26,8 @@ void fertigstellen(QFile &temporaer, qint64 geaendertMs)
         bringeAufPlatte(temporaer);
     temporaer.close();
     if (!SyncDateien::setzeAenderungszeit(temporaer.fileName(), geaendertMs))
-        throw DateiFehler(QStringLiteral("Die Zeit der Datei %1 lässt sich nicht setzen.")
-                              .arg(QDir::toNativeSeparators(temporaer.fileName())));
+        throw DateiFehler(
+            QStringLiteral("Die Zeit der Datei %1 lässt sich nicht setzen.").arg(QDir::toNativeSeparators(temporaer.fileName())));
 }
 
 void schreibeTemporaer(const QString &ordner, const QString &ziel, QByteArrayView inhalt, qint64 geaendertMs)

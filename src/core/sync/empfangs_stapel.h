@@ -39,8 +39,8 @@ public:
     void uebernehmen(const QString &name, const QString &ziel, std::unique_ptr<QFile> temporaer, qint64 geaendertMs);
 
     struct Ergebnis {
-        QStringList abgelegt;            // names of the files now under their final names, sorted
-        std::optional<QString> fehler;   // the first failure of the batch, for the user
+        QStringList abgelegt;          // names of the files now under their final names, sorted
+        std::optional<QString> fehler; // the first failure of the batch, for the user
     };
     // Blocking. Flushes the batch, renames each file over its target and makes the renames
     // durable. The batch is empty afterwards.

@@ -2,8 +2,8 @@
 
 #include "util/anzahl_text.h"
 
-#include "platform/installation.h"
 #include "data/datenordner.h"
+#include "platform/installation.h"
 #include "sync/sync_dateien.h"
 #include "sync/sync_regeln.h"
 #include "util/atomare_datei.h"
@@ -41,8 +41,8 @@ constexpr int vorgabePort = 47653;
 // Two copies whose times differ by at most this count as the same.
 constexpr qint64 toleranzMs = 1000;
 
-const QString zeitUeberschritten = QStringLiteral(
-    "Zeitüberschreitung. Was bis dahin übertragen wurde, ist da; der Abgleich lässt sich einfach wiederholen.");
+const QString zeitUeberschritten =
+    QStringLiteral("Zeitüberschreitung. Was bis dahin übertragen wurde, ist da; der Abgleich lässt sich einfach wiederholen.");
 const QString verbindungWeg = QStringLiteral(
     "Verbindung unterbrochen. Der Abgleich lässt sich wiederholen, bereits übertragene Dateien werden übersprungen.");
 
@@ -59,13 +59,10 @@ struct Abbruch {
 void pruefeAusgang(const net::Antwort &antwort)
 {
     switch (antwort.ausgang) {
-    case net::Ausgang::beantwortet:
-        return;
-    case net::Ausgang::zeitUeberschritten:
-        throw Abbruch{zeitUeberschritten};
+    case net::Ausgang::beantwortet: return;
+    case net::Ausgang::zeitUeberschritten: throw Abbruch{zeitUeberschritten};
     case net::Ausgang::abgebrochen:
-    case net::Ausgang::netzFehler:
-        throw Abbruch{verbindungWeg};
+    case net::Ausgang::netzFehler: throw Abbruch{verbindungWeg};
     }
 }
 
@@ -105,7 +102,7 @@ constexpr size_t gleichzeitigGesendet = 2;
 
 // Waits for a batch's writes, then makes it durable on a worker.
 QCoro::Task<EmpfangsStapel::Ergebnis> stapelAbschliessen(std::shared_ptr<EmpfangsStapel> stapel,
-                                                          std::vector<QCoro::Task<void>> schreiben)
+                                                         std::vector<QCoro::Task<void>> schreiben)
 {
     for (QCoro::Task<void> &arbeit : schreiben)
         co_await std::move(arbeit);
@@ -176,7 +173,7 @@ QString uebersprungen(const QString &pfad, const QString &grund)
 // The ".tmp" of a file on its way in; it goes again unless it was handed to the batch.
 struct Ankunft {
     std::unique_ptr<QFile> datei;
-    int fehlerNummer = 0;   // the system error of a failed write
+    int fehlerNummer = 0; // the system error of a failed write
 
     Ankunft() = default;
     Ankunft(const Ankunft &) = delete;
@@ -216,7 +213,7 @@ QString SyncBericht::zusammenfassung() const
     if (gesamt() == 0)
         return QStringLiteral("Beide Geräte waren bereits auf demselben Stand.");
     return mitAnzahl(empfangen.size(), QStringLiteral("%1 Datei empfangen, "), QStringLiteral("%1 Dateien empfangen, "))
-           + QStringLiteral("%1 gesendet.").arg(gesendet.size());
+        + QStringLiteral("%1 gesendet.").arg(gesendet.size());
 }
 
 QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::geraeteSuchen()
@@ -247,7 +244,7 @@ QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::suchenMit(std::unique_ptr
     const QHostAddress ziel(Installation::syncBroadcast());
     const quint16 port = Installation::syncUdpPort();
     for (int i = 0; i < 3; ++i) {
-        s->writeDatagram(QByteArray(suchText), ziel, port);   // a failing send is ignored
+        s->writeDatagram(QByteArray(suchText), ziel, port); // a failing send is ignored
         co_await QCoro::sleepFor(Installation::gedehnt(400ms));
     }
     co_await QCoro::sleepFor(Installation::gedehnt(3000ms));
@@ -265,14 +262,14 @@ QCoro::Task<std::optional<QString>> SyncClient::koppeln(GefundenesGeraet geraet,
     koerper["schema"] = datenSchema;
     net::Optionen optionen = mitGesamtlimit(10s);
     optionen.hoechstens = maxKoppelAntwort;
-    const net::Antwort antwort = co_await m_anfragen.senden("POST", anfrage, QByteArray::fromStdString(koerper.dump()),
-                                                            optionen);
+    const net::Antwort antwort = co_await m_anfragen.senden("POST", anfrage, QByteArray::fromStdString(koerper.dump()), optionen);
     if (antwort.zuGross)
         co_return ungueltigeAntwort;
     if (antwort.ausgang == net::Ausgang::zeitUeberschritten)
         co_return QStringLiteral("Das Gerät antwortet nicht. Sind beide im selben WLAN?");
     if (!antwort.beantwortet())
-        co_return QStringLiteral("Keine Verbindung zum Gerät. Sind beide im selben WLAN, und ist der Abgleich dort noch geöffnet?");
+        co_return QStringLiteral(
+            "Keine Verbindung zum Gerät. Sind beide im selben WLAN, und ist der Abgleich dort noch geöffnet?");
     if (antwort.status == 409)
         co_return QStringLiteral("Die beiden Geräte haben unterschiedliche App-Versionen mit verschiedenen Datenformaten. "
                                  "Ein Abgleich würde den Datenbestand der älteren Seite beschädigen. Bitte zuerst auf beiden "
@@ -302,7 +299,8 @@ QCoro::Task<std::optional<QString>> SyncClient::koppeln(GefundenesGeraet geraet,
     if (schema != datenSchema) {
         const QString text = std::abs(schema) < 1e15 ? QString::number(qint64(schema)) : QString::number(schema, 'g', 17);
         co_return QStringLiteral("Das andere Gerät hat eine ältere App-Version (Datenschema %1 statt 3). "
-                                 "Bitte dort zuerst das Update installieren.").arg(text);
+                                 "Bitte dort zuerst das Update installieren.")
+            .arg(text);
     }
     const auto token = antwortJson.find("token");
     if (token == antwortJson.end() || !token->is_string())
@@ -370,8 +368,10 @@ QCoro::Task<void> SyncClient::_empfangen(const SyncEintrag &eintrag, Empfang &em
     }
     pruefeAusgang(antwort);
     if (antwort.status >= 300 && antwort.status <= 399)
-        hinweise << uebersprungen(pfad, QStringLiteral("Das andere Gerät leitet an eine andere Adresse weiter (%1); "
-                                                       "dorthin wird nichts geschickt.").arg(antwort.status));
+        hinweise << uebersprungen(pfad,
+                                  QStringLiteral("Das andere Gerät leitet an eine andere Adresse weiter (%1); "
+                                                 "dorthin wird nichts geschickt.")
+                                      .arg(antwort.status));
     if (antwort.status != 200)
         co_return;
     if (antwort.bytes != eintrag.groesse) {
@@ -395,7 +395,8 @@ void SyncClient::_stapelSchliessen(Empfang &empfang)
 {
     if (!empfang.stapel)
         return;
-    empfang.abschluesse.push_back(stapelAbschliessen(std::exchange(empfang.stapel, nullptr), std::exchange(empfang.schreiben, {})));
+    empfang.abschluesse.push_back(
+        stapelAbschliessen(std::exchange(empfang.stapel, nullptr), std::exchange(empfang.schreiben, {})));
     empfang.bytes = 0;
 }
 
@@ -442,8 +443,7 @@ QCoro::Task<void> SyncClient::_restSenden(std::deque<Sendung> &unterwegs, SyncBe
         try {
             co_await _sendungenAbwarten(unterwegs, unterwegs.size() - 1, bericht);
         } catch (const Abbruch &) {
-        } catch (const DateiFehler &) {
-        }
+        } catch (const DateiFehler &) {}
     }
 }
 
@@ -466,7 +466,7 @@ QCoro::Task<bool> SyncClient::_senden(QString pfad, qint64 geaendert, Fortschrit
         throw;
     }
     const QString adresse = QStringLiteral("/datei?pfad=") + QString::fromLatin1(alsAbfrageWert(pfad))
-                            + QStringLiteral("&geaendert=") + QString::number(geaendert);
+        + QStringLiteral("&geaendert=") + QString::number(geaendert);
     QNetworkRequest anfrage = _anfrage(adresse);
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
     const net::Antwort antwort = co_await m_anfragen.senden("PUT", anfrage, inhalt, mitGesamtlimit(120s));
@@ -491,8 +491,8 @@ QCoro::Task<SyncBericht> SyncClient::abgleichen(Fortschritt fortschritt)
         melde(QStringLiteral("Verzeichnis wird abgeglichen …"));
         net::Optionen optionen = mitGesamtlimit(20s);
         optionen.hoechstens = maxVerzeichnis;
-        const net::Antwort antwort = co_await m_anfragen.senden("GET", _anfrage(QStringLiteral("/verzeichnis")), QByteArray(),
-                                                                optionen);
+        const net::Antwort antwort =
+            co_await m_anfragen.senden("GET", _anfrage(QStringLiteral("/verzeichnis")), QByteArray(), optionen);
         if (antwort.zuGross)
             throw Abbruch{unlesbaresVerzeichnis};
         pruefeAusgang(antwort);

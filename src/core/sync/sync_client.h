@@ -33,7 +33,7 @@ struct GefundenesGeraet {
 struct SyncBericht {
     QStringList empfangen;
     QStringList gesendet;
-    std::optional<QString> fehler;   // why the run stopped early; none for a complete run
+    std::optional<QString> fehler; // why the run stopped early; none for a complete run
     // One German line per file that was left out for a reason the user should know (a time in the
     // future, a path this device cannot hold, a broken answer); the run went on without it.
     QStringList hinweise;
@@ -72,7 +72,7 @@ private:
     // while the next ones travel; full batches are made durable in the background.
     struct Empfang {
         std::shared_ptr<EmpfangsStapel> stapel;
-        std::vector<QCoro::Task<void>> schreiben;   // the current batch's writes
+        std::vector<QCoro::Task<void>> schreiben; // the current batch's writes
         qint64 bytes = 0;
         std::deque<QCoro::Task<EmpfangsStapel::Ergebnis>> abschluesse;
     };
@@ -89,7 +89,7 @@ private:
     // A file on its way to the other device; reported in the order the files were started.
     struct Sendung {
         QString pfad;
-        QCoro::Task<bool> arbeit;   // true once the other device stored it
+        QCoro::Task<bool> arbeit; // true once the other device stored it
     };
     // Waits until at most `hoechstens` sends are under way; a failed one throws.
     static QCoro::Task<void> _sendungenAbwarten(std::deque<Sendung> &unterwegs, size_t hoechstens, SyncBericht &bericht);

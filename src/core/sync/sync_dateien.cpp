@@ -145,8 +145,7 @@ std::vector<SyncEintrag> verzeichnisVon(const QString &ordner)
         throw DateiFehler(QStringLiteral("Der Datenordner lässt sich nicht vollständig lesen: %1")
                               .arg(systemgrund::zuNummer(fehler.code().value())));
     }
-    std::sort(eintraege.begin(), eintraege.end(),
-              [](const SyncEintrag &a, const SyncEintrag &b) { return a.pfad < b.pfad; });
+    std::sort(eintraege.begin(), eintraege.end(), [](const SyncEintrag &a, const SyncEintrag &b) { return a.pfad < b.pfad; });
     return eintraege;
 }
 
@@ -259,8 +258,8 @@ std::optional<qint64> gelesenMs(const QString &pfad)
 }
 
 // Every file system of the platforms stores this range (FAT's is the narrowest).
-constexpr qint64 sichererAnfangMs = 315'532'800'000;     // 1980-01-01 00:00 UTC
-constexpr qint64 sicheresEndeMs = 4'354'819'199'000;     // 2107-12-31 23:59:59 UTC
+constexpr qint64 sichererAnfangMs = 315'532'800'000; // 1980-01-01 00:00 UTC
+constexpr qint64 sicheresEndeMs = 4'354'819'199'000; // 2107-12-31 23:59:59 UTC
 // FAT stores two-second steps.
 constexpr qint64 speicherSchrittMs = 2000;
 
@@ -310,7 +309,7 @@ bool bleibtImOrdner(const QString &ordner, const QString &pfad)
     }
     const QString echt = QFileInfo(stufe).canonicalFilePath();
     if (echt.isEmpty())
-        return false;   // a dangling link
+        return false; // a dangling link
     return echt == kanonisch || (echt.startsWith(kanonisch) && echt.size() > kanonisch.size() && echt[kanonisch.size()] == u'/');
 }
 

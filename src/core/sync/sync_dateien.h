@@ -18,9 +18,9 @@ namespace ostrel {
 
 // One file of the data folder as the catalogue lists it.
 struct SyncEintrag {
-    QString pfad;          // relative to the data folder, "/" between names, no leading "/"
-    qint64 groesse = 0;    // bytes
-    qint64 geaendert = 0;  // last modification, milliseconds since the epoch, rounded down
+    QString pfad;         // relative to the data folder, "/" between names, no leading "/"
+    qint64 groesse = 0;   // bytes
+    qint64 geaendert = 0; // last modification, milliseconds since the epoch, rounded down
 
     // {"pfad":…,"groesse":…,"geaendert":…}, in that order.
     Json toJson() const;

@@ -108,34 +108,22 @@ QString sichtbar(const QString &text)
 QString systemFehler(int nummer)
 {
     switch (nummer) {
-    case ENOSPC:
-        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    case ENOSPC: return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
 #ifdef EDQUOT
-    case EDQUOT:
-        return QStringLiteral("Das Speicherkontingent auf dem Datenträger ist erschöpft.");
+    case EDQUOT: return QStringLiteral("Das Speicherkontingent auf dem Datenträger ist erschöpft.");
 #endif
-    case EFBIG:
-        return QStringLiteral("Die Datei ist zu groß für das Dateisystem.");
-    case EROFS:
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case EFBIG: return QStringLiteral("Die Datei ist zu groß für das Dateisystem.");
+    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
     case EACCES:
-    case EPERM:
-        return QStringLiteral("Der Zugriff wurde verweigert.");
-    case EIO:
-        return QStringLiteral("Der Datenträger meldet einen Ein-/Ausgabefehler.");
-    case ENOENT:
-        return QStringLiteral("Die Datei oder der Ordner ist nicht mehr da.");
-    case EISDIR:
-        return QStringLiteral("An dieser Stelle liegt ein Ordner.");
-    case ENOTDIR:
-        return QStringLiteral("Ein Teil des Pfades ist eine Datei, kein Ordner.");
-    case ENAMETOOLONG:
-        return QStringLiteral("Der Name ist zu lang für das Dateisystem.");
+    case EPERM: return QStringLiteral("Der Zugriff wurde verweigert.");
+    case EIO: return QStringLiteral("Der Datenträger meldet einen Ein-/Ausgabefehler.");
+    case ENOENT: return QStringLiteral("Die Datei oder der Ordner ist nicht mehr da.");
+    case EISDIR: return QStringLiteral("An dieser Stelle liegt ein Ordner.");
+    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist eine Datei, kein Ordner.");
+    case ENAMETOOLONG: return QStringLiteral("Der Name ist zu lang für das Dateisystem.");
     case EMFILE:
-    case ENFILE:
-        return QStringLiteral("Es sind zu viele Dateien zugleich geöffnet.");
-    default:
-        return QStringLiteral("Das System meldet Fehler %1.").arg(nummer);
+    case ENFILE: return QStringLiteral("Es sind zu viele Dateien zugleich geöffnet.");
+    default: return QStringLiteral("Das System meldet Fehler %1.").arg(nummer);
     }
 }
 

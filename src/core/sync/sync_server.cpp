@@ -1,7 +1,7 @@
 #include "sync_server.h"
 
-#include "platform/installation.h"
 #include "data/datenordner.h"
+#include "platform/installation.h"
 #include "sync/sync_dateien.h"
 #include "sync/sync_regeln.h"
 #include "sync/verbindungs_waechter.h"
@@ -61,16 +61,12 @@ constexpr qint64 maxZeitMs = 8'640'000'000'000'000;
 QString socketGrund(QAbstractSocket::SocketError fehler)
 {
     switch (fehler) {
-    case QAbstractSocket::AddressInUseError:
-        return QStringLiteral("Ein anderes Programm benutzt ihn schon.");
-    case QAbstractSocket::SocketAccessError:
-        return QStringLiteral("Die Berechtigung dafür fehlt.");
+    case QAbstractSocket::AddressInUseError: return QStringLiteral("Ein anderes Programm benutzt ihn schon.");
+    case QAbstractSocket::SocketAccessError: return QStringLiteral("Die Berechtigung dafür fehlt.");
     case QAbstractSocket::SocketAddressNotAvailableError:
         return QStringLiteral("Die Adresse ist auf diesem Gerät nicht verfügbar.");
-    case QAbstractSocket::SocketResourceError:
-        return QStringLiteral("Das System hat keine Verbindungen mehr frei.");
-    default:
-        return QStringLiteral("Das System meldet den Fehler %1.").arg(int(fehler));
+    case QAbstractSocket::SocketResourceError: return QStringLiteral("Das System hat keine Verbindungen mehr frei.");
+    default: return QStringLiteral("Das System meldet den Fehler %1.").arg(int(fehler));
     }
 }
 
@@ -116,7 +112,8 @@ void sofortBestaetigen(MHD_Connection *verbindung)
     // SIO_TCP_SET_ACK_FREQUENCY: acknowledge every segment; it stays set for the connection.
     DWORD haeufigkeit = 1;
     DWORD zurueck = 0;
-    ::WSAIoctl(info->connect_fd, _WSAIOW(IOC_VENDOR, 23), &haeufigkeit, sizeof haeufigkeit, nullptr, 0, &zurueck, nullptr, nullptr);
+    ::WSAIoctl(info->connect_fd, _WSAIOW(IOC_VENDOR, 23), &haeufigkeit, sizeof haeufigkeit, nullptr, 0, &zurueck, nullptr,
+               nullptr);
 #else
     Q_UNUSED(info);
 #endif
@@ -156,8 +153,8 @@ size_t entschluesseln(void *, MHD_Connection *, char *s)
 
 MHD_Result antworte(MHD_Connection *verbindung, unsigned status, QByteArrayView koerper = {}, const char *typ = nullptr)
 {
-    MHD_Response *antwort = MHD_create_response_from_buffer(size_t(koerper.size()), const_cast<char *>(koerper.data()),
-                                                            MHD_RESPMEM_MUST_COPY);
+    MHD_Response *antwort =
+        MHD_create_response_from_buffer(size_t(koerper.size()), const_cast<char *>(koerper.data()), MHD_RESPMEM_MUST_COPY);
     if (!antwort)
         return MHD_NO;
     if (typ)
@@ -180,14 +177,14 @@ QString abfrageWert(MHD_Connection *verbindung, const char *name)
 struct SyncServer::Empfangsplatz {
     SyncServer *server = nullptr;
     QString ziel;
-    qint64 zugesagt = 0;   // counted against the free space of later uploads
-    qint64 grenze = 0;     // what the body may bring
+    qint64 zugesagt = 0; // counted against the free space of later uploads
+    qint64 grenze = 0;   // what the body may bring
 
     Empfangsplatz(SyncServer *s, QString z, qint64 zu, qint64 g) : server(s), ziel(std::move(z)), zugesagt(zu), grenze(g) {}
     Empfangsplatz(Empfangsplatz &&andere) noexcept
-        : server(std::exchange(andere.server, nullptr)), ziel(std::move(andere.ziel)), zugesagt(andere.zugesagt), grenze(andere.grenze)
-    {
-    }
+        : server(std::exchange(andere.server, nullptr)), ziel(std::move(andere.ziel)), zugesagt(andere.zugesagt),
+          grenze(andere.grenze)
+    {}
     Empfangsplatz &operator=(Empfangsplatz &&) = delete;
     ~Empfangsplatz()
     {
@@ -205,34 +202,34 @@ struct SyncServer::Empfangsplatz {
 // sending slowly.
 struct SyncServer::Anfrage {
     MHD_Connection *verbindung = nullptr;
-    QString pfad;                          // the request path without query, for error events
+    QString pfad; // the request path without query, for error events
     // `ohneKoerper`: a request without a body waits for the end of its header before it is
     // answered, because an answer queued in the very first call makes libmicrohttpd close the
     // connection, and every request would then pay for a new connection and thread.
     enum class Art { ohneKoerper, koppeln, hochladen, fertig } art = Art::fertig;
-    QByteArray methodeUndPfad;             // "GET /datei", what the handling dispatches on
-    QByteArray koerper;                    // pairing only
+    QByteArray methodeUndPfad; // "GET /datei", what the handling dispatches on
+    QByteArray koerper;        // pairing only
     bool zuGross = false;
     // Upload: the target and its ".tmp", open while the body streams in.
     QString ziel;
-    QString dateiPfad;                     // the pfad as the client named it, for the event
+    QString dateiPfad; // the pfad as the client named it, for the event
     std::optional<qint64> geaendert;
     std::unique_ptr<QFile> temporaer;
-    qint64 grenze = 0;                     // bytes the body may bring
+    qint64 grenze = 0; // bytes the body may bring
     qint64 geschrieben = 0;
-    std::optional<Empfangsplatz> platz;    // the target and the disk space promised to it
+    std::optional<Empfangsplatz> platz; // the target and the disk space promised to it
     // Events to emit once the answer went out completely.
     QString nachAbschluss;
     bool sperrtNachAbschluss = false;
-    std::unique_lock<std::timed_mutex> reihe;   // the queue, once the request is handled
+    std::unique_lock<std::timed_mutex> reihe; // the queue, once the request is handled
 };
 
 struct SyncBedienung {
     using Anfrage = SyncServer::Anfrage;
     using Art = SyncServer::Anfrage::Art;
 
-    static MHD_Result beiAnfrage(void *cls, MHD_Connection *verbindung, const char *url, const char *methode,
-                                 const char *, const char *daten, size_t *datenGroesse, void **kontext)
+    static MHD_Result beiAnfrage(void *cls, MHD_Connection *verbindung, const char *url, const char *methode, const char *,
+                                 const char *daten, size_t *datenGroesse, void **kontext)
     {
         auto *server = static_cast<SyncServer *>(cls);
         auto *anfrage = static_cast<Anfrage *>(*kontext);
@@ -243,7 +240,7 @@ struct SyncBedienung {
             server->m_waechter->kopfDa(verbindung);
             anfrage->pfad = QString::fromUtf8(url);
             if (server->m_gesperrt)
-                return MHD_NO;   // cuts the connection: the sharing is ending
+                return MHD_NO; // cuts the connection: the sharing is ending
             anfrage->methodeUndPfad = QByteArray(methode) + ' ' + QByteArray(url);
             if (std::strcmp(methode, MHD_HTTP_METHOD_GET) == 0) {
                 anfrage->art = Art::ohneKoerper;
@@ -259,8 +256,7 @@ struct SyncBedienung {
         }
         // The whole body is in.
         switch (std::exchange(anfrage->art, Art::fertig)) {
-        case Art::ohneKoerper:
-            return ohneKoerper(*server, verbindung, *anfrage);
+        case Art::ohneKoerper: return ohneKoerper(*server, verbindung, *anfrage);
         case Art::koppeln:
             if (!einreihen(*server, *anfrage))
                 return MHD_NO;
@@ -269,8 +265,7 @@ struct SyncBedienung {
             if (!einreihen(*server, *anfrage))
                 return MHD_NO;
             return ablegen(*server, verbindung, *anfrage);
-        case Art::fertig:
-            return MHD_YES;
+        case Art::fertig: return MHD_YES;
         }
         return MHD_NO;
     }
@@ -294,10 +289,13 @@ struct SyncBedienung {
             // The fifth wrong code: its 403 is out, now the sharing ends. Stopping waits for this
             // thread, so it runs on the owner's thread.
             server->melden(QStringLiteral("Zu viele Fehlversuche, Freigabe beendet."));
-            QMetaObject::invokeMethod(server, [server] {
-                server->stoppeDaemon();
-                Q_EMIT server->beendet();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                server,
+                [server] {
+                    server->stoppeDaemon();
+                    Q_EMIT server->beendet();
+                },
+                Qt::QueuedConnection);
         }
         // The queue moves on when `reihe` goes with the request.
     }
@@ -342,8 +340,8 @@ struct SyncBedienung {
         if (anfrage.art != Art::hochladen || !anfrage.temporaer)
             return MHD_YES;
         if (qint64(groesse) > anfrage.grenze - anfrage.geschrieben) {
-            melden(server, anfrage, QStringLiteral("Die Datei %1 wird größer als angekündigt oder als der freie Platz.")
-                                        .arg(anfrage.dateiPfad));
+            melden(server, anfrage,
+                   QStringLiteral("Die Datei %1 wird größer als angekündigt oder als der freie Platz.").arg(anfrage.dateiPfad));
             return MHD_NO;
         }
         size_t geschrieben = 0;
@@ -353,8 +351,9 @@ struct SyncBedienung {
             if (n <= 0) {
                 // Nothing more of this body is read: the connection is cut, the part removed.
                 const int nummer = errno;
-                melden(server, anfrage, QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
-                                            .arg(anfrage.dateiPfad, SyncRegeln::systemFehler(nummer)));
+                melden(server, anfrage,
+                       QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                           .arg(anfrage.dateiPfad, SyncRegeln::systemFehler(nummer)));
                 return MHD_NO;
             }
             geschrieben += size_t(n);
@@ -452,7 +451,7 @@ struct SyncBedienung {
         QFile datei(*ziel);
         if (!datei.open(QIODevice::ReadOnly))
             return fehler(server, verbindung, anfrage, SyncRegeln::systemFehler(errno));
-        // libmicrohttpd takes over a descriptor of its own; the QFile keeps and closes its one.
+            // libmicrohttpd takes over a descriptor of its own; the QFile keeps and closes its one.
 #ifdef Q_OS_WIN
         const int fd = ::_dup(datei.handle());
 #else
@@ -544,7 +543,8 @@ struct SyncBedienung {
         datei->close();
         // The time goes on before the rename: the file never shows under its name without it.
         if (anfrage.geaendert && !SyncDateien::setzeAenderungszeit(temporaer, *anfrage.geaendert))
-            return aufgeben(QStringLiteral("Die Zeit der Datei lässt sich nicht setzen: %1").arg(SyncRegeln::systemFehler(errno)));
+            return aufgeben(
+                QStringLiteral("Die Zeit der Datei lässt sich nicht setzen: %1").arg(SyncRegeln::systemFehler(errno)));
         try {
             ersetzeAtomar(temporaer, anfrage.ziel);
         } catch (const DateiFehler &e) {
@@ -577,7 +577,8 @@ struct SyncBedienung {
         if (schema != datenSchema) {
             const QString text = std::abs(schema) < 1e15 ? QString::number(qint64(schema)) : QString::number(schema, 'g', 17);
             server.melden(QStringLiteral("Kopplung abgelehnt: anderes Gerät hat Datenschema %1, dieses 3. "
-                                         "Erst beide Geräte auf dieselbe App-Version bringen.").arg(text));
+                                         "Erst beide Geräte auf dieselbe App-Version bringen.")
+                              .arg(text));
             return antworte(verbindung, MHD_HTTP_CONFLICT, R"({"schema":3})", jsonTyp);
         }
         const auto pin = koerper.find("pin");
@@ -609,8 +610,7 @@ QHostAddress SyncServer::bindung()
 
 SyncServer::SyncServer(QHostAddress adresse, QObject *eltern)
     : QObject(eltern), m_adresse(std::move(adresse)), m_geraeteName(QSysInfo::machineHostName())
-{
-}
+{}
 
 SyncServer::~SyncServer()
 {
@@ -627,10 +627,13 @@ void SyncServer::melden(const QString &roh)
 {
     // Paths and values from outside may carry line breaks that would forge further events.
     const QString text = SyncRegeln::sichtbar(roh);
-    QMetaObject::invokeMethod(this, [this, text] {
-        if (m_offen)
-            Q_EMIT ereignis(text);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (m_offen)
+                Q_EMIT ereignis(text);
+        },
+        Qt::QueuedConnection);
 }
 
 bool SyncServer::tokenGueltig(const char *wert) const
@@ -660,21 +663,22 @@ QByteArray SyncServer::gekoppelt()
     return token;
 }
 
-std::variant<SyncServer::Empfangsplatz, SyncServer::Absage> SyncServer::platzNehmen(const QString &ziel, std::optional<qint64> laenge,
-                                                                                   qint64 frei)
+std::variant<SyncServer::Empfangsplatz, SyncServer::Absage> SyncServer::platzNehmen(const QString &ziel,
+                                                                                    std::optional<qint64> laenge, qint64 frei)
 {
     const std::lock_guard sperre(m_zustand);
     if (m_imEmpfang.count(ziel))
         return Absage{MHD_HTTP_CONFLICT, QStringLiteral("Die Datei wird gerade schon empfangen.")};
     if (laenge) {
         // Larger than any file may be, or larger than the disk can take now.
-        const unsigned status = *laenge > SyncRegeln::maxDateiGroesse ? MHD_HTTP_CONTENT_TOO_LARGE : MHD_HTTP_INSUFFICIENT_STORAGE;
+        const unsigned status =
+            *laenge > SyncRegeln::maxDateiGroesse ? MHD_HTTP_CONTENT_TOO_LARGE : MHD_HTTP_INSUFFICIENT_STORAGE;
         if (std::optional<QString> mangel = SyncRegeln::platzMangel(*laenge, frei, m_zugesagt))
             return Absage{status, *mangel};
     }
     // Without an announced length the body may bring what would have been allowed.
-    const qint64 grenze = laenge ? *laenge
-                                 : std::clamp(frei - SyncRegeln::platzReserve - m_zugesagt, qint64(0), SyncRegeln::maxDateiGroesse);
+    const qint64 grenze =
+        laenge ? *laenge : std::clamp(frei - SyncRegeln::platzReserve - m_zugesagt, qint64(0), SyncRegeln::maxDateiGroesse);
     const qint64 zugesagt = laenge.value_or(0);
     m_imEmpfang.insert(ziel);
     m_zugesagt += zugesagt;
@@ -700,7 +704,7 @@ QCoro::Task<QStringList> SyncServer::starten()
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     const quint16 httpPort = Installation::syncHttpPort();
-    sockaddr_in bindung {};
+    sockaddr_in bindung{};
     bindung.sin_family = AF_INET;
     bindung.sin_port = htons(httpPort);
     bindung.sin_addr.s_addr = htonl(m_adresse.toIPv4Address());
@@ -709,24 +713,21 @@ QCoro::Task<QStringList> SyncServer::starten()
     const unsigned zeitlimit = unsigned(std::max<qint64>(1, stille.count()));
     // Headers come in one go from an honest client; a request, a file of up to the largest size
     // included, is over well within what the client itself waits for it.
-    m_waechter = std::make_unique<VerbindungsWaechter>(VerbindungsWaechter::Grenzen{
-        Installation::gedehnt(std::chrono::seconds(10)), Installation::gedehnt(std::chrono::seconds(180)), plaetze,
-        plaetzeJeAdresse});
+    m_waechter = std::make_unique<VerbindungsWaechter>(
+        VerbindungsWaechter::Grenzen{Installation::gedehnt(std::chrono::seconds(10)),
+                                     Installation::gedehnt(std::chrono::seconds(180)), plaetze, plaetzeJeAdresse});
     // libmicrohttpd's own limit lies above ours, so that a newcomer is still taken in and the
     // watch decides who gives way.
-    m_daemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL, 0,
-                                nullptr, nullptr,
-                                &SyncBedienung::beiAnfrage, this,
-                                MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr *>(&bindung),
-                                MHD_OPTION_CONNECTION_TIMEOUT, zeitlimit,
-                                MHD_OPTION_CONNECTION_LIMIT, unsigned(plaetze + 16),
-                                MHD_OPTION_NOTIFY_COMPLETED, &SyncBedienung::beiEnde, this,
-                                MHD_OPTION_NOTIFY_CONNECTION, &SyncBedienung::beiVerbindung, this,
-                                MHD_OPTION_UNESCAPE_CALLBACK, &entschluesseln, nullptr,
-                                MHD_OPTION_END);
+    m_daemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL, 0, nullptr,
+                                nullptr, &SyncBedienung::beiAnfrage, this, MHD_OPTION_SOCK_ADDR,
+                                reinterpret_cast<sockaddr *>(&bindung), MHD_OPTION_CONNECTION_TIMEOUT, zeitlimit,
+                                MHD_OPTION_CONNECTION_LIMIT, unsigned(plaetze + 16), MHD_OPTION_NOTIFY_COMPLETED,
+                                &SyncBedienung::beiEnde, this, MHD_OPTION_NOTIFY_CONNECTION, &SyncBedienung::beiVerbindung, this,
+                                MHD_OPTION_UNESCAPE_CALLBACK, &entschluesseln, nullptr, MHD_OPTION_END);
     if (!m_daemon)
         throw FreigabeFehler(QStringLiteral("Der Abgleich kann Port %1 nicht öffnen. Läuft die Freigabe schon in einem "
-                                            "anderen Programm?").arg(httpPort));
+                                            "anderen Programm?")
+                                 .arg(httpPort));
     const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_httpPort = info ? info->port : httpPort;
 
@@ -734,7 +735,8 @@ QCoro::Task<QStringList> SyncServer::starten()
     const quint16 udpPort = Installation::syncUdpPort();
     if (!suche->bind(m_adresse, udpPort))
         throw FreigabeFehler(QStringLiteral("Der Abgleich kann Port %1 für die Gerätesuche nicht öffnen: %2")
-                                 .arg(udpPort).arg(socketGrund(suche->error())));
+                                 .arg(udpPort)
+                                 .arg(socketGrund(suche->error())));
     connect(suche.get(), &QUdpSocket::readyRead, this, &SyncServer::beantworteSuche);
     m_suche = std::move(suche);
     co_return co_await SyncDateien::eigeneAdressen();
@@ -748,7 +750,8 @@ void SyncServer::beantworteSuche()
             return;
         if (!QString::fromUtf8(datagramm.data()).startsWith(QLatin1String(suchText)))
             continue;
-        const QByteArray antwort = QByteArray(antwortPraefix) + '|' + m_geraeteName.toUtf8() + '|' + QByteArray::number(m_httpPort);
+        const QByteArray antwort =
+            QByteArray(antwortPraefix) + '|' + m_geraeteName.toUtf8() + '|' + QByteArray::number(m_httpPort);
         m_suche->writeDatagram(antwort, datagramm.senderAddress(), quint16(datagramm.senderPort()));
     }
 }

@@ -74,12 +74,12 @@ Q_SIGNALS:
     void beendet();
 
 private:
-    void melden(const QString &text);           // from any thread
+    void melden(const QString &text); // from any thread
     void stoppeDaemon();
     void beantworteSuche();
     bool tokenGueltig(const char *wert) const;
-    int fehlversuch();          // counts a wrong code; yields the count
-    QByteArray gekoppelt();     // a new token; the count starts again
+    int fehlversuch();      // counts a wrong code; yields the count
+    QByteArray gekoppelt(); // a new token; the count starts again
     struct Empfangsplatz;
     // Why an upload is refused before its first byte, with the answer's status.
     struct Absage {
@@ -94,7 +94,7 @@ private:
     struct Anfrage;
 
     QHostAddress m_adresse;
-    std::unique_ptr<VerbindungsWaechter> m_waechter;   // lives while the daemon does
+    std::unique_ptr<VerbindungsWaechter> m_waechter; // lives while the daemon does
     MHD_Daemon *m_daemon = nullptr;
     std::unique_ptr<QUdpSocket> m_suche;
     QString m_pin;
@@ -102,14 +102,14 @@ private:
     mutable std::mutex m_zustand;
     std::set<QByteArray> m_tokens;
     int m_fehlversuche = 0;
-    std::set<QString> m_imEmpfang;   // targets whose upload is under way
-    qint64 m_zugesagt = 0;           // bytes promised to those uploads
+    std::set<QString> m_imEmpfang; // targets whose upload is under way
+    qint64 m_zugesagt = 0;         // bytes promised to those uploads
     QString m_geraeteName;
-    QString m_ordner;            // the data folder, normalised
+    QString m_ordner; // the data folder, normalised
     quint16 m_httpPort = 0;
-    bool m_offen = true;         // the event stream
-    std::timed_mutex m_bedienung;   // the queue
-    std::atomic<bool> m_gesperrt{false};   // stopping, or the fifth wrong code was entered
+    bool m_offen = true;                 // the event stream
+    std::timed_mutex m_bedienung;        // the queue
+    std::atomic<bool> m_gesperrt{false}; // stopping, or the fifth wrong code was entered
 };
 
 } // namespace ostrel

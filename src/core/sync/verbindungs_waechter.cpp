@@ -23,7 +23,7 @@ VerbindungsWaechter::~VerbindungsWaechter()
 }
 
 std::optional<VerbindungsWaechter::Kennung> VerbindungsWaechter::weichtFuer(const std::vector<Lage> &verbindungen, Kennung neu,
-                                                                          const Grenzen &grenzen)
+                                                                            const Grenzen &grenzen)
 {
     const auto neue = std::find_if(verbindungen.begin(), verbindungen.end(), [neu](const Lage &l) { return l.kennung == neu; });
     if (neue == verbindungen.end())

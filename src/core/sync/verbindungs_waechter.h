@@ -30,13 +30,13 @@ namespace ostrel {
 class VerbindungsWaechter {
 public:
     using Uhr = std::chrono::steady_clock;
-    using Kennung = const void *;   // the server library's connection, only compared
+    using Kennung = const void *; // the server library's connection, only compared
 
     struct Grenzen {
-        std::chrono::milliseconds kopf;     // from connecting (or the previous answer) to the headers
-        std::chrono::milliseconds gesamt;   // from the headers to the end of the answer
-        int plaetze = 64;                   // connections in all
-        int plaetzeJeAdresse = 48;          // connections from one address
+        std::chrono::milliseconds kopf;   // from connecting (or the previous answer) to the headers
+        std::chrono::milliseconds gesamt; // from the headers to the end of the answer
+        int plaetze = 64;                 // connections in all
+        int plaetzeJeAdresse = 48;        // connections from one address
     };
 
     explicit VerbindungsWaechter(Grenzen grenzen);
@@ -62,7 +62,7 @@ public:
     struct Lage {
         Kennung kennung;
         QByteArray adresse;
-        Uhr::time_point seit;   // since when it waits for headers (or since its request began)
+        Uhr::time_point seit; // since when it waits for headers (or since its request began)
         bool inAnfrage;
     };
     static std::optional<Kennung> weichtFuer(const std::vector<Lage> &verbindungen, Kennung neu, const Grenzen &grenzen);
@@ -75,8 +75,8 @@ private:
         bool inAnfrage = false;
         bool getrennt = false;
     };
-    void trennen(Verbindung &verbindung);   // under m_sperre
-    void wachen();                           // the watch thread
+    void trennen(Verbindung &verbindung); // under m_sperre
+    void wachen();                        // the watch thread
 
     const Grenzen m_grenzen;
     mutable std::mutex m_sperre;

@@ -15,8 +15,7 @@ class UpdateException : public std::runtime_error {
 public:
     explicit UpdateException(const QString &message, QString ursache = QString())
         : std::runtime_error(message.toStdString()), m_ursache(std::move(ursache))
-    {
-    }
+    {}
     QString message() const { return QString::fromUtf8(what()); }
     QString ursache() const { return m_ursache; }
 

@@ -91,7 +91,7 @@ QCoro::Task<std::optional<UpdateInfo>> pruefenAblauf()
 
 QCoro::Task<QByteArray> herunterladen(QUrl url, UpdateService::Fortschritt fortschritt)
 {
-    net::Anfragen client;   // a client of its own, disposed of on every way out
+    net::Anfragen client; // a client of its own, disposed of on every way out
     net::Optionen optionen;
     optionen.limits.ersterByte = 30s;
     optionen.limits.stille = 300s;
@@ -118,7 +118,9 @@ QCoro::Task<QByteArray> ladenAblauf(UpdateInfo info, UpdateService::Fortschritt 
                                              "Bitte das Update mit deploy_update.ps1 hochladen."));
     QByteArray bytes = co_await herunterladen(*url, std::move(fortschritt));
 
-    auto pruefsumme = [bytes] { return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()); };
+    auto pruefsumme = [bytes] {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    };
     const QString ist = co_await aufWorker(std::move(pruefsumme));
     if (ist != info.windowsSha256->toLower())
         throw UpdateException(QStringLiteral("Die Prüfsumme stimmt nicht, der Download ist unvollständig oder verändert. "
@@ -127,9 +129,9 @@ QCoro::Task<QByteArray> ladenAblauf(UpdateInfo info, UpdateService::Fortschritt 
 }
 
 struct Arbeitsplatz {
-    QString arbeit;   // the work folder
-    QString zip;      // update.zip inside it
-    QString neu;      // the unpacked package
+    QString arbeit; // the work folder
+    QString zip;    // update.zip inside it
+    QString neu;    // the unpacked package
 };
 
 // Removes a file, a link or a folder with its contents; true when nothing is left.
@@ -173,7 +175,8 @@ std::optional<QString> programmOrdnerIn(const QString &neu, const QString &progr
 {
     if (enthaeltProgramm(neu, programmDatei))
         return neu;
-    const QFileInfoList ordner = QDir(neu).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    const QFileInfoList ordner =
+        QDir(neu).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &unter : ordner) {
         if (enthaeltProgramm(unter.filePath(), programmDatei))
             return unter.filePath();
@@ -185,8 +188,9 @@ std::optional<QString> programmOrdnerIn(const QString &neu, const QString &progr
 // screen shows the one kind of error it knows.
 UpdateException nichtsInstalliert(const DateiFehler &fehler)
 {
-    return UpdateException(QStringLiteral("Das Update ließ sich nicht vorbereiten, es wurde nichts installiert: %1").arg(fehler.meldung()),
-                           fehler.meldung());
+    return UpdateException(
+        QStringLiteral("Das Update ließ sich nicht vorbereiten, es wurde nichts installiert: %1").arg(fehler.meldung()),
+        fehler.meldung());
 }
 
 QCoro::Task<void> installierenAblauf(Prozesse *prozesse, QString programmPfad, UpdateInfo info,
@@ -232,7 +236,8 @@ QCoro::Task<void> installierenAblauf(Prozesse *prozesse, QString programmPfad, U
 
     // Ending the program without a running script would leave it closed and not updated.
     if (!prozesse->abloesen(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), nativ(skript)}))
-        throw UpdateException(QStringLiteral("Das Update ließ sich nicht starten. Es wurde nichts installiert. Bitte erneut versuchen."));
+        throw UpdateException(
+            QStringLiteral("Das Update ließ sich nicht starten. Es wurde nichts installiert. Bitte erneut versuchen."));
     prozesse->beenden(0);
 }
 
@@ -242,8 +247,7 @@ UpdateService::UpdateService() : UpdateService(SystemProzesse::instanz(), QCoreA
 
 UpdateService::UpdateService(Prozesse &prozesse, QString programmPfad)
     : m_prozesse(&prozesse), m_programmPfad(std::move(programmPfad))
-{
-}
+{}
 
 QUrl UpdateService::versionUrl()
 {

@@ -42,17 +42,12 @@ QByteArray text(const QString &neuerOrdner, const QString &programmOrdner, const
     if (!nurAscii(neu + ziel + programm + arbeit))
         zeilen << QStringLiteral("chcp 65001 >nul");
     zeilen << QStringLiteral("title Ostrel Pruefbuch - Update")
-           << QStringLiteral("echo Update wird angewendet, bitte kurz warten ...")
-           << QStringLiteral("ping -n 3 127.0.0.1 >nul")
+           << QStringLiteral("echo Update wird angewendet, bitte kurz warten ...") << QStringLiteral("ping -n 3 127.0.0.1 >nul")
            << QStringLiteral("robocopy \"%1\" \"%2\" /e /is /it /r:60 /w:1 >nul").arg(neu, ziel)
-           << QStringLiteral("if errorlevel 8 (")
-           << QStringLiteral("  echo.")
+           << QStringLiteral("if errorlevel 8 (") << QStringLiteral("  echo.")
            << QStringLiteral("  echo FEHLER: Kopieren fehlgeschlagen. App schliessen und Update erneut starten.")
-           << QStringLiteral("  pause")
-           << QStringLiteral("  exit /b 1")
-           << QStringLiteral(")")
-           << QStringLiteral("start \"\" \"%1\"").arg(programm)
-           << QStringLiteral("rd /s /q \"%1\"").arg(arbeit)
+           << QStringLiteral("  pause") << QStringLiteral("  exit /b 1") << QStringLiteral(")")
+           << QStringLiteral("start \"\" \"%1\"").arg(programm) << QStringLiteral("rd /s /q \"%1\"").arg(arbeit)
            << QStringLiteral("del \"%~f0\"");
     return zeilen.join(QStringLiteral("\r\n")).toUtf8();
 }

@@ -49,7 +49,8 @@ QString anzeigeName(const QFile &datei)
 
 DateiFehler schreibFehler(const QFile &datei)
 {
-    return DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), systemgrund::zuDatei(datei)));
+    return DateiFehler(
+        QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(anzeigeName(datei), systemgrund::zuDatei(datei)));
 }
 
 // Hands what Qt still buffers to the system, which keeps it for every reader from then on.
@@ -138,8 +139,8 @@ void benenneUm(const QString &temporaer, const QString &pfad)
     const bool umbenannt = ::rename(QFile::encodeName(temporaer).constData(), QFile::encodeName(pfad).constData()) == 0;
 #endif
     if (!umbenannt)
-        throw DateiFehler(QStringLiteral("Die Datei %1 lässt sich nicht ersetzen: %2")
-                              .arg(QDir::toNativeSeparators(pfad), systemFehler()));
+        throw DateiFehler(
+            QStringLiteral("Die Datei %1 lässt sich nicht ersetzen: %2").arg(QDir::toNativeSeparators(pfad), systemFehler()));
 }
 
 void ersetzeAtomar(const QString &temporaer, const QString &pfad)

@@ -6,9 +6,9 @@ namespace ostrel {
 
 QString umlauteAusschreiben(QString text)
 {
-    static const std::pair<char16_t, const char16_t *> ersatz[] = {
-        {u'Ä', u"Ae"}, {u'Ö', u"Oe"}, {u'Ü', u"Ue"}, {u'ä', u"ae"}, {u'ö', u"oe"},
-        {u'ü', u"ue"}, {u'ß', u"ss"}, {u'\u1E9E', u"SS"}};
+    static const std::pair<char16_t, const char16_t *> ersatz[] = {{u'Ä', u"Ae"}, {u'Ö', u"Oe"},     {u'Ü', u"Ue"},
+                                                                   {u'ä', u"ae"}, {u'ö', u"oe"},     {u'ü', u"ue"},
+                                                                   {u'ß', u"ss"}, {u'\u1E9E', u"SS"}};
     for (const auto &[zeichen, ausgeschrieben] : ersatz)
         text.replace(QChar(zeichen), QString::fromUtf16(ausgeschrieben));
     return text;

@@ -22,8 +22,8 @@ bool istGueltigeId(QStringView id)
         return false;
     for (const QChar c : id) {
         const char16_t u = c.unicode();
-        const bool erlaubt = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')
-                             || u == u'_' || u == u'-';
+        const bool erlaubt =
+            (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_' || u == u'-';
         if (!erlaubt)
             return false;
     }
@@ -39,7 +39,6 @@ UngueltigeIdFehler::UngueltigeIdFehler(const QString &id)
                                         "A–Z, a–z, 0–9, „_“ und „-“).")
                              .arg(id.left(80))
                              .toStdString())
-{
-}
+{}
 
 } // namespace ostrel

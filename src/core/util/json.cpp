@@ -83,8 +83,7 @@ public:
         const auto [stelle, neu] = objekt.stellen.try_emplace(schluessel, eintraege.size());
         if (neu) {
             if (eintraege.size() >= maximaleSchluessel)
-                throw LeseFehler("ein Objekt hat mehr als " + std::to_string(maximaleSchluessel)
-                                 + " Schlüssel");
+                throw LeseFehler("ein Objekt hat mehr als " + std::to_string(maximaleSchluessel) + " Schlüssel");
             static_cast<Json::object_t::Container &>(eintraege).emplace_back(std::move(schluessel), nullptr);
         }
         ziel_ = &(eintraege.begin() + std::ptrdiff_t(stelle->second))->second;
@@ -162,13 +161,25 @@ QString text(const Json &wert)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-Json von(const QString &text) { return text.toStdString(); }
+Json von(const QString &text)
+{
+    return text.toStdString();
+}
 
-Json von(const std::optional<QString> &text) { return text ? von(*text) : Json(nullptr); }
+Json von(const std::optional<QString> &text)
+{
+    return text ? von(*text) : Json(nullptr);
+}
 
-Json von(const Zeitpunkt &zeit) { return von(zeit.toIso()); }
+Json von(const Zeitpunkt &zeit)
+{
+    return von(zeit.toIso());
+}
 
-Json von(const std::optional<Zeitpunkt> &zeit) { return zeit ? von(*zeit) : Json(nullptr); }
+Json von(const std::optional<Zeitpunkt> &zeit)
+{
+    return zeit ? von(*zeit) : Json(nullptr);
+}
 
 Json von(const QStringList &texte)
 {
@@ -197,18 +208,12 @@ Json von(const HakenMap &map)
 QString alsText(const Json &wert)
 {
     switch (wert.type()) {
-    case Json::value_t::string:
-        return text(wert);
-    case Json::value_t::null:
-        return QStringLiteral("null");
-    case Json::value_t::boolean:
-        return wert.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case Json::value_t::number_integer:
-        return QString::number(wert.get<qint64>());
-    case Json::value_t::number_unsigned:
-        return QString::number(wert.get<quint64>());
-    case Json::value_t::number_float:
-        return kommazahlAlsText(wert.get<double>());
+    case Json::value_t::string: return text(wert);
+    case Json::value_t::null: return QStringLiteral("null");
+    case Json::value_t::boolean: return wert.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_integer: return QString::number(wert.get<qint64>());
+    case Json::value_t::number_unsigned: return QString::number(wert.get<quint64>());
+    case Json::value_t::number_float: return kommazahlAlsText(wert.get<double>());
     case Json::value_t::array: {
         QStringList teile;
         for (const Json &element : wert)
@@ -221,8 +226,7 @@ QString alsText(const Json &wert)
             teile << QString::fromStdString(schluessel) + QStringLiteral(": ") + alsText(element);
         return u'{' + teile.join(QStringLiteral(", ")) + u'}';
     }
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

@@ -48,7 +48,7 @@ QString alsText(const Json &wert);
 QString textForm(const Json &objekt, std::string_view schluessel);
 
 // Typed reading: a missing key or null gives the default; a value of another type throws.
-const Json *feld(const Json &objekt, std::string_view schluessel);   // nullptr for missing or null
+const Json *feld(const Json &objekt, std::string_view schluessel); // nullptr for missing or null
 QString pflichtText(const Json &objekt, std::string_view schluessel);
 QString text(const Json &objekt, std::string_view schluessel, const QString &vorgabe = QString());
 std::optional<QString> textOderNull(const Json &objekt, std::string_view schluessel);

@@ -16,7 +16,10 @@ inline QString zeichen()
                           "\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}");
 }
 
-inline QString klasse() { return u'[' + zeichen() + u']'; }
+inline QString klasse()
+{
+    return u'[' + zeichen() + u']';
+}
 
 // The text without any of that white space.
 inline QString entfernt(QString text)

@@ -33,9 +33,8 @@ QCoro::Task<void> SchreibReihe::schreibe(QString pfad, QByteArray inhalt, Lesbar
     // Finished entries are only kept so that a following write can chain on them; drop them once
     // the table grows.
     if (m_letzte.size() > 64)
-        m_letzte.removeIf([](QHash<QString, QFuture<std::exception_ptr>>::iterator eintrag) {
-            return eintrag.value().isFinished();
-        });
+        m_letzte.removeIf(
+            [](QHash<QString, QFuture<std::exception_ptr>>::iterator eintrag) { return eintrag.value().isFinished(); });
 
     QFuture<std::exception_ptr> schreiben;
     // No entry gives a default future, which counts as finished. Not isValid(): a queued

@@ -4,18 +4,28 @@ namespace ostrel::suchtext {
 
 namespace {
 
-constexpr char32_t trema = 0x0308;   // the two dots of ä, ö, ü as a combining mark
+constexpr char32_t trema = 0x0308; // the two dots of ä, ö, ü as a combining mark
 
 // The white space that texts from outside carry (as `leerraum` knows it): ASCII blanks, tabs and
 // line breaks and the Unicode spaces.
 bool istLeerraum(char32_t c)
 {
     switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF: return true;
+    default: return c >= 0x2000 && c <= 0x200A;
     }
 }
 
@@ -34,7 +44,7 @@ public:
         if (istLeerraum(c))
             return;
         c = QChar::toCaseFolded(c);
-        if (c < 0x80) {   // the Kelvin sign and such fold to ASCII letters
+        if (c < 0x80) { // the Kelvin sign and such fold to ASCII letters
             ascii(c);
             return;
         }
@@ -81,15 +91,15 @@ private:
         if (c >= 'A' && c <= 'Z')
             c += 'a' - 'A';
         switch (c) {
-        case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
-            return;
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+        case ' ': return;
         case 'a':
-        case 'o':
-            m_vor = Vor::dehnbar;
-            break;
-        case 'u':
-            m_vor = m_vor == Vor::sonst ? Vor::dehnbar : Vor::vokal;
-            break;
+        case 'o': m_vor = Vor::dehnbar; break;
+        case 'u': m_vor = m_vor == Vor::sonst ? Vor::dehnbar : Vor::vokal; break;
         case 'e':
             if (m_vor == Vor::dehnbar) {
                 m_vor = Vor::vokal;
@@ -99,12 +109,8 @@ private:
             break;
         case 'i':
         case 'q':
-        case 'y':
-            m_vor = Vor::vokal;
-            break;
-        default:
-            m_vor = Vor::sonst;
-            break;
+        case 'y': m_vor = Vor::vokal; break;
+        default: m_vor = Vor::sonst; break;
         }
         m_aus.append(QChar(char16_t(c)));
     }

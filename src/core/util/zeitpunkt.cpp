@@ -53,14 +53,12 @@ void schreibeZahl(QString &ziel, qint64 wert, int stellen)
 
 Zeitpunkt::Zeitpunkt(QDate datum, qint64 mikrosekundeDesTages, bool utc)
     : m_datum(datum), m_mikrosDesTages(mikrosekundeDesTages), m_utc(utc)
-{
-}
+{}
 
-Zeitpunkt Zeitpunkt::lokal(int jahr, int monat, int tag, int stunde, int minute, int sekunde,
-                           int millisekunde, int mikrosekunde)
+Zeitpunkt Zeitpunkt::lokal(int jahr, int monat, int tag, int stunde, int minute, int sekunde, int millisekunde, int mikrosekunde)
 {
-    const qint64 mikros = ((qint64(stunde) * 60 + minute) * 60 + sekunde) * mikrosJeSekunde
-                          + qint64(millisekunde) * 1000 + mikrosekunde;
+    const qint64 mikros =
+        ((qint64(stunde) * 60 + minute) * 60 + sekunde) * mikrosJeSekunde + qint64(millisekunde) * 1000 + mikrosekunde;
     return Zeitpunkt(QDate(jahr, monat, tag), mikros);
 }
 
@@ -73,17 +71,31 @@ Zeitpunkt Zeitpunkt::jetzt()
     return Zeitpunkt(lokal.date(), mikrosDesTages);
 }
 
-int Zeitpunkt::stunde() const { return int(m_mikrosDesTages / (3600 * mikrosJeSekunde)); }
-int Zeitpunkt::minute() const { return int(m_mikrosDesTages / (60 * mikrosJeSekunde) % 60); }
-int Zeitpunkt::sekunde() const { return int(m_mikrosDesTages / mikrosJeSekunde % 60); }
-int Zeitpunkt::millisekunde() const { return int(m_mikrosDesTages / 1000 % 1000); }
-int Zeitpunkt::mikrosekunde() const { return int(m_mikrosDesTages % 1000); }
+int Zeitpunkt::stunde() const
+{
+    return int(m_mikrosDesTages / (3600 * mikrosJeSekunde));
+}
+int Zeitpunkt::minute() const
+{
+    return int(m_mikrosDesTages / (60 * mikrosJeSekunde) % 60);
+}
+int Zeitpunkt::sekunde() const
+{
+    return int(m_mikrosDesTages / mikrosJeSekunde % 60);
+}
+int Zeitpunkt::millisekunde() const
+{
+    return int(m_mikrosDesTages / 1000 % 1000);
+}
+int Zeitpunkt::mikrosekunde() const
+{
+    return int(m_mikrosDesTages % 1000);
+}
 
 qint64 Zeitpunkt::mikrosSeitEpoche() const
 {
     const QTime uhrzeit = QTime::fromMSecsSinceStartOfDay(int(m_mikrosDesTages / 1000));
-    const QDateTime dt = m_utc ? QDateTime(m_datum, uhrzeit, Qt::UTC)
-                               : QDateTime(m_datum, uhrzeit, Qt::LocalTime);
+    const QDateTime dt = m_utc ? QDateTime(m_datum, uhrzeit, Qt::UTC) : QDateTime(m_datum, uhrzeit, Qt::LocalTime);
     return dt.toMSecsSinceEpoch() * 1000 + mikrosekunde();
 }
 

@@ -19,9 +19,9 @@ public:
     // Local wall-clock time; `mikrosekundeDesTages` counts from midnight.
     Zeitpunkt(QDate datum, qint64 mikrosekundeDesTages, bool utc = false);
 
-    static Zeitpunkt jetzt();                       // local time with microseconds
-    static Zeitpunkt lokal(int jahr, int monat, int tag, int stunde = 0, int minute = 0,
-                           int sekunde = 0, int millisekunde = 0, int mikrosekunde = 0);
+    static Zeitpunkt jetzt(); // local time with microseconds
+    static Zeitpunkt lokal(int jahr, int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0, int millisekunde = 0,
+                           int mikrosekunde = 0);
 
     // Accepts the extended and basic ISO 8601 forms of a date or a date and time, with "T" or a
     // blank, fractions with "." or ",", and an optional "Z" or offset. With a zone the value
@@ -41,7 +41,7 @@ public:
     int minute() const;
     int sekunde() const;
     int millisekunde() const;
-    int mikrosekunde() const;   // 0 to 999, beyond the milliseconds
+    int mikrosekunde() const; // 0 to 999, beyond the milliseconds
     qint64 mikrosDesTages() const { return m_mikrosDesTages; }
 
     // Microseconds since 1970-01-01 00:00 UTC; local values go through the machine's zone.

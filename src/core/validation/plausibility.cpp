@@ -48,7 +48,10 @@ std::optional<double> ganzeZahlVon(const NameplateExtraction &e, QStringView key
     return std::round(*zahl);
 }
 
-QString ganzzahlText(double wert) { return QString::number(wert, 'f', 0); }
+QString ganzzahlText(double wert)
+{
+    return QString::number(wert, 'f', 0);
+}
 
 // Shortest exact decimal form with a decimal point: 12 is "12.0", 9.7 stays "9.7".
 QString kommazahlText(double wert)
@@ -79,16 +82,21 @@ QString ohneFuehrendeNullen(const QString &text)
     return text.mid(i);
 }
 
-QString ohneBlanks(QString text) { return text.remove(u' '); }
+QString ohneBlanks(QString text)
+{
+    return text.remove(u' ');
+}
 
 // The whole text must match; unlike "$", the anchor does not let a final line break through.
-QRegularExpression ganz(const QString &muster,
-                        QRegularExpression::PatternOptions optionen = QRegularExpression::NoPatternOption)
+QRegularExpression ganz(const QString &muster, QRegularExpression::PatternOptions optionen = QRegularExpression::NoPatternOption)
 {
     return QRegularExpression(QRegularExpression::anchoredPattern(muster), optionen);
 }
 
-bool passt(const QRegularExpression &muster, const QString &text) { return muster.match(text).hasMatch(); }
+bool passt(const QRegularExpression &muster, const QString &text)
+{
+    return muster.match(text).hasMatch();
+}
 
 // Digits, a hyphen, digits, the letter T, digits, with optional white space between.
 const QRegularExpression &dopMuster()
@@ -122,8 +130,7 @@ void auftragsnummern(const NameplateExtraction &e, Hinweise &h)
     for (const QString &key : {QStringLiteral("auftrags_nr_tor"), QStringLiteral("auftrags_nr_zarge")}) {
         const auto wert = wertVon(e, key);
         if (wert && !passt(format, *wert))
-            fuegeHinzu(h, key,
-                       QStringLiteral("Ungewohntes Format. Hörmann-Auftragsnummern haben die Form \"02-13663929\"."));
+            fuegeHinzu(h, key, QStringLiteral("Ungewohntes Format. Hörmann-Auftragsnummern haben die Form \"02-13663929\"."));
     }
 }
 
@@ -166,8 +173,7 @@ void federn(const NameplateExtraction &e, Hinweise &h)
 {
     const auto links = wertVon(e, u"feder_links");
     const auto rechts = wertVon(e, u"feder_rechts");
-    static const QRegularExpression muster =
-        ganz(QStringLiteral("[LR]\\d{2,4}"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression muster = ganz(QStringLiteral("[LR]\\d{2,4}"), QRegularExpression::CaseInsensitiveOption);
     const auto ueblich = [](const QString &wert) { return passt(muster, ohneBlanks(wert)); };
     if (links && !ueblich(*links))
         fuegeHinzu(h, QStringLiteral("feder_links"),
