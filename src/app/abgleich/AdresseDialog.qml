@@ -39,7 +39,7 @@ Dialograhmen {
         Label {
             Layout.fillWidth: true
             text: "IP-Adresse"
-            font.pixelSize: 12
+            font.pixelSize: Schrift.klein
             color: feld.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
         }
         TextField {
@@ -47,7 +47,7 @@ Dialograhmen {
             Layout.fillWidth: true
             placeholderText: "192.168.178.20"
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             selectByMouse: true
             Accessible.name: "IP-Adresse"
             onTextEdited: dialog.fehler = ""
@@ -55,7 +55,7 @@ Dialograhmen {
             background: Rectangle {
                 implicitHeight: 48
                 radius: 6
-                color: "#FFFFFF"
+                color: Farben.karte
                 border.width: feld.activeFocus || dialog.fehler !== "" ? 2 : 1
                 border.color: dialog.fehler !== "" ? Farben.error : feld.activeFocus ? Farben.primary : Farben.outline
             }
@@ -64,7 +64,7 @@ Dialograhmen {
             Layout.fillWidth: true
             text: "Steht auf dem anderen Gerät unter „Freigeben\"."
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.aufSurfaceVariant
         }
         Label {
@@ -73,7 +73,7 @@ Dialograhmen {
             visible: dialog.fehler !== ""
             text: dialog.fehler
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.error
         }
     }
@@ -93,7 +93,7 @@ Dialograhmen {
             text: "Abbrechen"
             Accessible.name: text
             flat: true
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             font.capitalization: Font.MixedCase
             implicitHeight: 52
             onClicked: dialog.close()

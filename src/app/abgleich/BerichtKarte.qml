@@ -40,7 +40,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: karte.bericht.zusammenfassung ?? ""
                 wrapMode: Text.WordWrap
-                font.pixelSize: 18
+                font.pixelSize: Schrift.wert
                 font.weight: Font.DemiBold
                 color: karte.fehler ? Farben.aufErrorContainer : Farben.aufPrimaryContainer
             }
@@ -51,7 +51,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: modelData
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 14
+                    font.pixelSize: Schrift.text
                     color: karte.fehler ? Farben.aufErrorContainer : Farben.aufPrimaryContainer
                 }
             }
@@ -60,7 +60,7 @@ Rectangle {
                 visible: (karte.bericht.gesamt ?? 0) > 0
                 text: "Gelöschte Dateien werden bewusst nicht übertragen. Was auf einem Gerät entfernt wurde, bleibt auf dem anderen bestehen, so lässt sich ein versehentlich gelöschtes Prüfbuch zurückholen."
                 wrapMode: Text.WordWrap
-                font.pixelSize: 13
+                font.pixelSize: Schrift.hinweis
                 color: karte.fehler ? Farben.aufErrorContainer : Farben.aufPrimaryContainer
             }
         }

@@ -14,7 +14,7 @@ FormularFlaeche {
         Layout.fillWidth: true
         Layout.topMargin: 8
         wrapMode: Text.WordWrap
-        font.pixelSize: 15
+        font.pixelSize: Schrift.textGross
         font.weight: Font.DemiBold
         color: Farben.primary
     }
@@ -43,7 +43,7 @@ FormularFlaeche {
                 Layout.fillWidth: true
                 text: "Kopplungscode"
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufPrimaryContainer
             }
             TextEdit {
@@ -52,7 +52,7 @@ FormularFlaeche {
                 readOnly: true
                 selectByMouse: true
                 selectionColor: Farben.inversePrimary
-                font.pixelSize: 56
+                font.pixelSize: Schrift.pin
                 font.weight: Font.Bold
                 font.letterSpacing: 14
                 // The spacing also follows the last digit; as much before the first keeps the code centred.
@@ -65,7 +65,7 @@ FormularFlaeche {
                 text: "Gilt nur für diese Freigabe. Nach fünf Fehleingaben wird sie automatisch beendet."
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                font.pixelSize: 12
+                font.pixelSize: Schrift.klein
                 color: Farben.aufPrimaryContainer
             }
         }
@@ -96,7 +96,7 @@ FormularFlaeche {
                 readOnly: true
                 selectByMouse: true
                 selectionColor: Farben.primaryContainer
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 color: Farben.aufSurface
             }
             SymbolKnopf {
@@ -132,7 +132,7 @@ FormularFlaeche {
             Layout.fillWidth: true
             text: "· " + modelData
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.aufSurfaceVariant
         }
     }

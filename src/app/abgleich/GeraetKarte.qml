@@ -26,8 +26,8 @@ AbstractButton {
     background: Rectangle {
         radius: 12
         color: karte.gewaehlt ? Farben.secondaryContainer
-             : karte.down ? Farben.surfaceVariant
-             : karte.hovered ? Farben.surfaceContainerLow : "#FFFFFF"
+             : karte.down ? Farben.karteGedrueckt
+             : karte.hovered ? Farben.karteUeber : Farben.karte
         border.width: karte.visualFocus ? 2 : 1
         border.color: karte.visualFocus || karte.gewaehlt ? Farben.primary : Farben.outlineVariant
     }
@@ -46,14 +46,14 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: karte.name
                 elide: Text.ElideRight
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 color: Farben.aufSurface
             }
             Label {
                 Layout.fillWidth: true
                 text: karte.ziel
                 elide: Text.ElideRight
-                font.pixelSize: 13
+                font.pixelSize: Schrift.hinweis
                 color: Farben.aufSurfaceVariant
             }
         }

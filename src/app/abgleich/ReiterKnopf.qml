@@ -25,7 +25,7 @@ TabButton {
             text: knopf.text
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             font.weight: Font.DemiBold
             color: knopf.checked ? Farben.primary : Farben.aufSurfaceVariant
         }

@@ -28,7 +28,7 @@ FormularFlaeche {
         flat: true
         text: "Adresse von Hand eingeben"
         Accessible.name: text
-        font.pixelSize: 15
+        font.pixelSize: Schrift.textGross
         font.capitalization: Font.MixedCase
         implicitHeight: 48
         onClicked: reiter.adresseGewuenscht()
@@ -77,7 +77,7 @@ FormularFlaeche {
         Label {
             Layout.fillWidth: true
             text: "Kopplungscode"
-            font.pixelSize: 12
+            font.pixelSize: Schrift.klein
             color: codeFeld.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
         }
         TextField {
@@ -86,7 +86,7 @@ FormularFlaeche {
             maximumLength: 4
             inputMethodHints: Qt.ImhDigitsOnly
             horizontalAlignment: TextInput.AlignHCenter
-            font.pixelSize: 32
+            font.pixelSize: Schrift.code
             font.weight: Font.DemiBold
             font.letterSpacing: 12
             // The spacing also follows the last digit; as much before the first keeps the code centred.
@@ -99,7 +99,7 @@ FormularFlaeche {
             background: Rectangle {
                 implicitHeight: 64
                 radius: 6
-                color: "#FFFFFF"
+                color: Farben.karte
                 border.width: codeFeld.activeFocus ? 2 : 1
                 border.color: codeFeld.activeFocus ? Farben.primary : Farben.outline
             }
@@ -108,7 +108,7 @@ FormularFlaeche {
             Layout.fillWidth: true
             text: "Die vier Ziffern vom anderen Gerät."
             wrapMode: Text.WordWrap
-            font.pixelSize: 12
+            font.pixelSize: Schrift.klein
             color: Farben.aufSurfaceVariant
         }
         SymbolFuellKnopf {
@@ -138,7 +138,7 @@ FormularFlaeche {
             Layout.fillWidth: true
             text: reiter.sitzung.fortschritt
             wrapMode: Text.WrapAnywhere
-            font.pixelSize: 12
+            font.pixelSize: Schrift.klein
             color: Farben.aufSurfaceVariant
         }
     }

@@ -62,7 +62,7 @@ Bildschirm {
                     visible: anzahl > 0
                     implicitHeight: inhalt.implicitHeight + 24
                     radius: 12
-                    color: "#FFFFFF"
+                    color: Farben.karte
                     border.width: 1
                     border.color: Farben.outlineVariant
 
@@ -88,7 +88,7 @@ Bildschirm {
                                 Layout.fillWidth: true
                                 text: gruppe.modelData.titel + " (" + gruppe.anzahl + ")"
                                 wrapMode: Text.Wrap
-                                font.pixelSize: 16
+                                font.pixelSize: Schrift.betont
                                 font.weight: Font.DemiBold
                                 color: Farben.aufSurface
                             }
@@ -98,7 +98,7 @@ Bildschirm {
                             Layout.bottomMargin: 4
                             text: gruppe.modelData.erklaerung
                             wrapMode: Text.Wrap
-                            font.pixelSize: 13
+                            font.pixelSize: Schrift.hinweis
                             color: Farben.aufSurfaceVariant
                         }
 
@@ -134,7 +134,7 @@ Bildschirm {
                                         leftPadding: zeile.indicator.width + zeile.spacing
                                         text: zeile.label
                                         wrapMode: Text.Wrap
-                                        font.pixelSize: 15
+                                        font.pixelSize: Schrift.textGross
                                         color: Farben.aufSurface
                                     }
                                     Label {
@@ -142,7 +142,7 @@ Bildschirm {
                                         leftPadding: zeile.indicator.width + zeile.spacing
                                         text: zeile.untertitel
                                         wrapMode: Text.Wrap
-                                        font.pixelSize: 13
+                                        font.pixelSize: Schrift.hinweis
                                         color: Farben.aufSurfaceVariant
                                     }
                                 }
@@ -176,7 +176,7 @@ Bildschirm {
             Button {
                 flat: true
                 text: "Verwerfen"
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 font.capitalization: Font.MixedCase
                 implicitHeight: 52
                 Accessible.name: text

@@ -54,7 +54,7 @@ Pane {
                 Layout.fillWidth: true
                 text: karte.titel
                 wrapMode: Text.Wrap
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 font.weight: Font.DemiBold
                 color: Farben.aufSurface
             }
@@ -65,7 +65,7 @@ Pane {
             visible: karte.hinweis !== ""
             text: karte.hinweis
             wrapMode: Text.Wrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.aufSurfaceVariant
         }
 
@@ -86,7 +86,7 @@ Pane {
                                                       Math.max(eingabe.contentHeight, beispiel.implicitHeight) + rand))
             background: Rectangle {
                 radius: 8
-                color: "#FFFFFF"
+                color: Farben.karte
                 border.width: eingabe.activeFocus ? 2 : 1
                 border.color: eingabe.activeFocus ? Farben.primary : Farben.outline
             }
@@ -94,7 +94,7 @@ Pane {
             TextArea {
                 id: eingabe
                 wrapMode: TextArea.Wrap
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 padding: 12
                 topPadding: 10
                 bottomPadding: 10
@@ -132,7 +132,7 @@ Pane {
                 Layout.fillWidth: true
                 text: PlattformTexte.diktieren
                 wrapMode: Text.Wrap
-                font.pixelSize: 13
+                font.pixelSize: Schrift.hinweis
                 color: Farben.aufSurfaceVariant
             }
             SymbolFuellKnopf {

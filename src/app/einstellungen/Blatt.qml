@@ -70,7 +70,7 @@ Popup {
             Layout.rightMargin: 24
             text: blatt.titel
             wrapMode: Text.WordWrap
-            font.pixelSize: 20
+            font.pixelSize: Schrift.blattTitel
             color: Farben.aufSurface
             Accessible.role: Accessible.Heading
         }

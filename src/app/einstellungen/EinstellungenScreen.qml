@@ -54,7 +54,7 @@ Bildschirm {
                     Layout.fillWidth: true
                     text: "Jedes neue Protokoll und jede Serie trägt diese Angaben, ein neues Prüfbuch im ersten Prüfnachweis. Sie wandern beim Geräteabgleich mit."
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 13
+                    font.pixelSize: Schrift.hinweis
                     color: Farben.aufSurfaceVariant
                 }
                 TextZeile {
@@ -167,7 +167,7 @@ Bildschirm {
                 width: logo.width + 12
                 height: logo.height + 8
                 radius: 6
-                color: "#FFFFFF"
+                color: Farben.papier
 
                 Image {
                     id: logo
@@ -184,7 +184,7 @@ Bildschirm {
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: einstellungen.versionText
-                font.pixelSize: 12
+                font.pixelSize: Schrift.klein
                 color: Farben.aufSurfaceVariant
             }
         }

@@ -65,7 +65,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 text: zeile.titel
                 wrapMode: Text.WordWrap
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 color: Farben.aufSurface
             }
             Label {
@@ -74,7 +74,7 @@ ItemDelegate {
                 text: zeile.untertitel
                 // A path has no blanks to break at.
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: zeile.warnung ? Farben.error : Farben.aufSurfaceVariant
             }
         }

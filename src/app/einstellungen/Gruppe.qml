@@ -17,7 +17,7 @@ ColumnLayout {
     Label {
         Layout.leftMargin: 4
         text: gruppe.titel
-        font.pixelSize: 14
+        font.pixelSize: Schrift.text
         font.weight: Font.DemiBold
         color: Farben.primary
         Accessible.role: Accessible.Heading

@@ -52,7 +52,7 @@ Blatt {
                         anchors.rightMargin: 16
                         text: eintrag.modelData.label ?? ""
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 15
+                        font.pixelSize: Schrift.textGross
                         color: Farben.aufSurfaceVariant
                     }
                     Label {
@@ -60,7 +60,7 @@ Blatt {
                         visible: !eintrag.trenner
                         anchors.right: parent.right
                         text: eintrag.modelData.wert ?? ""
-                        font.pixelSize: 15
+                        font.pixelSize: Schrift.textGross
                         font.weight: eintrag.modelData.fett ? Font.Bold : Font.Normal
                         color: Farben.aufSurface
                     }
@@ -73,7 +73,7 @@ Blatt {
             Layout.topMargin: 8
             text: blatt.hinweis
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.aufSurfaceVariant
         }
     }

@@ -22,7 +22,7 @@ Blatt {
         Layout.bottomMargin: 8
         text: "Gilt ab der nächsten Auswertung und wandert beim Geräteabgleich mit."
         wrapMode: Text.WordWrap
-        font.pixelSize: 14
+        font.pixelSize: Schrift.text
         color: Farben.aufSurfaceVariant
     }
 
@@ -79,7 +79,7 @@ Blatt {
                         Layout.fillWidth: true
                         text: zeile.modelData.titel
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 16
+                        font.pixelSize: Schrift.betont
                         font.weight: Font.DemiBold
                         color: Farben.aufSurface
                     }
@@ -87,7 +87,7 @@ Blatt {
                         Layout.fillWidth: true
                         text: zeile.modelData.beschreibung
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 14
+                        font.pixelSize: Schrift.text
                         color: Farben.aufSurfaceVariant
                     }
                 }

@@ -38,7 +38,7 @@ Dialograhmen {
             text: dialog.title
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            font.pixelSize: 22
+            font.pixelSize: Schrift.titel
             color: Farben.aufSurface
         }
     }
@@ -49,7 +49,7 @@ Dialograhmen {
         selectByMouse: true
         selectByKeyboard: true
         wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
-        font.pixelSize: 15
+        font.pixelSize: Schrift.textGross
         color: Farben.aufSurfaceVariant
         selectionColor: Farben.primaryContainer
         selectedTextColor: Farben.aufPrimaryContainer

@@ -23,7 +23,7 @@ Dialograhmen {
             Layout.fillWidth: true
             text: "Sicherung wird gepackt …"
             wrapMode: Text.WordWrap
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             color: Farben.aufSurface
         }
     }

@@ -42,7 +42,7 @@ ColumnLayout {
         visible: angebot.modell.angebotVersion !== "" && angebot.modell.angebotNotizen !== ""
         text: "Neu: " + angebot.modell.angebotNotizen
         wrapMode: Text.WordWrap
-        font.pixelSize: 13
+        font.pixelSize: Schrift.hinweis
         color: Farben.aufSurfaceVariant
     }
 

@@ -53,7 +53,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: tafel.modell.auswahlBezeichnung
                 elide: Text.ElideRight
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 font.weight: Font.DemiBold
                 color: Farben.aufSurface
             }
@@ -63,7 +63,7 @@ Rectangle {
                 flat: true
                 text: "Feld zurück"
                 Accessible.name: text
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 font.capitalization: Font.MixedCase
                 leftPadding: 8
                 rightPadding: 12
@@ -94,7 +94,7 @@ Rectangle {
         Label {
             text: tafel.modell.auswahlText
             font.family: "monospace"
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: Farben.aufSurfaceVariant
         }
 
@@ -150,7 +150,7 @@ Rectangle {
                         contentItem: Text {
                             id: beschriftung
                             text: wahl.text
-                            font.pixelSize: 14
+                            font.pixelSize: Schrift.text
                             font.weight: wahl.aktiv ? Font.DemiBold : Font.Normal
                             color: wahl.aktiv ? Farben.aufSecondaryContainer : Farben.aufSurface
                             horizontalAlignment: Text.AlignHCenter
@@ -169,7 +169,7 @@ Rectangle {
 
             Label {
                 text: "Schrift"
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSurfaceVariant
             }
             Slider {
@@ -185,13 +185,13 @@ Rectangle {
             Label {
                 Layout.minimumWidth: 36
                 text: tafel.zahl(tafel.modell.auswahlGroesse, 1)
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSurface
             }
 
             Label {
                 text: "Breite"
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSurfaceVariant
             }
             Slider {
@@ -207,7 +207,7 @@ Rectangle {
             Label {
                 Layout.minimumWidth: 36
                 text: tafel.zahl(tafel.modell.auswahlBreite, 2)
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSurface
             }
         }

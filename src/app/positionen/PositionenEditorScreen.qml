@@ -163,7 +163,7 @@ Bildschirm {
                 Label {
                     Layout.alignment: Qt.AlignHCenter
                     text: "Seite wird aufbereitet …"
-                    font.pixelSize: 15
+                    font.pixelSize: Schrift.textGross
                     color: Farben.aufSurfaceVariant
                 }
             }

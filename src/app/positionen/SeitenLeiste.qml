@@ -31,7 +31,7 @@ Item {
 
             Label {
                 text: "Seite"
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 color: Farben.aufSurface
             }
             ComboBox {
@@ -63,7 +63,7 @@ Item {
             height: 48
             text: "Alle Hilfslinien entfernen"
             Accessible.name: text
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             font.capitalization: Font.MixedCase
             onClicked: leiste.modell.hilfslinienEntfernen()
         }
@@ -76,7 +76,7 @@ Item {
         // Level with the page choice, also when the buttons wrap below it.
         y: knoepfe.y + (48 - height) / 2
         text: leiste.modell.anzahl + (leiste.modell.anzahl === 1 ? " Feld" : " Felder")
-        font.pixelSize: 14
+        font.pixelSize: Schrift.text
         color: Farben.aufSurfaceVariant
     }
 }

@@ -66,12 +66,12 @@ Abschnitt {
                         Layout.fillWidth: true
                         text: eintrag.modelData.beschriftung !== "" ? eintrag.modelData.beschriftung : eintrag.modelData.art
                         elide: Text.ElideRight
-                        font.pixelSize: 15
+                        font.pixelSize: Schrift.textGross
                         color: Farben.aufSurface
                     }
                     Label {
                         text: eintrag.modelData.art
-                        font.pixelSize: 13
+                        font.pixelSize: Schrift.hinweis
                         color: Farben.aufSurfaceVariant
                     }
                 }

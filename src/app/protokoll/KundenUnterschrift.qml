@@ -16,7 +16,7 @@ RowLayout {
         Layout.fillWidth: true
         implicitHeight: 80
         radius: 8
-        color: "#FFFFFF"
+        color: Farben.karte
         border.width: 1
         border.color: Farben.outline
 
@@ -35,7 +35,7 @@ RowLayout {
             anchors.centerIn: parent
             visible: zeile.bearbeitung.kundenUnterschrift === ""
             text: "Unterschrift des Kunden"
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: Farben.aufSurfaceVariant
         }
     }

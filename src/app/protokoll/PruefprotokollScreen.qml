@@ -198,7 +198,7 @@ Bildschirm {
                             Layout.fillWidth: true
                             text: gruppe.modelData.titel
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 15
+                            font.pixelSize: Schrift.textGross
                             font.weight: Font.DemiBold
                             color: Farben.primary
                         }
@@ -253,7 +253,7 @@ Bildschirm {
                 Layout.fillWidth: true
                 text: "Einhaltung der Betriebskräfte (Kurzmessung)"
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 font.weight: Font.DemiBold
                 color: Farben.aufSurface
             }
@@ -335,14 +335,14 @@ Bildschirm {
                         Layout.alignment: Qt.AlignTop
                         text: modelData.label
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 14
+                        font.pixelSize: Schrift.text
                         color: Farben.aufSurfaceVariant
                     }
                     Label {
                         Layout.fillWidth: true
                         text: modelData.wert
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 14
+                        font.pixelSize: Schrift.text
                         color: Farben.aufSurface
                     }
                 }

@@ -17,7 +17,7 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: spalte.implicitHeight + 32
     radius: 12
-    color: ablage.containsDrag ? Farben.primaryContainer : "#FFFFFF"
+    color: ablage.containsDrag ? Farben.primaryContainer : Farben.karte
     border.width: ablage.containsDrag ? 2 : 1
     border.color: ablage.containsDrag ? Farben.primary : Farben.outlineVariant
 
@@ -32,7 +32,7 @@ Rectangle {
             Symbol { name: karte.symbol; farbe: Farben.primary }
             Label {
                 text: "Typenschild auslesen"
-                font.pixelSize: 17
+                font.pixelSize: Schrift.gruppe
                 font.weight: Font.DemiBold
                 color: Farben.aufSurface
             }
@@ -42,7 +42,7 @@ Rectangle {
             Layout.fillWidth: true
             text: karte.beschreibung
             wrapMode: Text.WordWrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: Farben.aufSurfaceVariant
         }
         SymbolRahmenKnopf {

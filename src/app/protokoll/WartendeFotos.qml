@@ -42,7 +42,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Noch nicht ausgewertet (" + karte.bearbeitung.offeneFotos.length + ")"
                 wrapMode: Text.WordWrap
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 font.weight: Font.DemiBold
                 color: karte.vordergrund
             }
@@ -53,7 +53,7 @@ Rectangle {
             visible: karte.beschreibung !== ""
             text: karte.beschreibung
             wrapMode: Text.WordWrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: karte.vordergrund
         }
 
@@ -90,7 +90,7 @@ Rectangle {
                         flat: true
                         text: "Jetzt auswerten"
                         Accessible.name: text
-                        font.pixelSize: 13
+                        font.pixelSize: Schrift.hinweis
                         font.weight: Font.DemiBold
                         font.capitalization: Font.MixedCase
                         Material.foreground: Farben.primary

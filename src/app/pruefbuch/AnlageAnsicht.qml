@@ -27,7 +27,7 @@ FotoDialog {
             Layout.bottomMargin: 12
             text: ansicht.unterschrift
             wrapMode: Text.WordWrap
-            font.pixelSize: 15
+            font.pixelSize: Schrift.textGross
             color: Farben.aufInverseSurface
         }
         FuellKnopf {

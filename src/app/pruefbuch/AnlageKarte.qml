@@ -59,7 +59,7 @@ Rectangle {
             spacing: 2
             Label {
                 text: karte.daten.art ?? ""
-                font.pixelSize: 12
+                font.pixelSize: Schrift.klein
                 color: Farben.aufSurfaceVariant
             }
             Label {
@@ -70,7 +70,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 color: leer ? Farben.aufSurfaceVariant : Farben.aufSurface
             }
         }

@@ -41,7 +41,7 @@ PruefbuchDialog {
                                     + feld.topPadding + feld.bottomPadding
             background: Rectangle {
                 radius: 6
-                color: "#FFFFFF"
+                color: Farben.karte
                 border.width: feld.activeFocus ? 2 : 1
                 border.color: feld.activeFocus ? Farben.primary : Farben.outline
             }
@@ -49,7 +49,7 @@ PruefbuchDialog {
             TextArea {
                 id: feld
                 wrapMode: TextArea.Wrap
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 leftPadding: 12
                 rightPadding: 12
                 topPadding: 10
@@ -64,7 +64,7 @@ PruefbuchDialog {
             Layout.fillWidth: true
             text: "Erscheint im PDF unter der Abbildung."
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.aufSurfaceVariant
         }
     }

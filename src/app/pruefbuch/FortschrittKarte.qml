@@ -21,7 +21,7 @@ HinweisKarte {
         visible: karte.offen
         text: "Noch offen: " + karte.hindernisse.length + (karte.hindernisse.length === 1 ? " Angabe" : " Angaben")
         wrapMode: Text.WordWrap
-        font.pixelSize: 15
+        font.pixelSize: Schrift.textGross
         font.weight: Font.DemiBold
         color: karte.vordergrund
     }
@@ -32,7 +32,7 @@ HinweisKarte {
             Layout.fillWidth: true
             text: "• " + modelData
             wrapMode: Text.WordWrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: karte.vordergrund
         }
     }

@@ -20,7 +20,7 @@ PruefbuchAbschnitt {
         Layout.fillWidth: true
         text: "Nur bei Hörmann-Antrieb an einem Fremdtor auszufüllen:"
         wrapMode: Text.WordWrap
-        font.pixelSize: 13
+        font.pixelSize: Schrift.hinweis
         color: Farben.aufSurfaceVariant
     }
     TextZeile { passtNicht: s.zuLang("konformitaet.fremdtor_hersteller"); Layout.fillWidth: true; titel: "Torhersteller"; wert: s.text("konformitaet.fremdtor_hersteller"); onGeaendert: t => s.setze("konformitaet.fremdtor_hersteller", t) }

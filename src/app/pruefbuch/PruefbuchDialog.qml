@@ -36,7 +36,7 @@ Dialograhmen {
             Layout.rightMargin: 24
             text: dialog.title
             wrapMode: Text.WordWrap
-            font.pixelSize: 22
+            font.pixelSize: Schrift.titel
             color: Farben.aufSurface
         }
     }
@@ -68,7 +68,7 @@ Dialograhmen {
                         text: dialog.knoepfe[knopf]
                         Accessible.name: text
                         flat: true
-                        font.pixelSize: 16
+                        font.pixelSize: Schrift.betont
                         font.capitalization: Font.MixedCase
                         implicitHeight: 52
                         onClicked: { dialog.gewaehlt(knopf); dialog.close() }

@@ -138,8 +138,8 @@ Bildschirm {
             anchors.top: parent.verticalCenter
             anchors.topMargin: 60
             text: "etwa 15 bis 20 Sekunden"
-            font.pixelSize: 13
-            color: "#FFFFFF"
+            font.pixelSize: Schrift.hinweis
+            color: Farben.aufBild
         }
     }
 

@@ -41,7 +41,7 @@ PruefbuchAbschnitt {
                         Layout.fillWidth: true
                         text: karte.daten.ueberschrift ?? ""
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 16
+                        font.pixelSize: Schrift.betont
                         font.weight: Font.DemiBold
                         color: Farben.aufSurface
                     }

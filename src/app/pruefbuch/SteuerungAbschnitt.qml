@@ -29,7 +29,7 @@ PruefbuchAbschnitt {
                 text: modelData[0]
                 Accessible.name: text
                 checked: gewaehlt
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 onClicked: {
                     checked = Qt.binding(() => art.gewaehlt)
                     if (!art.gewaehlt)

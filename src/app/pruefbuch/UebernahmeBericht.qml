@@ -43,7 +43,7 @@ PruefbuchDialog {
                         Layout.fillWidth: true
                         text: teil.daten.ueberschrift
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 15
+                        font.pixelSize: Schrift.textGross
                         font.weight: Font.DemiBold
                         color: Farben.aufSurface
                     }
@@ -51,7 +51,7 @@ PruefbuchDialog {
                         Layout.fillWidth: true
                         text: teil.daten.text
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 14
+                        font.pixelSize: Schrift.text
                         color: Farben.aufSurfaceVariant
                     }
                 }

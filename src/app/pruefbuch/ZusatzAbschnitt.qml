@@ -30,7 +30,7 @@ PruefbuchAbschnitt {
                 Layout.alignment: Qt.AlignTop
                 text: (istLabel ? eintrag.label : eintrag.wert) ?? ""
                 wrapMode: Text.WordWrap
-                font.pixelSize: istLabel ? 13 : 14
+                font.pixelSize: istLabel ? Schrift.hinweis : Schrift.text
                 color: istLabel ? Farben.aufSurfaceVariant : Farben.aufSurface
             }
         }

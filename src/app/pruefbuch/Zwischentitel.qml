@@ -18,7 +18,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: gruppe.titel
         wrapMode: Text.WordWrap
-        font.pixelSize: 15
+        font.pixelSize: Schrift.textGross
         font.weight: Font.DemiBold
         color: Farben.primary
     }

@@ -52,7 +52,7 @@ Dialog {
         elide: Text.ElideRight
         padding: 24
         bottomPadding: 0
-        font.pixelSize: 20
+        font.pixelSize: Schrift.blattTitel
         font.weight: Font.Medium
         color: Farben.aufSurface
     }
@@ -65,19 +65,19 @@ Dialog {
             visible: dialog.quelle !== ""
             text: "Auf dem Schild beschriftet als: " + dialog.quelle
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: Farben.aufSurfaceVariant
         }
         Label {
             Layout.topMargin: 8
             text: "Wert"
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: feld.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
         }
         TextField {
             id: feld
             Layout.fillWidth: true
-            font.pixelSize: 18
+            font.pixelSize: Schrift.wert
             Accessible.name: "Wert"
             onAccepted: dialog.bestaetigen()
         }
@@ -86,7 +86,7 @@ Dialog {
             visible: dialog.korrigiert && dialog.gelesen !== ""
             text: "Ursprünglich erkannt: " + dialog.gelesen
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: Farben.aufSurfaceVariant
         }
     }
@@ -99,7 +99,7 @@ Dialog {
             Layout.bottomMargin: 16
             flat: true
             text: "Abbrechen"
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             font.capitalization: Font.MixedCase
             implicitHeight: 52
             Accessible.name: text

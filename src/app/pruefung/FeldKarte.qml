@@ -24,7 +24,7 @@ ItemDelegate {
         case "gruen": return "#2E7D32"
         case "gelb": return "#F9A825"
         case "rot": return Farben.error
-        default: return Qt.rgba(0.12, 0.11, 0.09, 0.38)
+        default: return Farben.gesperrt
         }
     }
 
@@ -39,7 +39,7 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 12
-        color: karte.down ? Farben.surfaceVariant : karte.hovered ? Farben.surfaceContainer : "#FFFFFF"
+        color: karte.down ? Farben.surfaceVariant : karte.hovered ? Farben.surfaceContainer : Farben.karte
         border.width: karte.visualFocus ? 2 : 1
         border.color: karte.visualFocus ? Farben.primary
                     : karte.status === "rot" ? Farben.error : Farben.outlineVariant
@@ -63,13 +63,13 @@ ItemDelegate {
                 Layout.fillWidth: true
                 text: karte.label
                 elide: Text.ElideRight
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 font.weight: Font.Medium
                 color: Farben.aufSurfaceVariant
             }
             Label {
                 text: karte.marker
-                font.pixelSize: 13
+                font.pixelSize: Schrift.hinweis
                 color: karte.marker === "korrigiert" || karte.marker === "bestätigt" ? Farben.vollstaendig
                                                                                     : Farben.aufSurfaceVariant
             }
@@ -79,7 +79,7 @@ ItemDelegate {
             Layout.fillWidth: true
             text: karte.wert
             wrapMode: Text.Wrap
-            font.pixelSize: 22
+            font.pixelSize: Schrift.titel
             color: Farben.aufSurface
         }
 
@@ -101,7 +101,7 @@ ItemDelegate {
                     Layout.fillWidth: true
                     text: hinweis.modelData.text
                     wrapMode: Text.Wrap
-                    font.pixelSize: 14
+                    font.pixelSize: Schrift.text
                     color: hinweis.modelData.blockierend ? Farben.error : Farben.aufSurfaceVariant
                 }
             }
@@ -116,7 +116,7 @@ ItemDelegate {
             implicitHeight: 40
             text: "Wert stimmt"
             font.capitalization: Font.MixedCase
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             Accessible.name: text
             onClicked: karte.bestaetigen()
 
@@ -131,7 +131,7 @@ ItemDelegate {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Wert stimmt"
-                    font.pixelSize: 14
+                    font.pixelSize: Schrift.text
                     font.weight: Font.Medium
                     color: Farben.primary
                 }

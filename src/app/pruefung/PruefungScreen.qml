@@ -39,7 +39,7 @@ Bildschirm {
             Layout.fillWidth: true
             text: hinweis.titel
             wrapMode: Text.Wrap
-            font.pixelSize: 15
+            font.pixelSize: Schrift.textGross
             font.weight: Font.DemiBold
             color: hinweis.vordergrund
         }
@@ -47,7 +47,7 @@ Bildschirm {
             Layout.fillWidth: true
             text: hinweis.satz
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: hinweis.vordergrund
         }
     }
@@ -147,7 +147,7 @@ Bildschirm {
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "Vergrößern"
-                                font.pixelSize: 14
+                                font.pixelSize: Schrift.text
                                 color: Farben.aufInverseSurface
                             }
                         }
@@ -186,7 +186,7 @@ Bildschirm {
                     Layout.fillWidth: true
                     text: seite.pruefung ? seite.pruefung.zusammenfassung : ""
                     wrapMode: Text.Wrap
-                    font.pixelSize: 15
+                    font.pixelSize: Schrift.textGross
                     color: Farben.aufSurfaceVariant
                 }
             }
@@ -217,7 +217,7 @@ Bildschirm {
                     Layout.fillWidth: true
                     text: "Gelesen, aber keinem Prüfbuch-Feld zugeordnet"
                     wrapMode: Text.Wrap
-                    font.pixelSize: 16
+                    font.pixelSize: Schrift.betont
                     font.weight: Font.DemiBold
                     color: Farben.aufSurface
                 }
@@ -225,7 +225,7 @@ Bildschirm {
                     Layout.fillWidth: true
                     text: "Wird in den Anlagenstammdaten mitgeführt, damit nichts verloren geht."
                     wrapMode: Text.Wrap
-                    font.pixelSize: 14
+                    font.pixelSize: Schrift.text
                     color: Farben.aufSurfaceVariant
                 }
                 Repeater {
@@ -249,14 +249,14 @@ Bildschirm {
                                 Layout.fillWidth: true
                                 text: wertZeile.modelData.label
                                 wrapMode: Text.Wrap
-                                font.pixelSize: 12
+                                font.pixelSize: Schrift.klein
                                 color: Farben.aufSurfaceVariant
                             }
                             Label {
                                 Layout.fillWidth: true
                                 text: wertZeile.modelData.wert
                                 wrapMode: Text.Wrap
-                                font.pixelSize: 15
+                                font.pixelSize: Schrift.textGross
                                 color: Farben.aufSurface
                             }
                         }
@@ -294,7 +294,7 @@ Bildschirm {
                             Label {
                                 Layout.fillWidth: true
                                 text: "Technische Angaben"
-                                font.pixelSize: 15
+                                font.pixelSize: Schrift.textGross
                                 font.weight: Font.Medium
                                 color: Farben.aufSurface
                             }
@@ -321,7 +321,7 @@ Bildschirm {
                                 required property var modelData
                                 required property int index
                                 text: modelData.label
-                                font.pixelSize: 14
+                                font.pixelSize: Schrift.text
                                 color: Farben.aufSurfaceVariant
                                 Layout.row: index
                                 Layout.column: 0
@@ -334,7 +334,7 @@ Bildschirm {
                                 required property var modelData
                                 required property int index
                                 text: modelData.wert
-                                font.pixelSize: 14
+                                font.pixelSize: Schrift.text
                                 color: Farben.aufSurface
                                 wrapMode: Text.WrapAnywhere
                                 Layout.row: index

@@ -11,7 +11,7 @@ FuellKnopf {
 
     property string symbol
     property bool beschaeftigt: false
-    readonly property color inhaltsfarbe: enabled ? Farben.aufPrimary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+    readonly property color inhaltsfarbe: enabled ? Farben.aufPrimary : Farben.gesperrt
 
     leftPadding: 20
 

@@ -22,7 +22,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 12
-        color: karte.down ? Farben.surfaceVariant : karte.hovered ? Farben.surfaceContainerLow : "#FFFFFF"
+        color: karte.down ? Farben.karteGedrueckt : karte.hovered ? Farben.karteUeber : Farben.karte
         border.width: karte.visualFocus ? 2 : 1
         border.color: karte.visualFocus ? Farben.primary : Farben.outlineVariant
     }
@@ -53,7 +53,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: karte.bezeichnung
                 elide: Text.ElideRight
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 font.weight: Font.DemiBold
                 color: Farben.aufSurface
             }
@@ -61,7 +61,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: karte.zeile
                 wrapMode: Text.WordWrap
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: karte.zustand === "fehler" ? Farben.error : Farben.aufSurfaceVariant
             }
         }

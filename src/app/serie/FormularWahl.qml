@@ -60,10 +60,10 @@ RowLayout {
                     text: knopf.text
                     elide: Text.ElideRight
                     Layout.maximumWidth: knopf.width - 56
-                    font.pixelSize: 15
+                    font.pixelSize: Schrift.textGross
                     font.weight: Font.DemiBold
                     color: knopf.an ? Farben.aufSecondaryContainer
-                         : knopf.enabled ? Farben.aufSurface : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+                         : knopf.enabled ? Farben.aufSurface : Farben.gesperrt
                 }
                 Item { Layout.fillWidth: true }
             }

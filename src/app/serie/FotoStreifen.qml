@@ -89,7 +89,7 @@ Flickable {
                     contentItem: Symbol {
                         name: "close"
                         groesse: 18
-                        farbe: "#FFFFFF"
+                        farbe: Farben.aufBild
                     }
                 }
 
@@ -100,7 +100,7 @@ Flickable {
                     horizontalAlignment: Text.AlignHCenter
                     text: streifen.serie.fotoNamen[foto.index] ?? ""
                     elide: Text.ElideRight
-                    font.pixelSize: 13
+                    font.pixelSize: Schrift.hinweis
                     color: Farben.aufSurfaceVariant
                 }
             }

@@ -20,7 +20,7 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: rahmen.implicitHeight + 32
     radius: 12
-    color: ablage.containsDrag ? Farben.primaryContainer : "#FFFFFF"
+    color: ablage.containsDrag ? Farben.primaryContainer : Farben.karte
     border.width: ablage.containsDrag ? 2 : 1
     border.color: ablage.containsDrag ? Farben.primary : Farben.outlineVariant
 
@@ -44,7 +44,7 @@ Rectangle {
                 Label {
                     anchors.centerIn: parent
                     text: karte.nummer
-                    font.pixelSize: 15
+                    font.pixelSize: Schrift.textGross
                     font.weight: Font.DemiBold
                     color: Farben.aufPrimary
                 }
@@ -53,7 +53,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: karte.titel
                 wrapMode: Text.WordWrap
-                font.pixelSize: 17
+                font.pixelSize: Schrift.gruppe
                 font.weight: Font.DemiBold
                 color: Farben.aufSurface
             }
@@ -72,7 +72,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Gesperrt, solange die Serie läuft."
                 wrapMode: Text.WordWrap
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSurfaceVariant
             }
         }

@@ -51,7 +51,7 @@ Bildschirm {
                 Layout.fillWidth: true
                 text: modell.formularBeschreibung
                 wrapMode: Text.WordWrap
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSurfaceVariant
             }
         }
@@ -98,7 +98,7 @@ Bildschirm {
                 Layout.fillWidth: true
                 text: "Gilt für jedes Tor dieser Serie. Was vom Typenschild kommt (Typ, Maße, Nummern), liest die App je Tor selbst."
                 wrapMode: Text.WordWrap
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSurfaceVariant
             }
             DiktatKarte {
@@ -153,7 +153,7 @@ Bildschirm {
                 visible: modell.formular === "protokoll" && modell.diktatZusammenfassung !== ""
                 text: modell.diktatZusammenfassung
                 wrapMode: Text.WordWrap
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.primary
             }
         }
@@ -210,7 +210,7 @@ Bildschirm {
                 Layout.fillWidth: true
                 text: modell.statusText
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 color: Farben.aufSurface
             }
             SymbolRahmenKnopf {
@@ -243,7 +243,7 @@ Bildschirm {
                     Layout.fillWidth: true
                     text: modell.ergebnisKopf
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 17
+                    font.pixelSize: Schrift.gruppe
                     font.weight: Font.DemiBold
                     color: Farben.aufSurface
                 }

@@ -76,7 +76,7 @@ Item {
 
         background: Rectangle {
             radius: 12
-            color: kachel.down ? Farben.surfaceVariant : kachel.hovered ? Farben.surfaceContainerLow : "#FFFFFF"
+            color: kachel.down ? Farben.karteGedrueckt : kachel.hovered ? Farben.karteUeber : Farben.karte
             border.width: rahmen.markiert ? 2 : 1
             border.color: rahmen.markiert ? Farben.primary : Farben.outlineVariant
         }
@@ -108,7 +108,7 @@ Item {
                     Layout.fillWidth: true
                     text: rahmen.titel
                     elide: Text.ElideRight
-                    font.pixelSize: 16
+                    font.pixelSize: Schrift.betont
                     font.weight: Font.Medium
                     color: Farben.aufSurface
                 }
@@ -117,14 +117,14 @@ Item {
                     visible: !rahmen.kompakt
                     text: rahmen.ort
                     elide: Text.ElideRight
-                    font.pixelSize: 14
+                    font.pixelSize: Schrift.text
                     color: Farben.aufSurfaceVariant
                 }
                 Label {
                     Layout.fillWidth: true
                     text: rahmen.zeile
                     elide: Text.ElideRight
-                    font.pixelSize: 14
+                    font.pixelSize: Schrift.text
                     color: rahmen.erledigt ? Farben.vollstaendig : Farben.primary
                 }
             }

@@ -73,7 +73,7 @@ Popup {
             Layout.bottomMargin: 8
             text: "Welches Formular soll ausgefüllt werden?"
             wrapMode: Text.WordWrap
-            font.pixelSize: 20
+            font.pixelSize: Schrift.blattTitel
             color: Farben.aufSurface
         }
 
@@ -126,7 +126,7 @@ Popup {
                             Layout.fillWidth: true
                             text: zeile.modelData.titel
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 16
+                            font.pixelSize: Schrift.betont
                             font.weight: Font.DemiBold
                             color: Farben.aufSurface
                         }
@@ -134,7 +134,7 @@ Popup {
                             Layout.fillWidth: true
                             text: zeile.modelData.beschreibung
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 14
+                            font.pixelSize: Schrift.text
                             color: Farben.aufSurfaceVariant
                         }
                     }

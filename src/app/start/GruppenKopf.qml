@@ -33,13 +33,13 @@ Item {
             Layout.fillWidth: true
             text: kopf.titel
             elide: Text.ElideRight
-            font.pixelSize: 17
+            font.pixelSize: Schrift.gruppe
             font.weight: Font.DemiBold
             color: Farben.aufSurface
         }
         Label {
             text: kopf.zeile
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             // Open amber, complete green, as the badges of the tiles.
             color: kopf.vollstaendig ? Farben.vollstaendig : Farben.primary
         }

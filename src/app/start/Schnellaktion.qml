@@ -43,7 +43,7 @@ AbstractButton {
             Layout.fillWidth: true
             text: karte.text
             wrapMode: Text.WordWrap
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             font.weight: Font.DemiBold
             color: karte.vordergrund
         }
@@ -51,7 +51,7 @@ AbstractButton {
             Layout.fillWidth: true
             text: karte.beschreibung
             wrapMode: Text.WordWrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: karte.hervorgehoben ? Farben.aufPrimaryContainer : Farben.aufSurfaceVariant
         }
         Item {

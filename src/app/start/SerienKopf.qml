@@ -69,7 +69,7 @@ Item {
                     Layout.fillWidth: true
                     text: kopf.titel
                     elide: Text.ElideRight
-                    font.pixelSize: 16
+                    font.pixelSize: Schrift.betont
                     font.weight: Font.DemiBold
                     color: Farben.aufSurface
                 }
@@ -77,7 +77,7 @@ Item {
                     Layout.fillWidth: true
                     text: kopf.zeile
                     elide: Text.ElideRight
-                    font.pixelSize: 14
+                    font.pixelSize: Schrift.text
                     color: kopf.vollstaendig ? Farben.vollstaendig : Farben.primary
                 }
             }

@@ -70,7 +70,7 @@ Item {
                         Layout.fillWidth: true
                         text: updateHinweis.text
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 16
+                        font.pixelSize: Schrift.betont
                         font.weight: Font.DemiBold
                         color: Farben.aufSecondaryContainer
                     }
@@ -80,7 +80,7 @@ Item {
                         wrapMode: Text.WordWrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
-                        font.pixelSize: 14
+                        font.pixelSize: Schrift.text
                         color: Farben.aufSecondaryContainer
                     }
                 }
@@ -138,7 +138,7 @@ Item {
             Accessible.name: placeholderText
             leftPadding: 44
             rightPadding: leeren.visible ? 48 : 12
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             text: kopf.dokumente.suche
             onTextEdited: kopf.dokumente.suche = text
             Keys.onTabPressed: kopf.dokumente.rowCount() > 0 ? kopf.zurListe() : kopf.weiter()
@@ -181,7 +181,7 @@ Item {
             visible: kopf.dokumente.anzahl > 0
             text: kopf.dokumente.zusammenfassung
             wrapMode: Text.WordWrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: kopf.dokumente.offen > 0 ? Farben.primary : Farben.vollstaendig
         }
 
@@ -192,7 +192,7 @@ Item {
             text: kopf.dokumente.nichtsGefunden
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             color: Farben.aufSurfaceVariant
         }
 
@@ -214,7 +214,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: "Noch keine Prüfung erfasst"
-                font.pixelSize: 22
+                font.pixelSize: Schrift.titel
                 color: Farben.aufSurface
             }
             Label {
@@ -224,7 +224,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: "Oben eine Serie für mehrere Tore starten oder eine einzelne Prüfung anlegen. Typenschilder werden fotografiert und automatisch ausgelesen."
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 color: Farben.aufSurfaceVariant
             }
         }
@@ -247,7 +247,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: "Die Prüfungen ließen sich nicht lesen."
-                font.pixelSize: 22
+                font.pixelSize: Schrift.titel
                 color: Farben.aufSurface
             }
             FuellKnopf {

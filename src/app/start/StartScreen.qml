@@ -62,7 +62,7 @@ Bildschirm {
                 implicitWidth: logo.width + 12
                 implicitHeight: logo.height + 8
                 radius: 6
-                color: "#FFFFFF"
+                color: Farben.papier
 
                 Image {
                     id: logo
@@ -81,7 +81,7 @@ Bildschirm {
                 Layout.fillWidth: true
                 text: "Prüfungen"
                 elide: Text.ElideRight
-                font.pixelSize: 22
+                font.pixelSize: Schrift.titel
                 color: Farben.aufPrimaryContainer
             }
 
@@ -270,7 +270,7 @@ Bildschirm {
             }
             Label {
                 text: neuKnopf.text
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 font.weight: Font.DemiBold
                 color: Farben.aufPrimaryContainer
             }

@@ -44,7 +44,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: karte.label
                 wrapMode: Text.WordWrap
-                font.pixelSize: 17
+                font.pixelSize: Schrift.gruppe
                 font.weight: Font.DemiBold
                 color: Farben.aufSurface
             }
@@ -83,7 +83,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: "Noch keine Unterschrift hinterlegt"
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSurfaceVariant
             }
         }
@@ -93,7 +93,7 @@ Rectangle {
             visible: karte.istStempel
             text: "Stempel kräftig auf weißes Papier setzen, gerade von oben fotografieren oder einscannen. Das Papier wird entfernt, die Stempelfarbe bleibt."
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.aufSurfaceVariant
         }
 

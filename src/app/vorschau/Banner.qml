@@ -35,7 +35,7 @@ Rectangle {
             Layout.fillWidth: true
             text: banner.text
             wrapMode: Text.WordWrap
-            font.pixelSize: 14
+            font.pixelSize: Schrift.text
             color: banner.vordergrund
         }
     }

@@ -93,7 +93,7 @@ Item {
                 x: (blatt.width - width) / 2
                 width: liste.seitenBreite
                 height: blatt.punkte.width > 0 ? width * blatt.punkte.height / blatt.punkte.width : width * 1.414
-                color: "#FFFFFF"
+                color: Farben.papier
                 border.width: 1
                 border.color: Farben.outlineVariant
 
@@ -153,7 +153,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: ansicht.anzeigeFehler
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             color: Farben.aufSurface
         }
         RahmenKnopf {

@@ -18,7 +18,7 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: spalte.implicitHeight
     radius: 12
-    color: "#FFFFFF"
+    color: Farben.karte
     border.width: 1
     border.color: Farben.outlineVariant
 
@@ -55,7 +55,7 @@ Rectangle {
                         Layout.fillWidth: true
                         text: abschnitt.titel
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 17
+                        font.pixelSize: Schrift.gruppe
                         font.weight: Font.DemiBold
                         color: Farben.aufSurface
                     }
@@ -64,7 +64,7 @@ Rectangle {
                         visible: abschnitt.untertitel !== ""
                         text: abschnitt.untertitel
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 13
+                        font.pixelSize: Schrift.hinweis
                         color: Farben.aufSurfaceVariant
                     }
                 }
@@ -83,7 +83,7 @@ Rectangle {
             visible: abschnitt.aufgeklappt && abschnitt.hinweis !== ""
             text: abschnitt.hinweis
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.aufSurfaceVariant
         }
 

@@ -39,7 +39,7 @@ ColumnLayout {
         contentItem: Label {
             text: kasten.text
             wrapMode: Text.WordWrap
-            font.pixelSize: 15
+            font.pixelSize: Schrift.textGross
             color: Farben.aufSurface
             verticalAlignment: Text.AlignVCenter
             leftPadding: zeile.kastenHinten ? 0 : kasten.indicator.width + kasten.spacing

@@ -10,7 +10,7 @@ Rectangle {
 
     property string text
 
-    color: Qt.rgba(0, 0, 0, 0.32)
+    color: Farben.schleier
     z: 50
 
     MouseArea {
@@ -25,7 +25,7 @@ Rectangle {
         width: Math.min(parent.width - 48, 360)
         height: reihe.implicitHeight + 48
         radius: 16
-        color: "#FFFFFF"
+        color: Farben.karte
 
         RowLayout {
             id: reihe
@@ -38,7 +38,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: schicht.text
                 wrapMode: Text.WordWrap
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 color: Farben.aufSurface
             }
         }

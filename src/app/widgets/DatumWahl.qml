@@ -42,7 +42,7 @@ Dialograhmen {
         Button {
             text: "Abbrechen"
             flat: true
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             font.capitalization: Font.MixedCase
             Accessible.name: text
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
@@ -59,7 +59,7 @@ Dialograhmen {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: Qt.locale("de_DE").standaloneMonthName(wahl.angezeigt.getMonth()) + " " + wahl.angezeigt.getFullYear()
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 font.weight: Font.DemiBold
             }
             SymbolKnopf { symbol: "chevron_right"; tipp: "Nächster Monat"; onClicked: wahl.blaettern(1) }
@@ -92,7 +92,7 @@ Dialograhmen {
                 verticalAlignment: Text.AlignVCenter
                 text: tag.day
                 opacity: waehlbar ? 1 : 0.3
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 font.weight: tag.gewaehlt ? Font.DemiBold : Font.Normal
                 color: tag.gewaehlt ? Farben.aufPrimary : Farben.aufSurface
                 padding: 8

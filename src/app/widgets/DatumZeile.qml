@@ -22,7 +22,7 @@ ColumnLayout {
 
     Label {
         text: zeile.titel
-        font.pixelSize: 12
+        font.pixelSize: Schrift.klein
         color: Farben.aufSurfaceVariant
     }
 
@@ -30,7 +30,7 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 44
         radius: 6
-        color: "#FFFFFF"
+        color: Farben.karte
         border.width: 1
         border.color: Farben.outline
 
@@ -42,7 +42,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: zeile.datum === "" ? "nicht gesetzt"
                                          : Qt.formatDate(zeile._alsDatum(zeile.datum), "dd.MM.yyyy")
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 color: zeile.datum === "" ? Farben.aufSurfaceVariant : Farben.aufSurface
             }
             SymbolKnopf {

@@ -41,7 +41,7 @@ Dialog {
             padding: 24
             leftPadding: dialog.symbol !== "" ? 0 : 24
             bottomPadding: 0
-            font.pixelSize: 22
+            font.pixelSize: Schrift.titel
             color: Farben.aufSurface
         }
     }

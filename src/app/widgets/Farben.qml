@@ -41,6 +41,26 @@ QtObject {
     readonly property color outline: "#817567"
     readonly property color outlineVariant: "#D3C4B4"
 
+    // Cards, fields and dialogs stand on the surface in white.
+    readonly property color karte: "#FFFFFF"
+    // A card under the pointer and a card pressed.
+    readonly property color karteUeber: surfaceContainerLow
+    readonly property color karteGedrueckt: surfaceVariant
+    // What stands for paper: a PDF page, the plate behind the firm's logo.
+    readonly property color papier: "#FFFFFF"
+    // Text and symbols over a photo or a dark veil.
+    readonly property color aufBild: "#FFFFFF"
+    // The veil behind a modal wait.
+    readonly property color schleier: Qt.rgba(0, 0, 0, 0.32)
+
+    // A control that cannot be used now: its text and symbol, its fill and its frame
+    // (Material's on-surface colour at 38 % and 12 %).
+    readonly property color gesperrt: Qt.rgba(0.12, 0.11, 0.09, 0.38)
+    readonly property color gesperrtFlaeche: Qt.rgba(0.12, 0.11, 0.09, 0.12)
+    // The state layer of a text or outlined button in the primary colour: under the pointer, pressed.
+    readonly property color primaryUeber: Qt.rgba(0.52, 0.33, 0, 0.08)
+    readonly property color primaryGedrueckt: Qt.rgba(0.52, 0.33, 0, 0.16)
+
     readonly property color inverseSurface: "#353027"
     readonly property color aufInverseSurface: "#F9EFE7"
     readonly property color inversePrimary: "#FFB951"

@@ -17,7 +17,7 @@ RowLayout {
         Layout.fillWidth: true
         text: "Passt nicht ganz aufs Formular"
         wrapMode: Text.WordWrap
-        font.pixelSize: 12
+        font.pixelSize: Schrift.klein
         color: Farben.error
     }
 }

@@ -15,14 +15,14 @@ Button {
     leftPadding: 24
     rightPadding: 24
     implicitHeight: Math.max(52, implicitContentHeight + topPadding + bottomPadding)
-    font.pixelSize: 16
+    font.pixelSize: Schrift.betont
     font.weight: Font.DemiBold
     font.capitalization: Font.MixedCase
 
     contentItem: Text {
         text: knopf.text
         font: knopf.font
-        color: knopf.enabled ? Farben.aufPrimary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+        color: knopf.enabled ? Farben.aufPrimary : Farben.gesperrt
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -32,7 +32,7 @@ Button {
         implicitWidth: 64
         implicitHeight: 52
         radius: height / 2
-        color: !knopf.enabled ? Qt.rgba(0.12, 0.11, 0.09, 0.12)
+        color: !knopf.enabled ? Farben.gesperrtFlaeche
              : knopf.down ? Qt.darker(knopf.grundfarbe, 1.2)
              : knopf.hovered ? Qt.darker(knopf.grundfarbe, 1.08)
              : knopf.grundfarbe

@@ -43,7 +43,7 @@ Rectangle {
                 visible: karte.text !== ""
                 text: karte.text
                 wrapMode: Text.WordWrap
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: karte.vordergrund
             }
         }

@@ -20,7 +20,7 @@ RowLayout {
         Layout.fillWidth: true
         text: zeile.titel
         wrapMode: Text.WordWrap
-        font.pixelSize: 15
+        font.pixelSize: Schrift.textGross
         color: Farben.aufSurface
     }
 
@@ -51,11 +51,11 @@ RowLayout {
                     text: teil.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 14
+                    font.pixelSize: Schrift.text
                     color: teil.gewaehlt ? Farben.aufSecondaryContainer : Farben.aufSurface
                 }
                 background: Rectangle {
-                    color: teil.gewaehlt ? Farben.secondaryContainer : teil.hovered ? Farben.surfaceContainerLow : "#FFFFFF"
+                    color: teil.gewaehlt ? Farben.secondaryContainer : teil.hovered ? Farben.surfaceContainerLow : Farben.karte
                     border.width: teil.visualFocus ? 2 : 1
                     border.color: teil.visualFocus ? Farben.primary : Farben.outline
                     radius: 6

@@ -33,7 +33,7 @@ ToolBar {
             Layout.fillWidth: true
             text: leiste.titel
             elide: Text.ElideRight
-            font.pixelSize: 22
+            font.pixelSize: Schrift.titel
             color: Farben.aufPrimaryContainer
         }
 

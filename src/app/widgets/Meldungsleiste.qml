@@ -53,7 +53,7 @@ Item {
             anchors.leftMargin: 20
             anchors.rightMargin: 4
             wrapMode: Text.WordWrap
-            font.pixelSize: 15
+            font.pixelSize: Schrift.textGross
             color: Farben.aufInverseSurface
         }
 

@@ -12,7 +12,7 @@ Button {
     leftPadding: 24
     rightPadding: 24
     implicitHeight: Math.max(52, implicitContentHeight + topPadding + bottomPadding)
-    font.pixelSize: 16
+    font.pixelSize: Schrift.betont
     font.weight: Font.DemiBold
     font.capitalization: Font.MixedCase
     flat: true
@@ -20,7 +20,7 @@ Button {
     contentItem: Text {
         text: knopf.text
         font: knopf.font
-        color: knopf.enabled ? Farben.primary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+        color: knopf.enabled ? Farben.primary : Farben.gesperrt
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -30,11 +30,11 @@ Button {
         implicitWidth: 64
         implicitHeight: 52
         radius: height / 2
-        color: knopf.down ? Qt.rgba(0.52, 0.33, 0, 0.16)
-             : knopf.hovered ? Qt.rgba(0.52, 0.33, 0, 0.08)
+        color: knopf.down ? Farben.primaryGedrueckt
+             : knopf.hovered ? Farben.primaryUeber
              : "transparent"
         border.width: knopf.visualFocus ? 2 : 1
-        border.color: !knopf.enabled ? Qt.rgba(0.12, 0.11, 0.09, 0.12)
+        border.color: !knopf.enabled ? Farben.gesperrtFlaeche
                     : knopf.visualFocus ? Farben.primary : Farben.outline
     }
 }

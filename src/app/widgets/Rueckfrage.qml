@@ -76,7 +76,7 @@ Dialograhmen {
                 Layout.fillWidth: true
                 visible: text.text !== ""
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 color: Farben.aufSurfaceVariant
             }
 
@@ -93,7 +93,7 @@ Dialograhmen {
                 visible: dialog.mitEingabe && dialog.erklaerung !== ""
                 text: dialog.erklaerung
                 wrapMode: Text.WordWrap
-                font.pixelSize: 13
+                font.pixelSize: Schrift.hinweis
                 color: Farben.aufSurfaceVariant
             }
         }
@@ -127,7 +127,7 @@ Dialograhmen {
                     Button {
                         text: modelData
                         flat: true
-                        font.pixelSize: 16
+                        font.pixelSize: Schrift.betont
                         font.capitalization: Font.MixedCase
                         implicitHeight: 52
                         Accessible.name: modelData

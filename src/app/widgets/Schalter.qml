@@ -40,7 +40,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 text: zeile.titel
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 color: zeile.enabled ? Farben.aufSurface : Farben.outline
             }
             Label {
@@ -48,7 +48,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 visible: text !== ""
                 wrapMode: Text.WordWrap
-                font.pixelSize: 13
+                font.pixelSize: Schrift.hinweis
                 color: Farben.aufSurfaceVariant
             }
         }

@@ -30,7 +30,7 @@ ToolButton {
         Symbol {
             anchors.centerIn: parent
             name: knopf.symbol
-            farbe: knopf.enabled ? knopf.farbe : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+            farbe: knopf.enabled ? knopf.farbe : Farben.gesperrt
         }
         Rectangle {
             visible: knopf.punkt

@@ -26,13 +26,13 @@ RahmenKnopf {
                 visible: knopf.symbol !== ""
                 name: knopf.symbol
                 groesse: 20
-                farbe: knopf.enabled ? Farben.primary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+                farbe: knopf.enabled ? Farben.primary : Farben.gesperrt
             }
             Text {
                 Layout.fillWidth: true
                 text: knopf.text
                 font: knopf.font
-                color: knopf.enabled ? Farben.primary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+                color: knopf.enabled ? Farben.primary : Farben.gesperrt
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
             }

@@ -37,7 +37,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: zeile.titel
         elide: Text.ElideRight
-        font.pixelSize: 12
+        font.pixelSize: Schrift.klein
         color: feld.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
     }
 
@@ -46,7 +46,7 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 44
         radius: 6
-        color: "#FFFFFF"
+        color: Farben.karte
         border.width: feld.activeFocus ? 2 : 1
         border.color: feld.activeFocus ? Farben.primary : Farben.outline
 
@@ -59,7 +59,7 @@ ColumnLayout {
                 id: feld
                 Layout.fillWidth: true
                 text: zeile.wert
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 leftPadding: 0
                 topPadding: 8
                 bottomPadding: 8
@@ -95,7 +95,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
         maximumLineCount: 3
         elide: Text.ElideRight
-        font.pixelSize: 12
+        font.pixelSize: Schrift.klein
         color: Farben.aufSurfaceVariant
     }
 

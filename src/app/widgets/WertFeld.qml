@@ -52,7 +52,7 @@ ColumnLayout {
         visible: zeile.titel !== ""
         text: zeile.titel
         elide: Text.ElideRight
-        font.pixelSize: 12
+        font.pixelSize: Schrift.klein
         color: loader.item && loader.item.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
     }
 
@@ -60,7 +60,7 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: Math.max(44, loader.implicitHeight + 8)
         radius: 6
-        color: zeile.nurLesen ? Farben.surfaceContainerLow : "#FFFFFF"
+        color: zeile.nurLesen ? Farben.surfaceContainerLow : Farben.karte
         border.width: loader.item && loader.item.activeFocus ? 2 : 1
         border.color: loader.item && loader.item.activeFocus ? Farben.primary : Farben.outline
 
@@ -73,7 +73,7 @@ ColumnLayout {
             Label {
                 visible: zeile.praefix !== ""
                 text: zeile.praefix
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 color: Farben.aufSurfaceVariant
             }
 
@@ -88,7 +88,7 @@ ColumnLayout {
             Label {
                 visible: zeile.einheit !== ""
                 text: zeile.einheit
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 color: Farben.aufSurfaceVariant
             }
         }
@@ -101,7 +101,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
         maximumLineCount: 3
         elide: Text.ElideRight
-        font.pixelSize: 12
+        font.pixelSize: Schrift.klein
         color: Farben.aufSurfaceVariant
     }
 
@@ -115,7 +115,7 @@ ColumnLayout {
         TextField {
             placeholderText: zeile.hinweis
             readOnly: zeile.nurLesen
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             leftPadding: 0
             rightPadding: 0
             topPadding: 8
@@ -139,7 +139,7 @@ ColumnLayout {
             property bool _setzt: false
             placeholderText: zeile.hinweis
             readOnly: zeile.nurLesen
-            font.pixelSize: 16
+            font.pixelSize: Schrift.betont
             leftPadding: 0
             rightPadding: 0
             topPadding: 8

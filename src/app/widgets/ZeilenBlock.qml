@@ -20,7 +20,7 @@ ColumnLayout {
     Label {
         Layout.topMargin: 8
         text: block.titel
-        font.pixelSize: 14
+        font.pixelSize: Schrift.text
         font.weight: Font.Medium
         color: Farben.aufSurfaceVariant
     }

@@ -33,7 +33,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Automatisch eingelesen, bitte kontrollieren"
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
+                font.pixelSize: Schrift.textGross
                 font.weight: Font.DemiBold
                 color: Farben.aufSecondaryContainer
             }
@@ -46,7 +46,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "· " + modelData
                 wrapMode: Text.WordWrap
-                font.pixelSize: 14
+                font.pixelSize: Schrift.text
                 color: Farben.aufSecondaryContainer
             }
         }
@@ -56,7 +56,7 @@ Rectangle {
             text: "Kontrolliert"
             Accessible.name: text
             font.capitalization: Font.MixedCase
-            font.pixelSize: 15
+            font.pixelSize: Schrift.textGross
             highlighted: false
             flat: false
             Material.background: Farben.primaryContainer

@@ -9,7 +9,7 @@ FuellKnopf {
     text: "Übernehmen"
     Accessible.name: text
 
-    readonly property color schrift: knopf.enabled ? Farben.aufPrimary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+    readonly property color schrift: knopf.enabled ? Farben.aufPrimary : Farben.gesperrt
 
     contentItem: Item {
         implicitWidth: zeile.implicitWidth

@@ -64,7 +64,7 @@ Bildschirm {
                     text: "Im Rahmen unterschreiben. Auf dem Tablet geht das mit dem Stift genauer als mit dem Finger."
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 15
+                    font.pixelSize: Schrift.textGross
                     color: Farben.aufSurfaceVariant
                 }
 

@@ -176,7 +176,7 @@ Bildschirm {
                         text: (leinwand.werkzeug === seite.textWerkzeug ? "Textgröße " : "Strichstärke ")
                               + Math.round(leinwand.breite)
                         color: Farben.aufSurfaceVariant
-                        font.pixelSize: 14
+                        font.pixelSize: Schrift.text
                     }
 
                     Slider {

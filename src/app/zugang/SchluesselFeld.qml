@@ -23,7 +23,7 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: feld.titel
-        font.pixelSize: 12
+        font.pixelSize: Schrift.klein
         color: eingabe.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
     }
 
@@ -31,7 +31,7 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: Math.max(44, eingabe.implicitHeight + 8)
         radius: 6
-        color: "#FFFFFF"
+        color: Farben.karte
         border.width: eingabe.activeFocus ? 2 : 1
         border.color: eingabe.activeFocus ? Farben.primary : Farben.outline
 
@@ -50,7 +50,7 @@ ColumnLayout {
                 passwordCharacter: "•"
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhSensitiveData
                                   | (feld.zeigen ? Qt.ImhNone : Qt.ImhHiddenText)
-                font.pixelSize: 16
+                font.pixelSize: Schrift.betont
                 leftPadding: 0
                 rightPadding: 0
                 topPadding: 8

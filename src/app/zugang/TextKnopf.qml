@@ -8,7 +8,7 @@ Button {
     id: knopf
 
     property string symbol
-    readonly property color inhaltsfarbe: enabled ? Farben.primary : Qt.rgba(0.12, 0.11, 0.09, 0.38)
+    readonly property color inhaltsfarbe: enabled ? Farben.primary : Farben.gesperrt
 
     flat: true
     topInset: 0
@@ -16,7 +16,7 @@ Button {
     leftPadding: 12
     rightPadding: 16
     implicitHeight: 48
-    font.pixelSize: 15
+    font.pixelSize: Schrift.textGross
     font.weight: Font.DemiBold
     font.capitalization: Font.MixedCase
     Accessible.name: text
@@ -38,7 +38,7 @@ Button {
 
     background: Rectangle {
         radius: height / 2
-        color: knopf.down ? Qt.rgba(0.52, 0.33, 0, 0.16) : knopf.hovered ? Qt.rgba(0.52, 0.33, 0, 0.08) : "transparent"
+        color: knopf.down ? Farben.primaryGedrueckt : knopf.hovered ? Farben.primaryUeber : "transparent"
         border.width: knopf.visualFocus ? 2 : 0
         border.color: Farben.primary
     }

@@ -36,7 +36,7 @@ Bildschirm {
             Layout.bottomMargin: 4
             text: zugang.erklaerung
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: Schrift.hinweis
             color: Farben.aufSurfaceVariant
         }
 
