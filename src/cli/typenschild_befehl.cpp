@@ -41,7 +41,6 @@ QCoro::Task<Lesung> lesen(QByteArray bytes, QString modell)
 {
     const PreparedImage bild = co_await ImagePrep::aufbereiten(std::move(bytes));
     ClaudeNameplateExtractor extractor;
-    // Named first: GCC 12 destroys a temporary argument of a co_await expression twice.
     BildDaten daten{bild.mediaType(), QString::fromLatin1(bild.base64())};
     const NameplateExtraction gelesen = co_await extractor.extract(std::move(daten), modell);
     Lesung lesung{Plausibility::pruefe(gelesen), QString()};

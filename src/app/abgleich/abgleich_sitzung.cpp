@@ -99,7 +99,7 @@ void AbgleichSitzung::freigabeUmschalten()
         starteFuer(QPointer<AbgleichSitzung>(this), m_server);
 }
 
-QCoro::Task<void> AbgleichSitzung::starteFuer(QPointer<AbgleichSitzung> sitzung, std::shared_ptr<SyncServer> server)
+QCoro::Task<void> AbgleichSitzung::starteFuer(QPointer<AbgleichSitzung> self, std::shared_ptr<SyncServer> server)
 {
     QStringList adressen;
     QString fehler;
@@ -114,31 +114,31 @@ QCoro::Task<void> AbgleichSitzung::starteFuer(QPointer<AbgleichSitzung> sitzung,
         // A start that failed half-way (the HTTP port open, the discovery port taken) must not
         // look like a sharing that runs: nobody would find it, and the log says it failed.
         co_await server->stoppen();
-        if (!sitzung)
+        if (!self)
             co_return;
-        sitzung->eintragen(QStringLiteral("Start fehlgeschlagen: %1").arg(fehler));
-        sitzung->setzeUmschalten(false);
+        self->eintragen(QStringLiteral("Start fehlgeschlagen: %1").arg(fehler));
+        self->setzeUmschalten(false);
         co_return;
     }
-    if (!sitzung)
+    if (!self)
         co_return;
     // Bound to loopback alone, the device is reached there and nowhere else.
-    if (sitzung->m_bindung != QHostAddress(QHostAddress::AnyIPv4))
-        adressen = {sitzung->m_bindung.toString()};
-    sitzung->m_adressen.clear();
+    if (self->m_bindung != QHostAddress(QHostAddress::AnyIPv4))
+        adressen = {self->m_bindung.toString()};
+    self->m_adressen.clear();
     for (const QString &adresse : std::as_const(adressen))
-        sitzung->m_adressen << QStringLiteral("%1:%2").arg(adresse).arg(server->httpPort());
-    sitzung->eintragen(QStringLiteral("Freigabe gestartet. Code: %1").arg(server->pin()));
-    sitzung->setzeUmschalten(false);
+        self->m_adressen << QStringLiteral("%1:%2").arg(adresse).arg(server->httpPort());
+    self->eintragen(QStringLiteral("Freigabe gestartet. Code: %1").arg(server->pin()));
+    self->setzeUmschalten(false);
 }
 
-QCoro::Task<void> AbgleichSitzung::stoppeFuer(QPointer<AbgleichSitzung> sitzung, std::shared_ptr<SyncServer> server)
+QCoro::Task<void> AbgleichSitzung::stoppeFuer(QPointer<AbgleichSitzung> self, std::shared_ptr<SyncServer> server)
 {
     co_await server->stoppen();
-    if (!sitzung)
+    if (!self)
         co_return;
-    sitzung->eintragen(QStringLiteral("Freigabe beendet."));
-    sitzung->setzeUmschalten(false);
+    self->eintragen(QStringLiteral("Freigabe beendet."));
+    self->setzeUmschalten(false);
 }
 
 void AbgleichSitzung::setzeSucht(bool sucht)
@@ -158,7 +158,7 @@ void AbgleichSitzung::suchen()
     sucheFuer(QPointer<AbgleichSitzung>(this), m_client);
 }
 
-QCoro::Task<void> AbgleichSitzung::sucheFuer(QPointer<AbgleichSitzung> sitzung, std::shared_ptr<SyncClient> client)
+QCoro::Task<void> AbgleichSitzung::sucheFuer(QPointer<AbgleichSitzung> self, std::shared_ptr<SyncClient> client)
 {
     std::vector<GefundenesGeraet> gefunden;
     QString fehler;
@@ -169,19 +169,19 @@ QCoro::Task<void> AbgleichSitzung::sucheFuer(QPointer<AbgleichSitzung> sitzung, 
     } catch (const std::exception &e) {
         fehler = fehlerText(e);
     }
-    if (!sitzung)
+    if (!self)
         co_return;
     if (!fehler.isEmpty()) {
         SyncBericht bericht;
         bericht.fehler =
             QStringLiteral("Die Suche ist fehlgeschlagen: %1 Die Adresse lässt sich auch von Hand eingeben.").arg(fehler);
-        sitzung->m_bericht = std::move(bericht);
-        Q_EMIT sitzung->laufChanged();
+        self->m_bericht = std::move(bericht);
+        Q_EMIT self->laufChanged();
     }
-    sitzung->m_geraete = std::move(gefunden);
-    sitzung->m_gewaehlt = sitzung->m_geraete.size() == 1 ? 0 : -1;
-    Q_EMIT sitzung->geraeteChanged();
-    sitzung->setzeSucht(false);
+    self->m_geraete = std::move(gefunden);
+    self->m_gewaehlt = self->m_geraete.size() == 1 ? 0 : -1;
+    Q_EMIT self->geraeteChanged();
+    self->setzeSucht(false);
 }
 
 void AbgleichSitzung::waehlen(int index)
@@ -263,20 +263,20 @@ void AbgleichSitzung::koppelnUndAbgleichen(const QString &code)
     gleicheAbFuer(QPointer<AbgleichSitzung>(this), m_client, m_geraete[size_t(m_gewaehlt)], code.trimmed());
 }
 
-QCoro::Task<void> AbgleichSitzung::gleicheAbFuer(QPointer<AbgleichSitzung> sitzung, std::shared_ptr<SyncClient> client,
+QCoro::Task<void> AbgleichSitzung::gleicheAbFuer(QPointer<AbgleichSitzung> self, std::shared_ptr<SyncClient> client,
                                                  GefundenesGeraet geraet, QString code)
 {
     SyncBericht bericht;
     try {
         const std::optional<QString> abgelehnt = co_await client->koppeln(geraet, code);
-        if (!sitzung)
+        if (!self)
             co_return;
         if (abgelehnt) {
             bericht.fehler = *abgelehnt;
         } else {
-            auto fortschritt = [sitzung](const QString &text) {
-                if (sitzung)
-                    sitzung->setzeFortschritt(text);
+            auto fortschritt = [self](const QString &text) {
+                if (self)
+                    self->setzeFortschritt(text);
             };
             bericht = co_await client->abgleichen(fortschritt);
         }
@@ -297,8 +297,8 @@ QCoro::Task<void> AbgleichSitzung::gleicheAbFuer(QPointer<AbgleichSitzung> sitzu
                 QStringLiteral("Die empfangenen Einstellungen lassen sich nicht laden: %1").arg(fehlerText(e)));
         }
     }
-    if (sitzung)
-        sitzung->laufBeenden(std::move(bericht));
+    if (self)
+        self->laufBeenden(std::move(bericht));
 }
 
 void AbgleichSitzung::laufBeenden(SyncBericht bericht)

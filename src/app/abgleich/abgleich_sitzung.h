@@ -96,10 +96,10 @@ Q_SIGNALS:
     void laufChanged();
 
 private:
-    static QCoro::Task<void> starteFuer(QPointer<AbgleichSitzung> sitzung, std::shared_ptr<SyncServer> server);
-    static QCoro::Task<void> stoppeFuer(QPointer<AbgleichSitzung> sitzung, std::shared_ptr<SyncServer> server);
-    static QCoro::Task<void> sucheFuer(QPointer<AbgleichSitzung> sitzung, std::shared_ptr<SyncClient> client);
-    static QCoro::Task<void> gleicheAbFuer(QPointer<AbgleichSitzung> sitzung, std::shared_ptr<SyncClient> client,
+    static QCoro::Task<void> starteFuer(QPointer<AbgleichSitzung> self, std::shared_ptr<SyncServer> server);
+    static QCoro::Task<void> stoppeFuer(QPointer<AbgleichSitzung> self, std::shared_ptr<SyncServer> server);
+    static QCoro::Task<void> sucheFuer(QPointer<AbgleichSitzung> self, std::shared_ptr<SyncClient> client);
+    static QCoro::Task<void> gleicheAbFuer(QPointer<AbgleichSitzung> self, std::shared_ptr<SyncClient> client,
                                            GefundenesGeraet geraet, QString code);
 
     void eintragen(const QString &text);

@@ -418,7 +418,6 @@ QCoro::Task<void> DokumentBearbeitung::auswerten(QString pfad, QByteArray bytes)
     try {
         // The reading holds the client, so a screen closed meanwhile cannot pull it away.
         const std::shared_ptr<ClaudeNameplateExtractor> klient = client();
-        // Named first: GCC 12 destroys a braced temporary inside a co_await twice.
         BildDaten daten{bild->mediaType(), QString::fromLatin1(bild->base64())};
         const QString modell = Einstellungen::aktuell().modell;
         const NameplateExtraction gelesen = co_await klient->extract(std::move(daten), modell);

@@ -194,7 +194,7 @@ protected:
     QCoro::Task<void> schreiben() override
     {
         // A copy: the screen may change or close while the file is written. The store is a
-        // named local, never a temporary inside the co_await (GCC 12).
+        // named local (GCC 12, util/worker.h).
         const Dokument stand = m_dokument;
         Ablage ablage;
         co_await ablage.speichern(stand);

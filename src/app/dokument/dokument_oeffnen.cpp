@@ -20,7 +20,6 @@ namespace {
 QCoro::Task<void> zeigen(DokumentBearbeitung *bearbeitung, QString bildschirm)
 {
     QQmlEngine::setObjectOwnership(bearbeitung, QQmlEngine::JavaScriptOwnership);
-    // A braced list inside the co_await expression trips GCC 12: name it first.
     const QVariantMap eigenschaften{{QStringLiteral("bearbeitung"), QVariant::fromValue(bearbeitung)}};
     co_await Navigation::instanz().zeigen(std::move(bildschirm), eigenschaften);
 }

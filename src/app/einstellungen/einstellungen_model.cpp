@@ -115,7 +115,7 @@ QString EinstellungenModel::versionText()
     return QStringLiteral("Ostrel Prüfbuch %1").arg(QLatin1String(Anwendung::version));
 }
 
-QCoro::Task<void> EinstellungenModel::kostenLaden(QPointer<EinstellungenModel> model)
+QCoro::Task<void> EinstellungenModel::kostenLaden(QPointer<EinstellungenModel> self)
 {
     std::optional<Kostenstand> stand;
     QString fehler;
@@ -124,20 +124,20 @@ QCoro::Task<void> EinstellungenModel::kostenLaden(QPointer<EinstellungenModel> m
     } catch (const std::exception &e) {
         fehler = fehlerText(e);
     }
-    if (!model)
+    if (!self)
         co_return;
     // Without totals the entry keeps saying that nothing was counted yet.
     if (stand) {
-        model->m_kosten = *stand;
-        Q_EMIT model->kostenChanged();
+        self->m_kosten = *stand;
+        Q_EMIT self->kostenChanged();
     } else {
         melden(QStringLiteral("Die Kosten lassen sich nicht lesen: %1").arg(fehler));
     }
-    model->m_kostenGeladen = true;
-    Q_EMIT model->geladenChanged();
+    self->m_kostenGeladen = true;
+    Q_EMIT self->geladenChanged();
 }
 
-QCoro::Task<void> EinstellungenModel::ablageortLaden(QPointer<EinstellungenModel> model)
+QCoro::Task<void> EinstellungenModel::ablageortLaden(QPointer<EinstellungenModel> self)
 {
     std::optional<QString> pfad;
     QString fehler;
@@ -147,16 +147,16 @@ QCoro::Task<void> EinstellungenModel::ablageortLaden(QPointer<EinstellungenModel
     } catch (const std::exception &e) {
         fehler = fehlerText(e);
     }
-    if (!model)
+    if (!self)
         co_return;
     if (pfad) {
-        model->m_ablageort = QDir::toNativeSeparators(*pfad);
-        Q_EMIT model->ablageortChanged();
+        self->m_ablageort = QDir::toNativeSeparators(*pfad);
+        Q_EMIT self->ablageortChanged();
     } else {
         melden(QStringLiteral("Der Ablageort lässt sich nicht ermitteln: %1").arg(fehler));
     }
-    model->m_ablageortGeladen = true;
-    Q_EMIT model->geladenChanged();
+    self->m_ablageortGeladen = true;
+    Q_EMIT self->geladenChanged();
 }
 
 void EinstellungenModel::modellWaehlen(const QString &modell)
@@ -221,13 +221,13 @@ void EinstellungenModel::oeffnen(const QString &bildschirm)
     oeffnenFuer(QPointer<EinstellungenModel>(this), bildschirm);
 }
 
-QCoro::Task<void> EinstellungenModel::oeffnenFuer(QPointer<EinstellungenModel> model, QString bildschirm)
+QCoro::Task<void> EinstellungenModel::oeffnenFuer(QPointer<EinstellungenModel> self, QString bildschirm)
 {
     co_await Navigation::instanz().zeigen(bildschirm);
-    if (!model)
+    if (!self)
         co_return;
-    model->m_oeffnet = false;
-    model->aktualisieren();
+    self->m_oeffnet = false;
+    self->aktualisieren();
 }
 
 void EinstellungenModel::aktualisieren()
@@ -244,7 +244,7 @@ void EinstellungenModel::sicherungErstellen()
     sicherungFuer(QPointer<EinstellungenModel>(this));
 }
 
-QCoro::Task<void> EinstellungenModel::sicherungFuer(QPointer<EinstellungenModel> model)
+QCoro::Task<void> EinstellungenModel::sicherungFuer(QPointer<EinstellungenModel> self)
 {
     const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
     std::optional<QString> pfad;
@@ -258,12 +258,12 @@ QCoro::Task<void> EinstellungenModel::sicherungFuer(QPointer<EinstellungenModel>
     }
     if (!pfad)
         melden(QStringLiteral("Sicherung fehlgeschlagen: %1").arg(fehler));
-    if (!model)
+    if (!self)
         co_return;
-    model->m_sicherungLaeuft = false;
-    Q_EMIT model->sicherungLaeuftChanged();
+    self->m_sicherungLaeuft = false;
+    Q_EMIT self->sicherungLaeuftChanged();
     if (pfad)
-        Q_EMIT model->sicherungErstellt(*pfad, EinstellungenAnzeige::sicherungText(*pfad, QFileInfo(*pfad).size()));
+        Q_EMIT self->sicherungErstellt(*pfad, EinstellungenAnzeige::sicherungText(*pfad, QFileInfo(*pfad).size()));
 }
 
 void EinstellungenModel::ordnerZeigen(const QString &datei)
@@ -297,7 +297,7 @@ void EinstellungenModel::updateSuchen()
     suchenFuer(QPointer<EinstellungenModel>(this));
 }
 
-QCoro::Task<void> EinstellungenModel::suchenFuer(QPointer<EinstellungenModel> model)
+QCoro::Task<void> EinstellungenModel::suchenFuer(QPointer<EinstellungenModel> self)
 {
     const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
     std::optional<UpdateInfo> angebot;
@@ -314,10 +314,10 @@ QCoro::Task<void> EinstellungenModel::suchenFuer(QPointer<EinstellungenModel> mo
     } catch (const std::exception &fehler) {
         status = QStringLiteral("Die Suche nach Updates ist fehlgeschlagen: %1").arg(fehlerText(fehler));
     }
-    if (!model)
+    if (!self)
         co_return;
-    model->m_angebot = std::move(angebot);
-    model->setzeUpdate(false, status);
+    self->m_angebot = std::move(angebot);
+    self->setzeUpdate(false, status);
 }
 
 void EinstellungenModel::updateInstallieren()
@@ -329,12 +329,12 @@ void EinstellungenModel::updateInstallieren()
     installierenFuer(QPointer<EinstellungenModel>(this), *m_angebot);
 }
 
-QCoro::Task<void> EinstellungenModel::installierenFuer(QPointer<EinstellungenModel> model, UpdateInfo angebot)
+QCoro::Task<void> EinstellungenModel::installierenFuer(QPointer<EinstellungenModel> self, UpdateInfo angebot)
 {
     const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
-    auto fortschritt = [model](double anteil) {
-        if (model)
-            model->setzeFortschritt(std::clamp(anteil, 0.0, 1.0));
+    auto fortschritt = [self](double anteil) {
+        if (self)
+            self->setzeFortschritt(std::clamp(anteil, 0.0, 1.0));
     };
     const QString version = angebot.version;
     QString status;
@@ -348,10 +348,10 @@ QCoro::Task<void> EinstellungenModel::installierenFuer(QPointer<EinstellungenMod
     } catch (const std::exception &fehler) {
         status = QStringLiteral("Das Update ist fehlgeschlagen: %1").arg(fehlerText(fehler));
     }
-    if (!model)
+    if (!self)
         co_return;
-    model->setzeFortschritt(std::nullopt);
-    model->setzeUpdate(false, status);
+    self->setzeFortschritt(std::nullopt);
+    self->setzeUpdate(false, status);
 }
 
 } // namespace ostrel

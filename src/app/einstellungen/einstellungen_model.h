@@ -114,13 +114,13 @@ Q_SIGNALS:
 
 private:
     // Static with a guarded pointer: the screen may be closed whenever a flow resumes.
-    static QCoro::Task<void> kostenLaden(QPointer<EinstellungenModel> model);
-    static QCoro::Task<void> ablageortLaden(QPointer<EinstellungenModel> model);
-    static QCoro::Task<void> speichernFuer(QPointer<EinstellungenModel> model);
-    static QCoro::Task<void> oeffnenFuer(QPointer<EinstellungenModel> model, QString bildschirm);
-    static QCoro::Task<void> sicherungFuer(QPointer<EinstellungenModel> model);
-    static QCoro::Task<void> suchenFuer(QPointer<EinstellungenModel> model);
-    static QCoro::Task<void> installierenFuer(QPointer<EinstellungenModel> model, UpdateInfo angebot);
+    static QCoro::Task<void> kostenLaden(QPointer<EinstellungenModel> self);
+    static QCoro::Task<void> ablageortLaden(QPointer<EinstellungenModel> self);
+    static QCoro::Task<void> speichernFuer(QPointer<EinstellungenModel> self);
+    static QCoro::Task<void> oeffnenFuer(QPointer<EinstellungenModel> self, QString bildschirm);
+    static QCoro::Task<void> sicherungFuer(QPointer<EinstellungenModel> self);
+    static QCoro::Task<void> suchenFuer(QPointer<EinstellungenModel> self);
+    static QCoro::Task<void> installierenFuer(QPointer<EinstellungenModel> self, UpdateInfo angebot);
 
     void oeffnen(const QString &bildschirm);
     void setzeUpdate(bool beschaeftigt, const std::optional<QString> &status);

@@ -311,18 +311,18 @@ void PositionenEditorModel::speichern()
     speichernLauf(QPointer<PositionenEditorModel>(this));
 }
 
-QCoro::Task<void> PositionenEditorModel::speichernLauf(QPointer<PositionenEditorModel> model)
+QCoro::Task<void> PositionenEditorModel::speichernLauf(QPointer<PositionenEditorModel> self)
 {
-    const bool gelungen = co_await speichernFuer(model);
-    if (!model)
+    const bool gelungen = co_await speichernFuer(self);
+    if (!self)
         co_return;
-    model->setzeArbeitet(false);
+    self->setzeArbeitet(false);
     if (gelungen)
-        Q_EMIT model->gespeichert();
+        Q_EMIT self->gespeichert();
 }
 
 // True when the file holds what the screen shows; a failure stays dirty and is reported.
-QCoro::Task<bool> PositionenEditorModel::speichernFuer(QPointer<PositionenEditorModel> model)
+QCoro::Task<bool> PositionenEditorModel::speichernFuer(QPointer<PositionenEditorModel> self)
 {
     PositionenRepository ablage;
     try {
@@ -331,8 +331,8 @@ QCoro::Task<bool> PositionenEditorModel::speichernFuer(QPointer<PositionenEditor
         Navigation::instanz().melden(QStringLiteral("Die Positionen lassen sich nicht speichern: %1").arg(fehlerText(fehler)));
         co_return false;
     }
-    if (model)
-        model->setzeGeaendert(false);
+    if (self)
+        self->setzeGeaendert(false);
     co_return true;
 }
 
@@ -344,15 +344,15 @@ void PositionenEditorModel::allesZuruecksetzen()
     zuruecksetzenFuer(QPointer<PositionenEditorModel>(this));
 }
 
-QCoro::Task<void> PositionenEditorModel::zuruecksetzenFuer(QPointer<PositionenEditorModel> model)
+QCoro::Task<void> PositionenEditorModel::zuruecksetzenFuer(QPointer<PositionenEditorModel> self)
 {
     const QString titel = QStringLiteral("Alle Positionen zurücksetzen?");
     const QString text = QString::fromUtf8("Sämtliche eigenen Anpassungen werden verworfen und die eingebauten Vorgaben "
                                            "wiederhergestellt, auf allen Seiten, nicht nur auf dieser.");
     const QStringList knoepfe{QStringLiteral("Abbrechen"), QStringLiteral("Zurücksetzen")};
     const int antwort = co_await Navigation::instanz().fragen(titel, text, knoepfe, true);
-    if (model)
-        model->gefragt(antwort == 1);
+    if (self)
+        self->gefragt(antwort == 1);
     bool zurueckgesetzt = false;
     if (antwort == 1) {
         PositionenRepository ablage;
@@ -364,16 +364,16 @@ QCoro::Task<void> PositionenEditorModel::zuruecksetzenFuer(QPointer<PositionenEd
                 QStringLiteral("Die Positionen lassen sich nicht zurücksetzen: %1").arg(fehlerText(fehler)));
         }
     }
-    if (!model)
+    if (!self)
         co_return;
     // The table is back at its defaults even when deleting the file failed: the markers show it.
     if (antwort == 1) {
-        model->felderNeuLesen();
-        Q_EMIT model->auswahlChanged();
+        self->felderNeuLesen();
+        Q_EMIT self->auswahlChanged();
     }
     if (zurueckgesetzt)
-        model->setzeGeaendert(false);
-    model->setzeArbeitet(false);
+        self->setzeGeaendert(false);
+    self->setzeArbeitet(false);
 }
 
 void PositionenEditorModel::verlassen()
@@ -389,18 +389,18 @@ void PositionenEditorModel::verlassen()
     verlassenFuer(QPointer<PositionenEditorModel>(this));
 }
 
-QCoro::Task<void> PositionenEditorModel::verlassenFuer(QPointer<PositionenEditorModel> model)
+QCoro::Task<void> PositionenEditorModel::verlassenFuer(QPointer<PositionenEditorModel> self)
 {
     const QString titel = QStringLiteral("Änderungen speichern?");
     const QString text = QStringLiteral("Die verschobenen Felder sind noch nicht gespeichert.");
     const QStringList knoepfe{QStringLiteral("Verwerfen"), QStringLiteral("Speichern")};
     const int antwort = co_await Navigation::instanz().fragen(titel, text, knoepfe);
-    if (model)
-        model->gefragt(antwort == 0 || antwort == 1);
+    if (self)
+        self->gefragt(antwort == 0 || antwort == 1);
     bool schliessen = false;
     if (antwort == 1) {
         // A failed save keeps the screen open: leaving would take the unsaved positions along.
-        schliessen = co_await speichernFuer(model);
+        schliessen = co_await speichernFuer(self);
         if (schliessen)
             Navigation::instanz().melden(QStringLiteral("Positionen gespeichert."));
     } else if (antwort == 0) {
@@ -410,11 +410,11 @@ QCoro::Task<void> PositionenEditorModel::verlassenFuer(QPointer<PositionenEditor
         schliessen = true;
     }
     // A dismissed question decides nothing: the screen stays with its changes.
-    if (!model)
+    if (!self)
         co_return;
-    model->setzeArbeitet(false);
+    self->setzeArbeitet(false);
     if (schliessen)
-        Q_EMIT model->schliessen();
+        Q_EMIT self->schliessen();
 }
 
 } // namespace ostrel

@@ -122,10 +122,10 @@ Q_SIGNALS:
     void schliessen();
 
 private:
-    static QCoro::Task<void> speichernLauf(QPointer<PositionenEditorModel> model);
-    static QCoro::Task<bool> speichernFuer(QPointer<PositionenEditorModel> model);
-    static QCoro::Task<void> zuruecksetzenFuer(QPointer<PositionenEditorModel> model);
-    static QCoro::Task<void> verlassenFuer(QPointer<PositionenEditorModel> model);
+    static QCoro::Task<void> speichernLauf(QPointer<PositionenEditorModel> self);
+    static QCoro::Task<bool> speichernFuer(QPointer<PositionenEditorModel> self);
+    static QCoro::Task<void> zuruecksetzenFuer(QPointer<PositionenEditorModel> self);
+    static QCoro::Task<void> verlassenFuer(QPointer<PositionenEditorModel> self);
     static QVariantList alsListe(const QList<double> &werte);
 
     std::optional<Pos> position(const QString &schluessel) const;

@@ -18,9 +18,6 @@
 
 namespace ostrel {
 
-// Stores are named locals of the coroutines that use them, never temporaries inside a co_await:
-// GCC 12 may end a temporary's life at the suspension while its coroutine still runs on it.
-
 namespace {
 
 void abhaken(HakenMap &punkte, const QString &schluessel)

@@ -75,7 +75,7 @@ PruefungModel::~PruefungModel()
         entfernen(m_fotoPfad);
 }
 
-QCoro::Task<void> PruefungModel::fotoSchreiben(QPointer<PruefungModel> model, QByteArray bild)
+QCoro::Task<void> PruefungModel::fotoSchreiben(QPointer<PruefungModel> self, QByteArray bild)
 {
     // The photo of a customer's door: only this user's private folder holds it, never the shared one.
     auto schreiben = [bild = std::move(bild)] {
@@ -87,14 +87,14 @@ QCoro::Task<void> PruefungModel::fotoSchreiben(QPointer<PruefungModel> model, QB
     } catch (const std::exception &) {
         // No preview then; the values can still be reviewed.
     }
-    if (!model) {
+    if (!self) {
         if (!pfad.isEmpty())
             entfernen(pfad);
         co_return;
     }
-    model->m_fotoPfad = pfad;
-    model->m_fotoBereit = true;
-    Q_EMIT model->fotoChanged();
+    self->m_fotoPfad = pfad;
+    self->m_fotoBereit = true;
+    Q_EMIT self->fotoChanged();
 }
 
 int PruefungModel::rowCount(const QModelIndex &parent) const

@@ -97,7 +97,7 @@ Q_SIGNALS:
     void fotoChanged();
 
 private:
-    static QCoro::Task<void> fotoSchreiben(QPointer<PruefungModel> model, QByteArray bild);
+    static QCoro::Task<void> fotoSchreiben(QPointer<PruefungModel> self, QByteArray bild);
     void ersetze(const QString &key, const ExtractedField &feld);
     void ersetzeAlle(FeldMap felder);
     // Brings the rows in line with the extraction: removes emptied fields, adds filled ones and

@@ -507,7 +507,6 @@ QCoro::Task<bool> SerieModel::vorDemSchliessen(QPointer<SerieModel> self)
     if (antwort != 1)
         co_return false;
     self->anhalten();
-    // Named first: GCC 12 destroys a braced temporary inside a co_await twice.
     LaufEnde ende{self};
     co_await ende;
     co_return true;

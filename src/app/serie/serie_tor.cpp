@@ -61,8 +61,7 @@ namespace SerieTor {
 
 namespace {
 
-// Stores are named locals of the coroutines that use them, never temporaries inside a co_await
-// (GCC 12). Every save is a change of the door's document.
+// Every save is a change of the door's document.
 QCoro::Task<void> speichern(Pruefprotokoll &protokoll)
 {
     protokoll.geaendertAm = Zeitpunkt::jetzt();
@@ -104,7 +103,6 @@ QCoro::Task<TorErgebnis> einlesen(Dokument dokument, QString fotoPfad, SerienFot
             std::rethrow_exception(foto.bildfehler);
         }
         const PreparedImage &bild = *foto.bild;
-        // Named first: GCC 12 destroys a braced temporary inside a co_await twice.
         BildDaten daten{bild.mediaType(), QString::fromLatin1(bild.base64())};
         const QString modell = Einstellungen::aktuell().modell;
         QCoro::Task<NameplateExtraction> lesen = klient->extract(std::move(daten), modell);

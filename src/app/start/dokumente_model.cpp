@@ -316,7 +316,7 @@ void DokumenteModel::laden()
     ladeFuer(QPointer<DokumenteModel>(this));
 }
 
-QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> model)
+QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> self)
 {
     struct Gelesen {
         std::vector<DokumentEintrag> eintraege;
@@ -335,13 +335,13 @@ QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> model)
     } catch (const std::exception &e) {
         fehler = fehlerText(e);
     }
-    if (!model)
+    if (!self)
         co_return;
-    model->m_liest = false;
+    self->m_liest = false;
     if (fehler.isEmpty())
-        model->uebernehmen(std::move(gelesen.eintraege), std::move(gelesen.suchtexte));
+        self->uebernehmen(std::move(gelesen.eintraege), std::move(gelesen.suchtexte));
     else
-        model->scheitern(fehler);
+        self->scheitern(fehler);
 }
 
 void DokumenteModel::setzeEintraege(std::vector<DokumentEintrag> eintraege)

@@ -131,7 +131,7 @@ Q_SIGNALS:
 
 private:
     // Static with a guarded pointer: the model may be gone when the stores answer.
-    static QCoro::Task<void> ladeFuer(QPointer<DokumenteModel> model);
+    static QCoro::Task<void> ladeFuer(QPointer<DokumenteModel> self);
     void uebernehmen(std::vector<DokumentEintrag> eintraege, std::vector<QString> suchtexte);
     void neuGruppieren();
     void scheitern(const QString &meldung);

@@ -96,7 +96,7 @@ QCoro::Task<void> StartseiteModel::updatePruefen()
     co_await updateFuer(QPointer<StartseiteModel>(this));
 }
 
-QCoro::Task<void> StartseiteModel::updateFuer(QPointer<StartseiteModel> seite)
+QCoro::Task<void> StartseiteModel::updateFuer(QPointer<StartseiteModel> self)
 {
     std::optional<UpdateInfo> info;
     try {
@@ -106,11 +106,11 @@ QCoro::Task<void> StartseiteModel::updateFuer(QPointer<StartseiteModel> seite)
         // Without a network or with the server down the program simply carries on.
         co_return;
     }
-    if (!seite || !info)
+    if (!self || !info)
         co_return;
-    seite->m_update = std::move(info);
-    Q_EMIT seite->updateChanged();
-    Q_EMIT seite->zugangChanged();
+    self->m_update = std::move(info);
+    Q_EMIT self->updateChanged();
+    Q_EMIT self->zugangChanged();
 }
 
 void StartseiteModel::oeffnen(const QString &id)
@@ -120,18 +120,18 @@ void StartseiteModel::oeffnen(const QString &id)
     oeffnenFuer(QPointer<StartseiteModel>(this), id);
 }
 
-QCoro::Task<void> StartseiteModel::oeffnenFuer(QPointer<StartseiteModel> seite, QString id)
+QCoro::Task<void> StartseiteModel::oeffnenFuer(QPointer<StartseiteModel> self, QString id)
 {
-    seite->m_oeffnet = true;
+    self->m_oeffnet = true;
     try {
         co_await DokumentOeffnen::oeffnen(id);
     } catch (const std::exception &fehler) {
         Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht öffnen: ") + fehlerText(fehler));
     }
-    if (!seite)
+    if (!self)
         co_return;
-    seite->m_oeffnet = false;
-    seite->aktualisieren();
+    self->m_oeffnet = false;
+    self->aktualisieren();
 }
 
 void StartseiteModel::anlegen(const QString &name)
@@ -142,7 +142,7 @@ void StartseiteModel::anlegen(const QString &name)
     }
 }
 
-QCoro::Task<void> StartseiteModel::anlegenFuer(QPointer<StartseiteModel> seite, Formular formular)
+QCoro::Task<void> StartseiteModel::anlegenFuer(QPointer<StartseiteModel> self, Formular formular)
 {
     QString id;
     try {
@@ -152,11 +152,11 @@ QCoro::Task<void> StartseiteModel::anlegenFuer(QPointer<StartseiteModel> seite, 
         Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht anlegen: ") + fehlerText(fehler));
         co_return;
     }
-    if (!seite)
+    if (!self)
         co_return;
     // Listed at once, behind its screen: it stays even when nothing is typed into it.
-    seite->m_dokumente->laden();
-    seite->oeffnen(id);
+    self->m_dokumente->laden();
+    self->oeffnen(id);
 }
 
 void StartseiteModel::loeschen(const QString &id)
@@ -165,26 +165,25 @@ void StartseiteModel::loeschen(const QString &id)
         loeschenFuer(QPointer<StartseiteModel>(this), *eintrag);
 }
 
-QCoro::Task<void> StartseiteModel::loeschenFuer(QPointer<StartseiteModel> seite, DokumentEintrag eintrag)
+QCoro::Task<void> StartseiteModel::loeschenFuer(QPointer<StartseiteModel> self, DokumentEintrag eintrag)
 {
     const QString text =
         QStringLiteral("„%1\" (%2) wird mit allen Fotos, Skizzen und Unterschriften auf diesem Gerät endgültig entfernt. "
                        "Das lässt sich nicht rückgängig machen. Auf einem anderen Gerät bleibt der Stand bestehen, der "
                        "Abgleich überträgt Gelöschtes bewusst nicht.")
             .arg(kachelTitel(eintrag), formular::label(eintrag.formular));
-    // Arguments named before the co_await: GCC 12 cannot build string literals inside one.
     const QString titel = QStringLiteral("Prüfung löschen?");
     const QStringList knoepfe{QStringLiteral("Abbrechen"), QStringLiteral("Löschen")};
     const int antwort = co_await Navigation::instanz().fragen(titel, text, knoepfe, true);
-    if (antwort != 1 || !seite)
+    if (antwort != 1 || !self)
         co_return;
     try {
         co_await DokumentListe::loeschen(eintrag.id);
     } catch (const std::exception &fehler) {
         Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht löschen: ") + fehlerText(fehler));
     }
-    if (seite)
-        seite->m_dokumente->laden();
+    if (self)
+        self->m_dokumente->laden();
 }
 
 void StartseiteModel::sammelPdf(const QStringList &protokollIds)
@@ -193,12 +192,12 @@ void StartseiteModel::sammelPdf(const QStringList &protokollIds)
         sammelPdfFuer(QPointer<StartseiteModel>(this), protokollIds);
 }
 
-QCoro::Task<void> StartseiteModel::sammelPdfFuer(QPointer<StartseiteModel> seite, QStringList protokollIds)
+QCoro::Task<void> StartseiteModel::sammelPdfFuer(QPointer<StartseiteModel> self, QStringList protokollIds)
 {
     const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), protokollIds}};
     co_await Navigation::instanz().zeigen(sammelVorschau, eigenschaften);
-    if (seite)
-        seite->aktualisieren();
+    if (self)
+        self->aktualisieren();
 }
 
 void StartseiteModel::serieErfassen()
@@ -225,19 +224,19 @@ void StartseiteModel::bildschirmZeigen(const QString &bildschirm, bool updateGes
     bildschirmFuer(QPointer<StartseiteModel>(this), bildschirm, updateGesehen);
 }
 
-QCoro::Task<void> StartseiteModel::bildschirmFuer(QPointer<StartseiteModel> seite, QString bildschirm, bool updateGesehen)
+QCoro::Task<void> StartseiteModel::bildschirmFuer(QPointer<StartseiteModel> self, QString bildschirm, bool updateGesehen)
 {
     co_await Navigation::instanz().zeigen(bildschirm);
-    if (!seite)
+    if (!self)
         co_return;
-    seite->m_oeffnet = false;
+    self->m_oeffnet = false;
     // Seen through its notice, the new version is the settings' business for the rest of the run.
-    if (updateGesehen && seite->m_update) {
-        seite->m_update.reset();
-        Q_EMIT seite->updateChanged();
-        Q_EMIT seite->zugangChanged();
+    if (updateGesehen && self->m_update) {
+        self->m_update.reset();
+        Q_EMIT self->updateChanged();
+        Q_EMIT self->zugangChanged();
     }
-    seite->aktualisieren();
+    self->aktualisieren();
 }
 
 } // namespace ostrel

@@ -69,13 +69,13 @@ Q_SIGNALS:
 
 private:
     // Static with a guarded pointer: the screen may be gone whenever a flow resumes.
-    static QCoro::Task<void> updateFuer(QPointer<StartseiteModel> seite);
-    static QCoro::Task<void> oeffnenFuer(QPointer<StartseiteModel> seite, QString id);
-    static QCoro::Task<void> anlegenFuer(QPointer<StartseiteModel> seite, Formular formular);
-    static QCoro::Task<void> loeschenFuer(QPointer<StartseiteModel> seite, DokumentEintrag eintrag);
-    static QCoro::Task<void> sammelPdfFuer(QPointer<StartseiteModel> seite, QStringList protokollIds);
+    static QCoro::Task<void> updateFuer(QPointer<StartseiteModel> self);
+    static QCoro::Task<void> oeffnenFuer(QPointer<StartseiteModel> self, QString id);
+    static QCoro::Task<void> anlegenFuer(QPointer<StartseiteModel> self, Formular formular);
+    static QCoro::Task<void> loeschenFuer(QPointer<StartseiteModel> self, DokumentEintrag eintrag);
+    static QCoro::Task<void> sammelPdfFuer(QPointer<StartseiteModel> self, QStringList protokollIds);
     void bildschirmZeigen(const QString &bildschirm, bool updateGesehen);
-    static QCoro::Task<void> bildschirmFuer(QPointer<StartseiteModel> seite, QString bildschirm, bool updateGesehen);
+    static QCoro::Task<void> bildschirmFuer(QPointer<StartseiteModel> self, QString bildschirm, bool updateGesehen);
     void zugangPruefen();
 
     DokumenteModel *m_dokumente;

@@ -108,7 +108,7 @@ void UnterschriftenModel::setzeBeschaeftigt(bool beschaeftigt)
     Q_EMIT beschaeftigtChanged();
 }
 
-QCoro::Task<void> UnterschriftenModel::ladeFuer(QPointer<UnterschriftenModel> model)
+QCoro::Task<void> UnterschriftenModel::ladeFuer(QPointer<UnterschriftenModel> self)
 {
     std::map<UnterschriftRolle, QByteArray> bilder;
     QString fehler;
@@ -122,26 +122,26 @@ QCoro::Task<void> UnterschriftenModel::ladeFuer(QPointer<UnterschriftenModel> mo
     } catch (const std::exception &e) {
         fehler = QStringLiteral("Die hinterlegten Bilder lassen sich nicht lesen: %1").arg(fehlerText(e));
     }
-    if (!model)
+    if (!self)
         co_return;
     if (fehler.isEmpty()) {
-        model->m_bilder = std::move(bilder);
-        Q_EMIT model->bilderChanged();
+        self->m_bilder = std::move(bilder);
+        Q_EMIT self->bilderChanged();
     } else {
         Navigation::instanz().melden(fehler);
     }
-    model->beenden();
+    self->beenden();
 }
 
-QCoro::Task<void> UnterschriftenModel::abschliessen(QPointer<UnterschriftenModel> model, QString fehler)
+QCoro::Task<void> UnterschriftenModel::abschliessen(QPointer<UnterschriftenModel> self, QString fehler)
 {
     if (fehler.isEmpty()) {
-        co_await ladeFuer(model);
+        co_await ladeFuer(self);
         co_return;
     }
     Navigation::instanz().melden(fehler);
-    if (model)
-        model->beenden();
+    if (self)
+        self->beenden();
 }
 
 void UnterschriftenModel::zeichnen(const QString &rolle)
@@ -150,16 +150,16 @@ void UnterschriftenModel::zeichnen(const QString &rolle)
         zeichneFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
 }
 
-QCoro::Task<void> UnterschriftenModel::zeichneFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle)
+QCoro::Task<void> UnterschriftenModel::zeichneFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle)
 {
     Navigation &navigation = Navigation::instanz();
     const QVariantMap eigenschaften{{QStringLiteral("rolle"), unterschrift_rolle::wert(rolle)}};
     const QVariant png = co_await navigation.zeigen(bildschirme::unterschriftZeichnen, eigenschaften);
-    if (!model)
+    if (!self)
         co_return;
     // Left without "Übernehmen": nothing changes.
     if (png.typeId() != QMetaType::QByteArray || png.toByteArray().isEmpty()) {
-        model->beenden();
+        self->beenden();
         co_return;
     }
     QString fehler;
@@ -169,7 +169,7 @@ QCoro::Task<void> UnterschriftenModel::zeichneFuer(QPointer<UnterschriftenModel>
     } catch (const std::exception &e) {
         fehler = QStringLiteral("Die Unterschrift lässt sich nicht speichern: %1").arg(fehlerText(e));
     }
-    co_await abschliessen(model, fehler);
+    co_await abschliessen(self, fehler);
 }
 
 void UnterschriftenModel::scanEinlesen(const QString &rolle)
@@ -178,7 +178,7 @@ void UnterschriftenModel::scanEinlesen(const QString &rolle)
         waehleFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
 }
 
-QCoro::Task<void> UnterschriftenModel::waehleFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle)
+QCoro::Task<void> UnterschriftenModel::waehleFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle)
 {
     Navigation &navigation = Navigation::instanz();
     QStringList pfade;
@@ -188,15 +188,15 @@ QCoro::Task<void> UnterschriftenModel::waehleFuer(QPointer<UnterschriftenModel> 
     } catch (const std::exception &e) {
         fehler = QStringLiteral("Bild konnte nicht geöffnet werden: %1").arg(fehlerText(e));
     }
-    if (!model)
+    if (!self)
         co_return;
     if (!fehler.isEmpty())
         navigation.melden(fehler);
     if (pfade.isEmpty()) {
-        model->beenden();
+        self->beenden();
         co_return;
     }
-    co_await leseFuer(model, rolle, pfade.constFirst());
+    co_await leseFuer(self, rolle, pfade.constFirst());
 }
 
 void UnterschriftenModel::bildAblegen(const QString &rolle, const QStringList &pfade)
@@ -212,10 +212,10 @@ void UnterschriftenModel::bildAblegen(const QString &rolle, const QStringList &p
     leseFuer(QPointer<UnterschriftenModel>(this), *gewaehlt, pfade.constFirst());
 }
 
-QCoro::Task<void> UnterschriftenModel::leseFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle, QString pfad)
+QCoro::Task<void> UnterschriftenModel::leseFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle, QString pfad)
 {
-    if (model)
-        model->setzeBeschaeftigt(true);
+    if (self)
+        self->setzeBeschaeftigt(true);
     std::optional<QByteArray> bytes;
     QString fehler;
     try {
@@ -238,7 +238,7 @@ QCoro::Task<void> UnterschriftenModel::leseFuer(QPointer<UnterschriftenModel> mo
             fehler = QStringLiteral("Das Bild lässt sich nicht speichern: %1").arg(fehlerText(e));
         }
     }
-    co_await abschliessen(model, fehler);
+    co_await abschliessen(self, fehler);
 }
 
 void UnterschriftenModel::loeschen(const QString &rolle)
@@ -247,7 +247,7 @@ void UnterschriftenModel::loeschen(const QString &rolle)
         loescheFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
 }
 
-QCoro::Task<void> UnterschriftenModel::loescheFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle)
+QCoro::Task<void> UnterschriftenModel::loescheFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle)
 {
     Navigation &navigation = Navigation::instanz();
     const QString titel =
@@ -257,10 +257,10 @@ QCoro::Task<void> UnterschriftenModel::loescheFuer(QPointer<UnterschriftenModel>
                              .arg(unterschrift_rolle::label(rolle));
     const QStringList knoepfe{QStringLiteral("Abbrechen"), QStringLiteral("Löschen")};
     const int antwort = co_await navigation.fragen(titel, text, knoepfe, true);
-    if (!model)
+    if (!self)
         co_return;
     if (antwort != 1) {
-        model->beenden();
+        self->beenden();
         co_return;
     }
     QString fehler;
@@ -270,7 +270,7 @@ QCoro::Task<void> UnterschriftenModel::loescheFuer(QPointer<UnterschriftenModel>
     } catch (const std::exception &e) {
         fehler = QStringLiteral("Das Bild lässt sich nicht löschen: %1").arg(fehlerText(e));
     }
-    co_await abschliessen(model, fehler);
+    co_await abschliessen(self, fehler);
 }
 
 } // namespace ostrel

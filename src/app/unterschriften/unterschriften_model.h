@@ -55,14 +55,14 @@ Q_SIGNALS:
 
 private:
     // Static with a guarded pointer: the screen may be closed while a store or a dialog answers.
-    static QCoro::Task<void> ladeFuer(QPointer<UnterschriftenModel> model);
-    static QCoro::Task<void> zeichneFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle);
-    static QCoro::Task<void> waehleFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle);
-    static QCoro::Task<void> leseFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle, QString pfad);
-    static QCoro::Task<void> loescheFuer(QPointer<UnterschriftenModel> model, UnterschriftRolle rolle);
+    static QCoro::Task<void> ladeFuer(QPointer<UnterschriftenModel> self);
+    static QCoro::Task<void> zeichneFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle);
+    static QCoro::Task<void> waehleFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle);
+    static QCoro::Task<void> leseFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle, QString pfad);
+    static QCoro::Task<void> loescheFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle);
     // Ends an action: its failure in the message bar and the screen as it was, or on success the
     // images read again.
-    static QCoro::Task<void> abschliessen(QPointer<UnterschriftenModel> model, QString fehler);
+    static QCoro::Task<void> abschliessen(QPointer<UnterschriftenModel> self, QString fehler);
 
     // The role of that value, unless an action runs already (then none: one action at a time).
     std::optional<UnterschriftRolle> beginne(const QString &rolle);

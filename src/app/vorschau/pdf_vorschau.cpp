@@ -333,10 +333,10 @@ void PdfVorschau::speichernUnter()
         return;
     // After the click has been delivered: the dialog runs an event loop of its own, in which the
     // screen might even be closed.
-    QTimer::singleShot(0, this, [vorschau = QPointer<PdfVorschau>(this), vorschlag = PdfAusgabe::speicherVorschlag(dateiname())] {
+    QTimer::singleShot(0, this, [self = QPointer<PdfVorschau>(this), vorschlag = PdfAusgabe::speicherVorschlag(dateiname())] {
         const std::optional<QString> ziel = PdfAusgabe::speicherzielWaehlen(vorschlag);
-        if (ziel && vorschau)
-            vorschau->speichernNach(*ziel);
+        if (ziel && self)
+            self->speichernNach(*ziel);
     });
 }
 

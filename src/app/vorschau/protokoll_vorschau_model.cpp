@@ -64,7 +64,7 @@ QCoro::Task<QByteArray> ProtokollVorschauModel::erzeugen() const
                                               unterschriftZaehlt() ? bild(UnterschriftRolle::monteur) : std::nullopt);
 }
 
-QCoro::Task<void> ProtokollVorschauModel::ladeFuer(QPointer<ProtokollVorschauModel> model, quint64 lauf, QStringList ids)
+QCoro::Task<void> ProtokollVorschauModel::ladeFuer(QPointer<ProtokollVorschauModel> self, quint64 lauf, QStringList ids)
 {
     Geladen geladen;
     try {
@@ -99,9 +99,9 @@ QCoro::Task<void> ProtokollVorschauModel::ladeFuer(QPointer<ProtokollVorschauMod
     const std::vector<UnterschriftRolle> rollen{UnterschriftRolle::monteur, UnterschriftRolle::stempel};
     geladen.bilder = co_await bilderLaden(rollen);
 
-    if (!model || model->lauf() != lauf)
+    if (!self || self->lauf() != lauf)
         co_return;
-    model->uebernehmen(std::move(geladen));
+    self->uebernehmen(std::move(geladen));
 }
 
 void ProtokollVorschauModel::uebernehmen(Geladen geladen)

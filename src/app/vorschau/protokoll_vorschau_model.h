@@ -60,7 +60,7 @@ private:
     };
 
     // Static with a guarded pointer: the model may be gone when the stores answer.
-    static QCoro::Task<void> ladeFuer(QPointer<ProtokollVorschauModel> model, quint64 lauf, QStringList ids);
+    static QCoro::Task<void> ladeFuer(QPointer<ProtokollVorschauModel> self, quint64 lauf, QStringList ids);
 
     void uebernehmen(Geladen geladen);
 

@@ -116,7 +116,7 @@ QCoro::Task<QByteArray> PruefbuchVorschauModel::erzeugen() const
                                  unterschriften ? bild(UnterschriftRolle::monteur) : std::nullopt);
 }
 
-QCoro::Task<void> PruefbuchVorschauModel::ladeFuer(QPointer<PruefbuchVorschauModel> model, quint64 lauf, QString id)
+QCoro::Task<void> PruefbuchVorschauModel::ladeFuer(QPointer<PruefbuchVorschauModel> self, quint64 lauf, QString id)
 {
     Geladen geladen;
     try {
@@ -138,9 +138,9 @@ QCoro::Task<void> PruefbuchVorschauModel::ladeFuer(QPointer<PruefbuchVorschauMod
                                                 UnterschriftRolle::stempel};
     geladen.bilder = co_await bilderLaden(rollen);
 
-    if (!model || model->lauf() != lauf)
+    if (!self || self->lauf() != lauf)
         co_return;
-    model->uebernehmen(std::move(geladen));
+    self->uebernehmen(std::move(geladen));
 }
 
 void PruefbuchVorschauModel::uebernehmen(Geladen geladen)
@@ -168,14 +168,14 @@ void PruefbuchVorschauModel::oeffnen(const QString &bildschirm)
     zeigeUndLadeNeu(QPointer<PruefbuchVorschauModel>(this), bildschirm);
 }
 
-QCoro::Task<void> PruefbuchVorschauModel::zeigeUndLadeNeu(QPointer<PruefbuchVorschauModel> model, QString bildschirm)
+QCoro::Task<void> PruefbuchVorschauModel::zeigeUndLadeNeu(QPointer<PruefbuchVorschauModel> self, QString bildschirm)
 {
     Navigation &navigation = Navigation::instanz();
     co_await navigation.zeigen(bildschirm);
-    if (!model)
+    if (!self)
         co_return;
-    model->m_imMenue = false;
-    model->laden();
+    self->m_imMenue = false;
+    self->laden();
 }
 
 } // namespace ostrel

@@ -94,26 +94,26 @@ void ZugangModel::pruefenUndSpeichern()
     testeFuer(QPointer<ZugangModel>(this), schluessel, true);
 }
 
-QCoro::Task<void> ZugangModel::testeFuer(QPointer<ZugangModel> model, QString schluessel, bool speichern)
+QCoro::Task<void> ZugangModel::testeFuer(QPointer<ZugangModel> self, QString schluessel, bool speichern)
 {
-    model->m_testLaeuft = true;
-    model->setzeMeldung(QStringLiteral("Schlüssel wird geprüft …"), false);
+    self->m_testLaeuft = true;
+    self->setzeMeldung(QStringLiteral("Schlüssel wird geprüft …"), false);
     const std::optional<QString> fehler = co_await SchluesselRepository::testen(schluessel);
     // Closed meanwhile: the answer is dropped, and nothing is stored.
-    if (!model)
+    if (!self)
         co_return;
     if (fehler) {
-        model->m_testLaeuft = false;
-        model->setzeMeldung(*fehler, false);
+        self->m_testLaeuft = false;
+        self->setzeMeldung(*fehler, false);
         co_return;
     }
     if (!speichern) {
-        model->m_testLaeuft = false;
-        model->setzeMeldung(QStringLiteral("Der Schlüssel funktioniert."), true);
+        self->m_testLaeuft = false;
+        self->setzeMeldung(QStringLiteral("Der Schlüssel funktioniert."), true);
         co_return;
     }
     std::optional<Zeitpunkt> bis;
-    if (const QDate datum = QDate::fromString(model->m_gueltigBis, QLatin1String(datumsForm)); datum.isValid())
+    if (const QDate datum = QDate::fromString(self->m_gueltigBis, QLatin1String(datumsForm)); datum.isValid())
         bis = Zeitpunkt::lokal(datum.year(), datum.month(), datum.day());
     QString speicherFehler;
     try {
@@ -122,19 +122,19 @@ QCoro::Task<void> ZugangModel::testeFuer(QPointer<ZugangModel> model, QString sc
     } catch (const std::exception &e) {
         speicherFehler = fehlerText(e);
     }
-    if (!model)
+    if (!self)
         co_return;
-    model->m_testLaeuft = false;
+    self->m_testLaeuft = false;
     if (!speicherFehler.isEmpty()) {
         // The key works but is not stored: the screen stays, with the key still in its field.
-        model->setzeMeldung(QStringLiteral("Der Schlüssel funktioniert, ließ sich aber nicht speichern: %1").arg(speicherFehler),
-                            false);
+        self->setzeMeldung(QStringLiteral("Der Schlüssel funktioniert, ließ sich aber nicht speichern: %1").arg(speicherFehler),
+                           false);
         co_return;
     }
-    Q_EMIT model->zustandChanged();
-    model->setzeMeldung(QString(), false);
+    Q_EMIT self->zustandChanged();
+    self->setzeMeldung(QString(), false);
     Navigation::instanz().melden(QStringLiteral("Neuer Schlüssel ist aktiv."), 4000);
-    Q_EMIT model->gespeichert();
+    Q_EMIT self->gespeichert();
 }
 
 void ZugangModel::entfernen()
@@ -144,7 +144,7 @@ void ZugangModel::entfernen()
     entferneFuer(QPointer<ZugangModel>(this));
 }
 
-QCoro::Task<void> ZugangModel::entferneFuer(QPointer<ZugangModel> model)
+QCoro::Task<void> ZugangModel::entferneFuer(QPointer<ZugangModel> self)
 {
     QString fehler;
     try {
@@ -153,18 +153,18 @@ QCoro::Task<void> ZugangModel::entferneFuer(QPointer<ZugangModel> model)
     } catch (const std::exception &e) {
         fehler = fehlerText(e);
     }
-    if (!model)
+    if (!self)
         co_return;
-    Q_EMIT model->zustandChanged();
+    Q_EMIT self->zustandChanged();
     if (!fehler.isEmpty()) {
-        model->setzeMeldung(QStringLiteral("Der eigene Schlüssel ließ sich nicht entfernen: %1").arg(fehler), false);
+        self->setzeMeldung(QStringLiteral("Der eigene Schlüssel ließ sich nicht entfernen: %1").arg(fehler), false);
         co_return;
     }
-    model->m_eingabe.clear();
-    Q_EMIT model->eingabeChanged();
-    Q_EMIT model->eingabeLeeren();
-    model->setGueltigBis(QString());
-    model->setzeMeldung(QStringLiteral("Es gilt wieder der eingebaute Schlüssel."), true);
+    self->m_eingabe.clear();
+    Q_EMIT self->eingabeChanged();
+    Q_EMIT self->eingabeLeeren();
+    self->setGueltigBis(QString());
+    self->setzeMeldung(QStringLiteral("Es gilt wieder der eingebaute Schlüssel."), true);
 }
 
 } // namespace ostrel

@@ -62,8 +62,8 @@ Q_SIGNALS:
     void eingabeLeeren();
 
 private:
-    static QCoro::Task<void> testeFuer(QPointer<ZugangModel> model, QString schluessel, bool speichern);
-    static QCoro::Task<void> entferneFuer(QPointer<ZugangModel> model);
+    static QCoro::Task<void> testeFuer(QPointer<ZugangModel> self, QString schluessel, bool speichern);
+    static QCoro::Task<void> entferneFuer(QPointer<ZugangModel> self);
 
     void setzeMeldung(const QString &text, bool erfolg);
 

@@ -177,7 +177,6 @@ QCoro::Task<std::optional<T>> unterAnderemNamen(QString ordner, QString id)
 
 QCoro::Task<std::vector<DokumentEintrag>> frischGelesen()
 {
-    // Named before the co_await: GCC 12 cannot build string literals inside one.
     const QString pruefungenName = QStringLiteral("pruefungen");
     const QString protokolleName = QStringLiteral("protokolle");
     const QString pruefungen = co_await dokument_ablage::ordner(pruefungenName);

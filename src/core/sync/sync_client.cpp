@@ -220,8 +220,8 @@ QCoro::Task<std::vector<GefundenesGeraet>> SyncClient::geraeteSuchen()
 {
     auto socket = std::make_unique<QUdpSocket>();
     std::vector<GefundenesGeraet> geraete;
-    // No network at all: nothing can answer, so the list is empty. One way out of the coroutine:
-    // GCC 12 may destroy the locals of an early co_return twice when nothing was awaited yet.
+    // No network at all: nothing can answer, so the list is empty. One way out of the coroutine
+    // (GCC 12, util/worker.h).
     if (socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
         geraete = co_await suchenMit(std::move(socket));
         std::stable_sort(geraete.begin(), geraete.end(),

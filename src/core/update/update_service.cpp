@@ -211,7 +211,6 @@ QCoro::Task<void> installierenAblauf(Prozesse *prozesse, QString programmPfad, U
         throw nichtsInstalliert(fehler);
     }
 
-    // A braced list inside the co_await expression trips GCC 12: name it first.
     QStringList tarArgumente{QStringLiteral("-xf"), nativ(platz.zip), QStringLiteral("-C"), nativ(platz.neu)};
     const ProzessErgebnis tar = co_await prozesse->ausfuehren(QStringLiteral("tar"), std::move(tarArgumente));
     if (!tar.gestartet || tar.exitCode != 0) {

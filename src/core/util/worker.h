@@ -41,13 +41,25 @@ QCoro::Task<T> erwarte(QFuture<WorkerErgebnis<T>> future)
 
 } // namespace detail
 
+// How the program's coroutines are written.
+//
+// The guard. A flow of an object (a view model, a screen's helper) awaits the disk, a worker or the
+// user, and the object may be gone when it resumes: the screen closed meanwhile. Such a flow holds
+// `QPointer<T> self`, as its first parameter of a static coroutine or as `const QPointer self(this)`
+// in a member one, and asks `if (!self) co_return;` after every co_await before it touches the
+// object again.
+//
+// GCC 12. The compiler of Debian 12 mishandles temporaries inside a co_await expression: a braced
+// list, a string literal turned into a QString, a lambda or any other temporary argument may be
+// destroyed twice, or end its life at the suspension while the awaited coroutine still uses it
+// (seen with AddressSanitizer). Every argument of an awaited call is therefore a named local:
+// `auto arbeit = [...] {...}; co_await aufWorker(std::move(arbeit));`. The same compiler may destroy
+// the locals of an early co_return twice when nothing was awaited yet; such a coroutine has one
+// way out, after its awaits.
+
 // Runs `arbeit` on a worker of `pool` and resumes the awaiting coroutine on its own thread with
 // the result, or rethrows the worker's exception there. `arbeit` gets values in and shares
-// nothing with the caller.
-//
-// Name the lambda before the co_await: GCC 12 can destroy a lambda that is written inside a
-// co_await expression twice (seen with AddressSanitizer in a member coroutine of a class
-// template). `auto arbeit = [...] {...}; co_await aufWorker(std::move(arbeit));`
+// nothing with the caller. Name the lambda before the co_await (GCC 12, above).
 template <typename F, typename T = std::invoke_result_t<F>>
 QCoro::Task<T> aufWorker(F arbeit, QThreadPool *pool = QThreadPool::globalInstance())
 {
