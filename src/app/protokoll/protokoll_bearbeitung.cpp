@@ -1,20 +1,16 @@
 #include "protokoll_bearbeitung.h"
 
+#include "data/vorschlaege.h"
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
 #include "data/datenordner.h"
-#include "data/dokument_liste.h"
 #include "data/foto_repository.h"
 #include "data/protokoll_repository.h"
-#include "data/pruefbuch_repository.h"
 #include "domain/pruefprotokoll_katalog.h"
 #include "util/fehler_text.h"
-#include "util/worker.h"
 
 #include <QFileInfo>
-
-#include <array>
 
 namespace ostrel {
 
@@ -43,29 +39,21 @@ ProtokollBearbeitung::ProtokollBearbeitung(Pruefprotokoll protokoll, QObject *pa
 QCoro::Task<void> ProtokollBearbeitung::vorschlaegeLaden()
 {
     QPointer<ProtokollBearbeitung> self(this);
-    std::vector<DokumentEintrag> eintraege;
-    try {
-        // The listing's entries carry the names: no document is read for them but the changed ones.
-        eintraege = co_await DokumentListe::eintraege();
-    } catch (const std::exception &) {
-        co_return; // without suggestions every field still takes typing
-    }
-    // Counting the names of tens of thousands of documents is no work for the UI thread.
-    auto ranken = [eintraege = std::move(eintraege)] {
-        QStringList betreiber, pruefer, hersteller;
-        for (const DokumentEintrag &e : eintraege) {
-            // The report being edited counts with its stored state.
-            betreiber << e.betreiber;
-            hersteller << e.hersteller;
-            if (e.formular == Formular::protokoll) {
-                pruefer << e.pruefer;
-                hersteller << e.antriebHersteller;
-            }
-        }
-        return std::array{PruefbuchRepository::nachHaeufigkeit(betreiber), PruefbuchRepository::nachHaeufigkeit(pruefer),
-                          PruefbuchRepository::nachHaeufigkeit(hersteller)};
+    // Operators and makers of every document, inspectors and drive makers of the reports; the
+    // report being edited counts with its stored state.
+    std::vector<vorschlaege::Sammler> sammler{
+        [](const DokumentEintrag &e, QStringList &werte) { werte << e.betreiber; },
+        [](const DokumentEintrag &e, QStringList &werte) {
+            if (e.formular == Formular::protokoll)
+                werte << e.pruefer;
+        },
+        [](const DokumentEintrag &e, QStringList &werte) {
+            werte << e.hersteller;
+            if (e.formular == Formular::protokoll)
+                werte << e.antriebHersteller;
+        },
     };
-    const std::array<QStringList, 3> listen = co_await aufWorker(std::move(ranken));
+    const std::vector<QStringList> listen = co_await vorschlaege::ausDokumenten(std::move(sammler));
     if (!self)
         co_return;
     m_betreiber = listen[0];

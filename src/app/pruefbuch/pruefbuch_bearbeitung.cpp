@@ -1,13 +1,10 @@
 #include "pruefbuch_bearbeitung.h"
 
 #include "data/dokument_liste.h"
-#include "data/pruefbuch_repository.h"
+#include "data/vorschlaege.h"
 #include "fenster/bildschirme.h"
 #include "pdf/feld_positionen.h"
 #include "pdf/formular_passung.h"
-#include "util/worker.h"
-
-#include <array>
 
 namespace ostrel {
 
@@ -131,29 +128,26 @@ QVariantMap PruefbuchBearbeitung::vorschauEigenschaften() const
 QCoro::Task<void> PruefbuchBearbeitung::vorschlaegeLaden()
 {
     QPointer<PruefbuchBearbeitung> self(this);
-    std::vector<DokumentEintrag> eintraege;
-    try {
-        // The listing's entries carry the values: no document is read for them but the changed ones.
-        eintraege = co_await DokumentListe::eintraege();
-    } catch (const std::exception &) {
-        co_return; // without suggestions every field still takes typing
-    }
-    // Counting the values of tens of thousands of documents is no work for the UI thread.
-    auto ranken = [eintraege = std::move(eintraege)] {
-        // The logbook being edited counts with its stored state.
-        QStringList betreiber, betriebsort, hersteller, typ;
-        for (const DokumentEintrag &e : eintraege) {
-            if (e.formular != Formular::pruefbuch)
-                continue;
-            betreiber << e.betreiber;
-            betriebsort << e.betriebsort;
-            hersteller << e.hersteller;
-            typ << e.typ;
-        }
-        return std::array{PruefbuchRepository::nachHaeufigkeit(betreiber), PruefbuchRepository::nachHaeufigkeit(betriebsort),
-                          PruefbuchRepository::nachHaeufigkeit(hersteller), PruefbuchRepository::nachHaeufigkeit(typ)};
+    // From the logbooks only; the one being edited counts with its stored state.
+    std::vector<vorschlaege::Sammler> sammler{
+        [](const DokumentEintrag &e, QStringList &werte) {
+            if (e.formular == Formular::pruefbuch)
+                werte << e.betreiber;
+        },
+        [](const DokumentEintrag &e, QStringList &werte) {
+            if (e.formular == Formular::pruefbuch)
+                werte << e.betriebsort;
+        },
+        [](const DokumentEintrag &e, QStringList &werte) {
+            if (e.formular == Formular::pruefbuch)
+                werte << e.hersteller;
+        },
+        [](const DokumentEintrag &e, QStringList &werte) {
+            if (e.formular == Formular::pruefbuch)
+                werte << e.typ;
+        },
     };
-    const std::array<QStringList, 4> listen = co_await aufWorker(std::move(ranken));
+    const std::vector<QStringList> listen = co_await vorschlaege::ausDokumenten(std::move(sammler));
     if (!self)
         co_return;
     m_betreiber = listen[0];

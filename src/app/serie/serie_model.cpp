@@ -1,5 +1,6 @@
 #include "serie_model.h"
 
+#include "data/vorschlaege.h"
 #include "diktat/diktat_auswertung.h"
 #include "dokument/dokument_oeffnen.h"
 #include "fenster/bildschirme.h"
@@ -10,7 +11,6 @@
 #include "data/einstellungen_repository.h"
 #include "data/foto_repository.h"
 #include "data/protokoll_repository.h"
-#include "data/pruefbuch_repository.h"
 #include "domain/diktat_ablauf.h"
 #include "domain/diktat_ziel.h"
 #include "util/dokument_id.h"
@@ -128,25 +128,12 @@ std::shared_ptr<ClaudeNameplateExtractor> SerieModel::client()
 
 QCoro::Task<void> SerieModel::vorschlaegeLaden(QPointer<SerieModel> self)
 {
-    std::vector<DokumentEintrag> eintraege;
-    try {
-        // The listing's entries carry the names: no document is read for them but the changed ones.
-        eintraege = co_await DokumentListe::eintraege();
-    } catch (const std::exception &) {
-        // Without suggestions every row still takes typing.
-    }
-    // Counting the names of tens of thousands of documents is no work for the UI thread.
-    auto ranken = [eintraege = std::move(eintraege)] {
-        QStringList betreiber, hersteller, pruefer;
-        for (const DokumentEintrag &e : eintraege) {
-            betreiber << e.betreiber;
-            hersteller << e.antriebHersteller << e.hersteller;
-            pruefer << e.pruefer;
-        }
-        return std::array{PruefbuchRepository::nachHaeufigkeit(betreiber), PruefbuchRepository::nachHaeufigkeit(hersteller),
-                          PruefbuchRepository::nachHaeufigkeit(pruefer)};
+    std::vector<vorschlaege::Sammler> sammler{
+        [](const DokumentEintrag &e, QStringList &werte) { werte << e.betreiber; },
+        [](const DokumentEintrag &e, QStringList &werte) { werte << e.antriebHersteller << e.hersteller; },
+        [](const DokumentEintrag &e, QStringList &werte) { werte << e.pruefer; },
     };
-    const std::array<QStringList, 3> listen = co_await aufWorker(std::move(ranken));
+    const std::vector<QStringList> listen = co_await vorschlaege::ausDokumenten(std::move(sammler));
     if (!self)
         co_return;
     self->m_betreiber = listen[0];

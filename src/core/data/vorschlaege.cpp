@@ -1,0 +1,32 @@
+#include "vorschlaege.h"
+
+#include "data/dokument_liste.h"
+#include "data/pruefbuch_repository.h"
+#include "util/worker.h"
+
+namespace ostrel::vorschlaege {
+
+QCoro::Task<std::vector<QStringList>> ausDokumenten(std::vector<Sammler> sammler)
+{
+    std::vector<DokumentEintrag> eintraege;
+    try {
+        eintraege = co_await DokumentListe::eintraege();
+    } catch (const std::exception &) {
+        eintraege.clear();
+    }
+    // Counting the values of tens of thousands of documents is no work for the UI thread.
+    auto ranken = [eintraege = std::move(eintraege), sammler = std::move(sammler)] {
+        std::vector<QStringList> listen;
+        listen.reserve(sammler.size());
+        for (const Sammler sammle : sammler) {
+            QStringList werte;
+            for (const DokumentEintrag &e : eintraege)
+                sammle(e, werte);
+            listen.push_back(PruefbuchRepository::nachHaeufigkeit(werte));
+        }
+        return listen;
+    };
+    co_return co_await aufWorker(std::move(ranken));
+}
+
+} // namespace ostrel::vorschlaege
