@@ -214,20 +214,7 @@ void EinstellungenModel::abgleichOeffnen()
 
 void EinstellungenModel::oeffnen(const QString &bildschirm)
 {
-    // A second tap while the first screen is being pushed must not push it twice.
-    if (m_oeffnet)
-        return;
-    m_oeffnet = true;
-    oeffnenFuer(QPointer<EinstellungenModel>(this), bildschirm);
-}
-
-QCoro::Task<void> EinstellungenModel::oeffnenFuer(QPointer<EinstellungenModel> self, QString bildschirm)
-{
-    co_await Navigation::instanz().zeigen(bildschirm);
-    if (!self)
-        co_return;
-    self->m_oeffnet = false;
-    self->aktualisieren();
+    Navigation::instanz().einmalZeigen(this, m_oeffnet, bildschirm, [this] { aktualisieren(); });
 }
 
 void EinstellungenModel::aktualisieren()

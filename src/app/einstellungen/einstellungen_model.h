@@ -117,7 +117,6 @@ private:
     static QCoro::Task<void> kostenLaden(QPointer<EinstellungenModel> self);
     static QCoro::Task<void> ablageortLaden(QPointer<EinstellungenModel> self);
     static QCoro::Task<void> speichernFuer(QPointer<EinstellungenModel> self);
-    static QCoro::Task<void> oeffnenFuer(QPointer<EinstellungenModel> self, QString bildschirm);
     static QCoro::Task<void> sicherungFuer(QPointer<EinstellungenModel> self);
     static QCoro::Task<void> suchenFuer(QPointer<EinstellungenModel> self);
     static QCoro::Task<void> installierenFuer(QPointer<EinstellungenModel> self, UpdateInfo angebot);

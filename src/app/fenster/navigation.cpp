@@ -58,6 +58,27 @@ void Navigation::beantworten(int anfrage, const QVariant &ergebnis)
         Qt::QueuedConnection);
 }
 
+namespace {
+
+QCoro::Task<void> einmalZeigenFuer(QPointer<QObject> self, bool *offen, QString bildschirm, std::function<void()> danach)
+{
+    co_await Navigation::instanz().zeigen(bildschirm);
+    if (!self)
+        co_return;
+    *offen = false;
+    danach();
+}
+
+} // namespace
+
+void Navigation::einmalZeigen(QObject *besitzer, bool &offen, QString bildschirm, std::function<void()> danach)
+{
+    if (offen)
+        return;
+    offen = true;
+    einmalZeigenFuer(QPointer<QObject>(besitzer), &offen, std::move(bildschirm), std::move(danach));
+}
+
 QCoro::Task<QVariant> Navigation::zeigen(QString bildschirm, QVariantMap eigenschaften)
 {
     const int anfrage = ++m_naechste;

@@ -45,6 +45,11 @@ public:
     // `fertig` signal, or an invalid value when it was left by the back action.
     QCoro::Task<QVariant> zeigen(QString bildschirm, QVariantMap eigenschaften = {});
 
+    // A screen that a view model opens over itself, once at a time: while `offen` is set, a second
+    // tap pushes nothing. When the screen has closed, `offen` is cleared and `danach` refreshes the
+    // model, unless `besitzer`, the owner of both, has gone meanwhile.
+    void einmalZeigen(QObject *besitzer, bool &offen, QString bildschirm, std::function<void()> danach);
+
     // A modal question with a title, a text and buttons from left to right; the last one is the
     // filled one, in the error colour with `gefahr`. Yields the index of the button pressed, or -1
     // when the dialog was dismissed.

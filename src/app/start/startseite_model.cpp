@@ -215,28 +215,18 @@ void StartseiteModel::updateZeigen()
     bildschirmZeigen(einstellungenBildschirm, true);
 }
 
-// A second tap while a screen is on its way must not push it twice.
+// The flag is shared with opening a document: one of them at a time.
 void StartseiteModel::bildschirmZeigen(const QString &bildschirm, bool updateGesehen)
 {
-    if (m_oeffnet)
-        return;
-    m_oeffnet = true;
-    bildschirmFuer(QPointer<StartseiteModel>(this), bildschirm, updateGesehen);
-}
-
-QCoro::Task<void> StartseiteModel::bildschirmFuer(QPointer<StartseiteModel> self, QString bildschirm, bool updateGesehen)
-{
-    co_await Navigation::instanz().zeigen(bildschirm);
-    if (!self)
-        co_return;
-    self->m_oeffnet = false;
-    // Seen through its notice, the new version is the settings' business for the rest of the run.
-    if (updateGesehen && self->m_update) {
-        self->m_update.reset();
-        Q_EMIT self->updateChanged();
-        Q_EMIT self->zugangChanged();
-    }
-    self->aktualisieren();
+    Navigation::instanz().einmalZeigen(this, m_oeffnet, bildschirm, [this, updateGesehen] {
+        // Seen through its notice, the new version is the settings' business for the rest of the run.
+        if (updateGesehen && m_update) {
+            m_update.reset();
+            Q_EMIT updateChanged();
+            Q_EMIT zugangChanged();
+        }
+        aktualisieren();
+    });
 }
 
 } // namespace ostrel

@@ -75,7 +75,6 @@ private:
     static QCoro::Task<void> loeschenFuer(QPointer<StartseiteModel> self, DokumentEintrag eintrag);
     static QCoro::Task<void> sammelPdfFuer(QPointer<StartseiteModel> self, QStringList protokollIds);
     void bildschirmZeigen(const QString &bildschirm, bool updateGesehen);
-    static QCoro::Task<void> bildschirmFuer(QPointer<StartseiteModel> self, QString bildschirm, bool updateGesehen);
     void zugangPruefen();
 
     DokumenteModel *m_dokumente;

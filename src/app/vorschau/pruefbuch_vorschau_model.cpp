@@ -161,21 +161,7 @@ void PruefbuchVorschauModel::unterschriftenUndStempel()
 
 void PruefbuchVorschauModel::oeffnen(const QString &bildschirm)
 {
-    // A second tap before the screen is up opens nothing more.
-    if (m_imMenue)
-        return;
-    m_imMenue = true;
-    zeigeUndLadeNeu(QPointer<PruefbuchVorschauModel>(this), bildschirm);
-}
-
-QCoro::Task<void> PruefbuchVorschauModel::zeigeUndLadeNeu(QPointer<PruefbuchVorschauModel> self, QString bildschirm)
-{
-    Navigation &navigation = Navigation::instanz();
-    co_await navigation.zeigen(bildschirm);
-    if (!self)
-        co_return;
-    self->m_imMenue = false;
-    self->laden();
+    Navigation::instanz().einmalZeigen(this, m_imMenue, bildschirm, [this] { laden(); });
 }
 
 } // namespace ostrel

@@ -81,7 +81,6 @@ private:
 
     // Static with a guarded pointer: the model may be gone when the stores or the screen answer.
     static QCoro::Task<void> ladeFuer(QPointer<PruefbuchVorschauModel> self, quint64 lauf, QString id);
-    static QCoro::Task<void> zeigeUndLadeNeu(QPointer<PruefbuchVorschauModel> self, QString bildschirm);
 
     void uebernehmen(Geladen geladen);
     void oeffnen(const QString &bildschirm);
