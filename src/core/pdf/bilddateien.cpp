@@ -22,13 +22,14 @@ std::optional<Bilddatei> leseBilddatei(const QString &pfad)
         throw DateiFehler(QStringLiteral("Das Bild %1 lässt sich nicht lesen.").arg(QDir::toNativeSeparators(pfad)));
     // The size is checked on the open file and the read is bounded as well, so a file that grows
     // meanwhile is not read past the limit either.
+    constexpr qint64 grenze = dokument_grenzen::hoechsteBildGroesse;
     Bilddatei ergebnis;
-    if (datei.size() <= dokument_grenzen::hoechsteBildGroesse)
-        ergebnis.bytes = datei.read(dokument_grenzen::hoechsteBildGroesse + 1);
-    ergebnis.zuGross =
-        datei.size() > dokument_grenzen::hoechsteBildGroesse || ergebnis.bytes.size() > dokument_grenzen::hoechsteBildGroesse;
-    if (ergebnis.zuGross)
+    if (datei.size() <= grenze)
+        ergebnis.bytes = datei.read(grenze + 1);
+    if (ergebnis.bytes.size() > grenze || datei.size() > grenze) {
         ergebnis.bytes.clear();
+        ergebnis.zuGross = true;
+    }
     return ergebnis;
 }
 
