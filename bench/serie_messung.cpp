@@ -16,7 +16,7 @@
 
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
-#include "serie/serie_model.h"
+#include "serie/serie.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,10 +139,9 @@ int main(int argc, char **argv)
     // The series screen with the operator and the 20 photos in the strip, their thumbnails drawn;
     // the run starts then, as the technician taps the start button after picking the photos.
     auto bildschirm = Navigation::instanz().zeigen(bildschirme::serie);
-    warte(
-        [&] { return obersterBildschirm(fenster) && obersterBildschirm(fenster)->findChild<SerieModel *>() && bereit(fenster); },
-        30000);
-    QPointer<SerieModel> serie = obersterBildschirm(fenster)->findChild<SerieModel *>();
+    warte([&] { return obersterBildschirm(fenster) && obersterBildschirm(fenster)->findChild<Serie *>() && bereit(fenster); },
+          30000);
+    QPointer<Serie> serie = obersterBildschirm(fenster)->findChild<Serie *>();
     if (!serie)
         return 1;
     Navigation::instanz().setzeBildwahl([fotos](bool) -> QCoro::Task<QStringList> { co_return fotos; });

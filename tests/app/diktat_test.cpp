@@ -12,7 +12,7 @@
 #include "domain/diktat_ziel.h"
 #include "domain/pruefprotokoll.h"
 
-#include "core/ki_test_hilfe.h"
+#include "core/ai_test_hilfe.h"
 #include "fakes/ai_server.h"
 #include "oberflaeche_hilfe.h"
 #include "test_hilfe.h"

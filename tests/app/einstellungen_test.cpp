@@ -1,7 +1,7 @@
 // The settings screen in the window: what its rows say about the access key and the costs, the
 // model and costs sheets, a backup with its dialogs, and the program's own update against the
 // update stand-in, up to the hand-over to the update script.
-#include "core/ki_test_hilfe.h"
+#include "core/ai_test_hilfe.h"
 #include "core/qt_ausgabe.h"
 #include "core/zip_hilfe.h"
 #include "oberflaeche_hilfe.h"
@@ -11,7 +11,7 @@
 #include "update_server.h"
 
 #include "einstellungen/einstellungen_dienste.h"
-#include "einstellungen/einstellungen_model.h"
+#include "einstellungen/einstellungen_seite.h"
 #include "fenster/navigation.h"
 
 #include "data/backup_service.h"
@@ -94,7 +94,7 @@ protected:
         QCoro::connect(Navigation::instanz().zeigen(bildschirme::einstellungen), &m_kontext, [](QVariant) {});
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == vorher + 1; }));
         ASSERT_TRUE(ui.warteBereit());
-        model = ui.oben()->findChild<EinstellungenModel *>();
+        model = ui.oben()->findChild<EinstellungenSeite *>();
         ASSERT_NE(model, nullptr);
     }
 
@@ -133,7 +133,7 @@ protected:
     Umgebung umgebung;
     test::OhneEigenenSchluessel ohneEigenen;
     Zuruecksetzen zuruecksetzen;
-    EinstellungenModel *model = nullptr;
+    EinstellungenSeite *model = nullptr;
     QObject m_kontext;
 };
 
@@ -372,16 +372,16 @@ TEST_F(EinstellungenTest, MeineAngabenZeichnenJedesNeueDokument)
 TEST_F(EinstellungenTest, EintraegeFuehrenZuIhrenBildschirmen)
 {
     // Without a window: the requests are seen and answered here, as the window would answer them.
-    EinstellungenModel einstellungen;
+    EinstellungenSeite einstellungen;
     QSignalSpy gewuenscht(&Navigation::instanz(), &Navigation::bildschirmGewuenscht);
     const struct {
-        void (EinstellungenModel::*oeffnen)();
+        void (EinstellungenSeite::*oeffnen)();
         QString bildschirm;
     } ziele[] = {
-        {&EinstellungenModel::zugangOeffnen, bildschirme::zugang},
-        {&EinstellungenModel::unterschriftenOeffnen, bildschirme::unterschriften},
-        {&EinstellungenModel::positionenOeffnen, bildschirme::positionen},
-        {&EinstellungenModel::abgleichOeffnen, bildschirme::abgleich},
+        {&EinstellungenSeite::zugangOeffnen, bildschirme::zugang},
+        {&EinstellungenSeite::unterschriftenOeffnen, bildschirme::unterschriften},
+        {&EinstellungenSeite::positionenOeffnen, bildschirme::positionen},
+        {&EinstellungenSeite::abgleichOeffnen, bildschirme::abgleich},
     };
     for (const auto &ziel : ziele) {
         gewuenscht.clear();
@@ -391,7 +391,7 @@ TEST_F(EinstellungenTest, EintraegeFuehrenZuIhrenBildschirmen)
         einstellungen.zugangOeffnen();
         ASSERT_EQ(gewuenscht.count(), 1);
         EXPECT_EQ(gewuenscht.at(0).at(1).toString(), ziel.bildschirm);
-        QSignalSpy neu(&einstellungen, &EinstellungenModel::anzeigeChanged);
+        QSignalSpy neu(&einstellungen, &EinstellungenSeite::anzeigeChanged);
         Navigation::instanz().beantworten(gewuenscht.at(0).at(0).toInt(), QVariant());
         ASSERT_TRUE(neu.count() > 0 || neu.wait(5000));
     }
@@ -402,7 +402,7 @@ TEST_F(EinstellungenTest, AblageortDerNichtAngelegtWerdenKannEndetMitMeldung)
     // A file where the logbook folder belongs: the path cannot be had.
     ordner.lege(u"pruefungen"_s, "kein Ordner");
     QSignalSpy meldungen(&Navigation::instanz(), &Navigation::meldung);
-    EinstellungenModel einstellungen;
+    EinstellungenSeite einstellungen;
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return einstellungen.geladen(); }));
     EXPECT_EQ(einstellungen.ablageort(), u"…"_s);
     EXPECT_EQ(einstellungen.kostenUntertitel(), u"Noch keine Auswertung"_s);
@@ -652,7 +652,7 @@ TEST_F(UpdateTest, AngebotWirdGeladenGeprueftUndDemSkriptUebergeben)
     ASSERT_EQ(untertitel(ui, u"Nach Updates suchen"_s), u"Version 1.5.0 ist verfügbar."_s);
 
     std::vector<double> fortschritte;
-    QObject::connect(model, &EinstellungenModel::downloadFortschrittChanged, &m_kontext,
+    QObject::connect(model, &EinstellungenSeite::downloadFortschrittChanged, &m_kontext,
                      [&] { fortschritte.push_back(model->downloadFortschritt()); });
     ASSERT_TRUE(ui.klicke(u"Version 1.5.0 installieren"_s));
     EXPECT_EQ(untertitel(ui, u"Nach Updates suchen"_s), u"Update wird heruntergeladen …"_s);

@@ -1,7 +1,7 @@
 // The report screen as a technician uses it: typing, ticking, leaving, closing the window.
 #include "oberflaeche_hilfe.h"
 
-#include "core/ki_test_hilfe.h"
+#include "core/ai_test_hilfe.h"
 #include "fakes/ai_server.h"
 
 #include "data/protokoll_repository.h"

@@ -6,7 +6,7 @@
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 
-#include "core/ki_test_hilfe.h"
+#include "core/ai_test_hilfe.h"
 #include "domain/pruefbuch.h"
 #include "fakes/ai_server.h"
 

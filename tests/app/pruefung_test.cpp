@@ -182,7 +182,7 @@ TEST(PruefungModel, KorrekturZeigtGelesenesUndLeereKorrekturNimmtZeileWeg)
     // A key that was not read has no row to edit.
     m.korrigieren(q("typ"), q("SPU F42"));
     m.bestaetigen(q("unbekannt"));
-    EXPECT_FALSE(m.ergebnis().hat(u"typ"));
+    EXPECT_FALSE(m.ergebnis().has(u"typ"));
     EXPECT_EQ(m.rowCount(), 1);
 }
 

@@ -9,7 +9,7 @@
 #include "serie/serie_tor.h"
 
 #include "ai/claude_client.h"
-#include "core/ki_test_hilfe.h"
+#include "core/ai_test_hilfe.h"
 #include "fakes/ai_server.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The home screen: the list grouped by operator and series, search and summary, the standing
 // notices, and creating, finding and deleting documents through the window.
-#include "core/ki_test_hilfe.h"
+#include "core/ai_test_hilfe.h"
 #include "core/qt_ausgabe.h"
 #include "oberflaeche_hilfe.h"
 #include "update_server.h"
@@ -8,7 +8,7 @@
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "start/dokumente_model.h"
-#include "start/startseite_model.h"
+#include "start/startseite.h"
 
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
@@ -313,7 +313,7 @@ TEST(Startseite, ZugangshinweisUndPunktAmZahnrad)
             synchron(SchluesselRepository().speichern(QStringLiteral("sk-ant-eigener-schluessel"),
                                                       Zeitpunkt::lokal(bis.year(), bis.month(), bis.day(), 12)));
         }
-        StartseiteModel seite;
+        Startseite seite;
         EXPECT_EQ(seite.zugangArt(), fall.art) << fall.name;
         EXPECT_EQ(seite.einstellungenPunkt(), fall.punkt) << fall.name;
         if (fall.art == QLatin1String("keinSchluessel"))
@@ -358,7 +358,7 @@ TEST(Startseite, StilleUpdatePruefung)
     };
     for (const UpdateFall &fall : faelle) {
         server.setze(QStringLiteral("version.json"), {fall.status, fall.versionJson});
-        StartseiteModel seite;
+        Startseite seite;
         synchron(seite.updatePruefen());
         EXPECT_EQ(seite.updateTitel(), fall.titel) << fall.name;
         EXPECT_EQ(seite.updateText(), fall.text) << fall.name;
@@ -369,7 +369,7 @@ TEST(Startseite, StilleUpdatePruefung)
 TEST(Startseite, SammelPdfZeigtDieProtokolleDerSerie)
 {
     TestOrdner ordner;
-    StartseiteModel seite;
+    Startseite seite;
     seite.dokumente()->setzeEintraege(eintraege({
         {.id = "p2", .betreiber = "A", .geaendert = 3, .erstellt = 2, .serie = "x"},
         {.id = "b1", .betreiber = "A", .geaendert = 2, .erstellt = 1, .formular = Formular::pruefbuch, .serie = "x"},

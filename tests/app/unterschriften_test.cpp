@@ -6,7 +6,7 @@
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "unterschriften/unterschrift_feld.h"
-#include "unterschriften/unterschriften_model.h"
+#include "unterschriften/unterschriften.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -42,7 +42,7 @@ protected:
         QCoro::connect(Navigation::instanz().zeigen(bildschirme::unterschriften), &m_kontext, [](QVariant) {});
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
         ASSERT_TRUE(ui.warteBereit());
-        model = ui.oben()->findChild<UnterschriftenModel *>();
+        model = ui.oben()->findChild<Unterschriften *>();
         ASSERT_NE(model, nullptr);
     }
 
@@ -71,7 +71,7 @@ protected:
     }
 
     TestOrdner ordner;
-    UnterschriftenModel *model = nullptr;
+    Unterschriften *model = nullptr;
     QObject m_kontext;
 };
 

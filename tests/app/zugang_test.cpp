@@ -2,13 +2,13 @@
 // against the AI stand-in, removing it, and that the key shows in clear nowhere but in its own
 // field, and there only on request.
 #include "ai_server.h"
-#include "core/ki_test_hilfe.h"
+#include "core/ai_test_hilfe.h"
 #include "core/qt_ausgabe.h"
 #include "oberflaeche_hilfe.h"
 
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
-#include "zugang/zugang_model.h"
+#include "zugang/zugang.h"
 
 #include "ai/ai_config.h"
 #include "data/schluessel_repository.h"
@@ -57,7 +57,7 @@ protected:
         QCoro::connect(Navigation::instanz().zeigen(bildschirme::zugang), &m_kontext, [](QVariant) {});
         ASSERT_TRUE(ui.warteBis([&] { return ui.tiefe() == 2; }));
         ASSERT_TRUE(ui.warteBereit());
-        model = ui.oben()->findChild<ZugangModel *>();
+        model = ui.oben()->findChild<Zugang *>();
         ASSERT_NE(model, nullptr);
     }
 
@@ -91,7 +91,7 @@ protected:
     Umgebung umgebung;
     test::OhneEigenenSchluessel ohneEigenen;
     fake::AiServer server;
-    ZugangModel *model = nullptr;
+    Zugang *model = nullptr;
     QObject m_kontext;
 };
 
@@ -281,7 +281,7 @@ TEST_F(ZugangTest, GeschlossenWaehrendDesTestsVerwirftDasErgebnis)
     Oberflaeche ui;
     oeffnen(ui);
     eingeben(ui, gueltig);
-    QPointer<ZugangModel> offen = model;
+    QPointer<Zugang> offen = model;
     ASSERT_TRUE(ui.klicke(u"Prüfen und speichern"_s));
     EXPECT_TRUE(offen->testLaeuft());
     EXPECT_FALSE(ui.finde(u"Testen"_s)->isEnabled());

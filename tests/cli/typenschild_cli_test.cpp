@@ -1,6 +1,6 @@
 // ostrel typenschild, run as the real tool against the AI stand-in in this process.
+#include "ai_cli_hilfe.h"
 #include "core/bild_beispiel.h"
-#include "ki_cli_hilfe.h"
 #include "test_hilfe.h"
 
 #include "ai/image_prep.h"

@@ -1,7 +1,7 @@
 // The AI client against the stand-in of the service, over real HTTP: what it sends, how it
 // retries and waits, which sentence each failure gives, how it reads answers and books usage,
 // and the key test.
-#include "ki_test_hilfe.h"
+#include "ai_test_hilfe.h"
 #include "test_hilfe.h"
 
 #include "ai/ai_dienst.h"

@@ -162,7 +162,7 @@ const char *const antwort = R"({
 
 TEST(NameplateExtraction, AusAntwort)
 {
-    const NameplateExtraction e = NameplateExtraction::ausAntwort(json::parse(antwort));
+    const NameplateExtraction e = NameplateExtraction::fromAnswer(json::parse(antwort));
     EXPECT_EQ(e.schildTyp, SchildTyp::tor);
 
     QStringList schluessel;
@@ -203,7 +203,7 @@ TEST(NameplateExtraction, AusKnapperAntwort)
         {R"({"schild_typ": 3, "bildqualitaet": {"ausreichend": "nein"}})", SchildTyp::unbekannt},
     };
     for (const Fall &fall : faelle) {
-        const NameplateExtraction e = NameplateExtraction::ausAntwort(json::parse(fall.antwort));
+        const NameplateExtraction e = NameplateExtraction::fromAnswer(json::parse(fall.antwort));
         EXPECT_EQ(e.schildTyp, fall.typ) << fall.antwort;
         EXPECT_TRUE(e.felder.empty());
         EXPECT_TRUE(e.nichtZugeordnet.empty());
@@ -215,7 +215,7 @@ TEST(NameplateExtraction, UnlesbareAntwortWirft)
 {
     for (const char *text :
          {R"([])", R"("text")", R"({"felder": {"typ": "x"}})", R"({"nicht_zugeordnet": "x"})", R"({"bildqualitaet": [true]})"})
-        EXPECT_THROW(NameplateExtraction::ausAntwort(json::parse(text)), LeseFehler) << text;
+        EXPECT_THROW(NameplateExtraction::fromAnswer(json::parse(text)), LeseFehler) << text;
 }
 
 TEST(NameplateExtraction, IndexUndPruefbedarf)
@@ -225,7 +225,7 @@ TEST(NameplateExtraction, IndexUndPruefbedarf)
                    {QStringLiteral("breite_mm"), feld(QStringLiteral("3670"))},
                    {QStringLiteral("tor_nr"), feld(QStringLiteral("3"), 0.99, {QStringLiteral("!x")})}},
     };
-    EXPECT_FALSE(e.hat(u"hersteller"));
+    EXPECT_FALSE(e.has(u"hersteller"));
     EXPECT_EQ(e[u"hersteller"], ExtractedField{});
     EXPECT_EQ(e[u"hersteller"].status(), FieldStatus::leer);
 

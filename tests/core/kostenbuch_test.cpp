@@ -1,4 +1,4 @@
-#include "ki_test_hilfe.h"
+#include "ai_test_hilfe.h"
 #include "qt_ausgabe.h"
 #include "test_hilfe.h"
 

@@ -33,7 +33,7 @@ Bildschirm {
         titel: "Einstellungen"
     }
 
-    EinstellungenModel {
+    EinstellungenSeite {
         id: einstellungen
         onSicherungErstellt: (pfad, text) => erstellt.oeffnen(pfad, text)
         onSicherungLaeuftChanged: sicherungLaeuft ? packen.open() : packen.close()

@@ -8,7 +8,7 @@ import Ostrel
 ColumnLayout {
     id: angebot
 
-    required property EinstellungenModel modell
+    required property EinstellungenSeite modell
     readonly property bool laedt: modell.updateBeschaeftigt && modell.downloadFortschritt >= 0
 
     visible: laedt || modell.angebotVersion !== ""

@@ -211,7 +211,7 @@ QUrl PruefungModel::foto() const
 
 void PruefungModel::bestaetigen(const QString &key)
 {
-    if (m_ergebnis.hat(key))
+    if (m_ergebnis.has(key))
         ersetze(key, m_ergebnis[key].copyWith({.confirmed = true}));
 }
 
@@ -227,7 +227,7 @@ void PruefungModel::alleBestaetigen()
 
 void PruefungModel::korrigieren(const QString &key, const QString &text)
 {
-    if (m_ergebnis.hat(key))
+    if (m_ergebnis.has(key))
         ersetze(key, m_ergebnis[key].copyWith({.confirmed = true, .correctedValue = text.trimmed()}));
 }
 

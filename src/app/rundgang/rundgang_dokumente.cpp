@@ -52,7 +52,7 @@ QCoro::Task<bool> uebernahmeBerichtZeigen(QQuickWindow *fenster)
         co_return false;
     Pruefbuch kopie = bearbeitung->pruefbuch();
     const NameplateExtraction gelesen =
-        NameplateExtraction::ausAntwort(ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")));
+        NameplateExtraction::fromAnswer(ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")));
     const UebernahmeErgebnis ergebnis = Uebernahme::inPruefbuch(gelesen, kopie);
     Q_EMIT bearbeitung->uebernahmeBerichtGewuenscht(uebernahmeBericht(ergebnis));
     co_return true;
@@ -73,7 +73,7 @@ std::vector<Schritt> berichtSchritte(const Zuege &z, std::shared_ptr<QObject> tr
     const Aktion loeschenFrage = Zuege::kette({z.klick(QStringLiteral("Mehr")), z.klick(QStringLiteral("Löschen"))});
     const Aktion pruefung = [traeger]() -> QCoro::Task<bool> {
         const NameplateExtraction gelesen =
-            NameplateExtraction::ausAntwort(ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")));
+            NameplateExtraction::fromAnswer(ressourceJson(QStringLiteral("antworten/typenschild_antwort.json")));
         auto *modell = new PruefungModel(gelesen, typenschildFoto(), QStringLiteral("typenschild.jpg"), traeger.get());
         const QVariantMap eigenschaften{{QStringLiteral("pruefung"), QVariant::fromValue(modell)}};
         Navigation::instanz().zeigen(bildschirme::pruefung, eigenschaften);

@@ -9,7 +9,7 @@
 #include "fenster/bedienung.h"
 #include "rundgang/rundgang_auswerter.h"
 #include "rundgang/rundgang_daten.h"
-#include "serie/serie_model.h"
+#include "serie/serie.h"
 
 #include "platform/privater_ordner.h"
 #include "update/update_info.h"
@@ -92,7 +92,7 @@ QStringList serienFotos()
 Aktion serieVorbereiten(Gang *gang)
 {
     return [gang]() -> QCoro::Task<bool> {
-        SerieModel *serie = imBildschirm<SerieModel>(gang);
+        Serie *serie = imBildschirm<Serie>(gang);
         if (!serie)
             co_return false;
         serie->setzen(QStringLiteral("betreiber_name"), QStringLiteral("Logistikzentrum Greven"));
@@ -134,8 +134,7 @@ std::vector<Schritt> serieSchritte(const Zuege &z)
         Zuege::kette({dienstBereit, serie, serieVorbereiten(gang),
                       z.warte(QStringLiteral("3 Tore anlegen und automatisch ausfüllen")), z.gezeichnet()});
     const Aktion gestartet = z.klick(QStringLiteral("3 Tore anlegen und automatisch ausfüllen"));
-    const Aktion gelaufen =
-        warteBis<SerieModel>(gang, [](const SerieModel &s) { return !s.laeuft() && !s.torErgebnisse().empty(); });
+    const Aktion gelaufen = warteBis<Serie>(gang, [](const Serie &s) { return !s.laeuft() && !s.torErgebnisse().empty(); });
 
     return {
         {QStringLiteral("serie"), serie},

@@ -10,7 +10,7 @@ import Ostrel
 Flickable {
     id: streifen
 
-    required property SerieModel serie
+    required property Serie serie
     // No thumbnail is still being decoded; pictures wait for it.
     readonly property bool geladen: {
         for (let i = 0; i < kacheln.count; ++i) {

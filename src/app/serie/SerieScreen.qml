@@ -18,7 +18,7 @@ Bildschirm {
             seite.StackView.view.pop()
     }
 
-    SerieModel {
+    Serie {
         id: modell
     }
 

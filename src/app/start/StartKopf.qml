@@ -9,7 +9,7 @@ import Ostrel
 Item {
     id: kopf
 
-    required property StartseiteModel modell
+    required property Startseite modell
     // The width of the content column.
     property real breite: width
     readonly property DokumenteModel dokumente: modell.dokumente

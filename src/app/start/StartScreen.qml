@@ -95,7 +95,7 @@ Bildschirm {
         }
     }
 
-    StartseiteModel {
+    Startseite {
         id: startseite
     }
 

@@ -15,7 +15,7 @@ Bildschirm {
         titel: "Unterschriften und Stempel"
     }
 
-    UnterschriftenModel {
+    Unterschriften {
         id: modell
     }
 

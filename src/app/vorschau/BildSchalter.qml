@@ -4,7 +4,7 @@ import Ostrel
 
 // The switch rows of a preview that put the stored signature and the firm's stamp into the
 // document: each usable only once its image is stored and loaded. `vorschau` is the preview's view
-// model (ProtokollVorschauModel or PruefbuchVorschauModel).
+// model (ProtokollVorschau or PruefbuchVorschau).
 Item {
     id: block
 

@@ -38,7 +38,7 @@ Bildschirm {
         }
     }
 
-    ProtokollVorschauModel {
+    ProtokollVorschau {
         id: modell
         protokollIds: seite.protokollIds
     }

@@ -79,7 +79,7 @@ Bildschirm {
         }
     }
 
-    PruefbuchVorschauModel {
+    PruefbuchVorschau {
         id: modell
         pruefbuchId: seite.pruefbuchId
     }

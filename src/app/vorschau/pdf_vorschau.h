@@ -29,7 +29,7 @@ class Prozesse;
 class PdfVorschau : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Eine Vorschau entsteht als ProtokollVorschauModel oder PruefbuchVorschauModel.")
+    QML_UNCREATABLE("Eine Vorschau entsteht als ProtokollVorschau oder PruefbuchVorschau.")
     // The documents and stored images are loaded (or their loading failed).
     Q_PROPERTY(bool geladen READ geladen NOTIFY geladenChanged)
     // The name under which the document is printed and saved.

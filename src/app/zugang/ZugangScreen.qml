@@ -17,7 +17,7 @@ Bildschirm {
         titel: "Zugang (API-Schlüssel)"
     }
 
-    ZugangModel {
+    Zugang {
         id: zugang
         onGespeichert: seite.StackView.view.pop()
         onEingabeLeeren: schluessel.leeren()

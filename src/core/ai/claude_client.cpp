@@ -362,7 +362,7 @@ NameplateExtraction ClaudeNameplateExtractor::typenschildLesen(const Json &inner
 {
     NameplateExtraction ergebnis;
     try {
-        ergebnis = NameplateExtraction::ausAntwort(inneres);
+        ergebnis = NameplateExtraction::fromAnswer(inneres);
     } catch (const LeseFehler &e) {
         throw nichtLesbar(QString::fromUtf8(e.what()));
     }

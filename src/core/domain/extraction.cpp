@@ -93,16 +93,16 @@ ExtractedField ExtractedField::fromJson(const Json &element)
     };
 }
 
-ExtractedField ExtractedField::copyWith(const Aenderung &aenderung) const
+ExtractedField ExtractedField::copyWith(const Changes &changes) const
 {
-    ExtractedField kopie = *this;
-    if (aenderung.confirmed)
-        kopie.confirmed = *aenderung.confirmed;
-    if (aenderung.correctedValue)
-        kopie.correctedValue = aenderung.correctedValue;
-    if (aenderung.notes)
-        kopie.notes = *aenderung.notes;
-    return kopie;
+    ExtractedField copy = *this;
+    if (changes.confirmed)
+        copy.confirmed = *changes.confirmed;
+    if (changes.correctedValue)
+        copy.correctedValue = changes.correctedValue;
+    if (changes.notes)
+        copy.notes = *changes.notes;
+    return copy;
 }
 
 const std::optional<QString> &ExtractedField::effectiveValue() const
@@ -116,7 +116,7 @@ bool ExtractedField::isEmpty() const
     return !wert || wert->trimmed().isEmpty();
 }
 
-bool ExtractedField::hatBlockierendenHinweis() const
+bool ExtractedField::hasBlockingNote() const
 {
     for (const QString &hinweis : notes) {
         if (hinweis.startsWith(u'!'))
@@ -132,7 +132,7 @@ FieldStatus ExtractedField::status() const
     // The technician's word outweighs every rule, also a blocking one.
     if (confirmed || correctedValue)
         return FieldStatus::gruen;
-    if (hatBlockierendenHinweis())
+    if (hasBlockingNote())
         return FieldStatus::rot;
     if (confidence < 0.9 || !notes.isEmpty())
         return FieldStatus::gelb;
@@ -224,7 +224,7 @@ Json Bildqualitaet::toJson() const
     return j;
 }
 
-NameplateExtraction NameplateExtraction::ausAntwort(const Json &antwort)
+NameplateExtraction NameplateExtraction::fromAnswer(const Json &antwort)
 {
     if (!antwort.is_object())
         throw LeseFehler("Die Antwort ist kein JSON-Objekt.");
@@ -267,7 +267,7 @@ const ExtractedField &NameplateExtraction::operator[](QStringView key) const
     return feld ? *feld : leer;
 }
 
-bool NameplateExtraction::hat(QStringView key) const
+bool NameplateExtraction::has(QStringView key) const
 {
     return findeEintrag(felder, key) != nullptr;
 }

@@ -31,7 +31,7 @@ struct ExtractedField {
     std::optional<QString> correctedValue; // the technician's correction, used in place of `value`
 
     // What `copyWith` replaces; a member left out keeps the old value.
-    struct Aenderung {
+    struct Changes {
         std::optional<bool> confirmed;
         std::optional<QString> correctedValue;
         std::optional<QStringList> notes;
@@ -42,14 +42,14 @@ struct ExtractedField {
     // number counts as 0.0, so nothing read is lost and nothing throws.
     static ExtractedField fromJson(const Json &element);
 
-    ExtractedField copyWith(const Aenderung &aenderung) const;
+    ExtractedField copyWith(const Changes &changes) const;
 
     // The correction if there is one, else the value read.
     const std::optional<QString> &effectiveValue() const;
     // True if the effective value, trimmed, is empty or none.
     bool isEmpty() const;
     FieldStatus status() const;
-    bool hatBlockierendenHinweis() const;
+    bool hasBlockingNote() const;
     // The first number in the effective value, in German or English notation; none if there is
     // none or it is no finite number.
     std::optional<double> asDouble() const;
@@ -111,11 +111,11 @@ struct NameplateExtraction {
     // place and its last value. Unmapped values with an empty value are dropped.
     // Throws LeseFehler if the answer is no object, or "felder", "nicht_zugeordnet" or
     // "bildqualitaet" has the wrong JSON type.
-    static NameplateExtraction ausAntwort(const Json &antwort);
+    static NameplateExtraction fromAnswer(const Json &antwort);
 
     // The field under `key`, or the empty field (status leer) if nothing was read for it.
     const ExtractedField &operator[](QStringView key) const;
-    bool hat(QStringView key) const;
+    bool has(QStringView key) const;
 
     NameplateExtraction copyWith(FeldMap neueFelder) const;
 

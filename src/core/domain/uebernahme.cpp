@@ -72,7 +72,7 @@ Ausgaenge besucheZeilen(const NameplateExtraction &extraction, bool nurBestaetig
     Ausgaenge ausgaenge(katalog.size(), Ausgang::keiner);
     for (std::size_t i = 0; i < katalog.size(); ++i) {
         const NameplateFieldSpec &zeile = katalog[i];
-        if (!extraction.hat(zeile.key))
+        if (!extraction.has(zeile.key))
             continue;
         const ExtractedField &feld = extraction[zeile.key];
         if (feld.isEmpty())
@@ -151,7 +151,7 @@ Ausgang schreibeFedern(QStringList &liste, const QStringList &gesammelt)
 void ergaenzeStammdaten(const NameplateExtraction &extraction, TextMap &zusatz)
 {
     for (const NameplateFieldSpec &zeile : NameplateFields::katalog()) {
-        if (zeile.pdfTarget || !extraction.hat(zeile.key))
+        if (zeile.pdfTarget || !extraction.has(zeile.key))
             continue;
         const ExtractedField &feld = extraction[zeile.key];
         if (!feld.isEmpty())
@@ -230,7 +230,7 @@ QStringList zuPruefen(const NameplateExtraction &extraction, const UebernahmeErg
 {
     QStringList hinweise;
     for (const NameplateFieldSpec &zeile : NameplateFields::katalog()) {
-        if (!extraction.hat(zeile.key))
+        if (!extraction.has(zeile.key))
             continue;
         const ExtractedField &feld = extraction[zeile.key];
         if (feld.isEmpty())

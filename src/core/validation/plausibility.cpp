@@ -30,12 +30,12 @@ void fuegeHinzu(Hinweise &hinweise, const QString &key, const QString &hinweis)
 // The effective value of a field; none if the field was not read.
 std::optional<QString> wertVon(const NameplateExtraction &e, QStringView key)
 {
-    return e.hat(key) ? e[key].effectiveValue() : std::nullopt;
+    return e.has(key) ? e[key].effectiveValue() : std::nullopt;
 }
 
 std::optional<double> zahlVon(const NameplateExtraction &e, QStringView key)
 {
-    return e.hat(key) ? e[key].asDouble() : std::nullopt;
+    return e.has(key) ? e[key].asDouble() : std::nullopt;
 }
 
 // Rounded half away from zero as asInt does, but kept as a double so that an absurdly large

@@ -13,7 +13,7 @@ namespace ostrel::test {
 namespace {
 
 // Two command-line tools keep two data folders in step over loopback.
-TEST(SyncBefehle, FreigebenSuchenVerbinden)
+TEST(AbgleichBefehle, FreigebenSuchenVerbinden)
 {
     TestOrdner a;
     a.lege(QStringLiteral("pruefungen/a.json"), "{}");

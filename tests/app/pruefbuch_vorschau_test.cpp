@@ -7,7 +7,7 @@
 
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
-#include "vorschau/pruefbuch_vorschau_model.h"
+#include "vorschau/pruefbuch_vorschau.h"
 
 #include "data/pruefbuch_repository.h"
 #include "pdf/feld_positionen.h"
@@ -60,7 +60,7 @@ const QString keinStempel = u"Kein Stempel hinterlegt (Menü oben rechts, Unters
 const QString kalibrierung = u"Kalibrierung: Jedes Feld ist rot umrandet und beschriftet. Sitzt ein Rahmen falsch, lässt er "
                              "sich über das Menü mit „Felder verschieben“ korrigieren."_s;
 
-class PdfVorschauTest : public ::testing::Test {
+class PruefbuchVorschauTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -75,18 +75,18 @@ protected:
     void TearDown() override { FeldPositionen::aktuell().zuruecksetzen(); }
 
     // Opens the preview as the logbook screen does and waits until its pages are drawn.
-    PruefbuchVorschauModel *oeffnen(Oberflaeche &ui)
+    PruefbuchVorschau *oeffnen(Oberflaeche &ui)
     {
         synchron(PruefbuchRepository().speichern(buch));
         const QVariantMap eigenschaften{{u"pruefbuchId"_s, buch.id}};
         QCoro::connect(Navigation::instanz().zeigen(bildschirme::pruefbuchVorschau, eigenschaften), &m_kontext, [](QVariant) {});
         EXPECT_TRUE(ui.warteAuf(u"Firmenstempel einsetzen"_s));
         EXPECT_TRUE(ui.warteBereit(180000)) << "the preview did not settle";
-        return ui.oben() ? ui.oben()->findChild<PruefbuchVorschauModel *>() : nullptr;
+        return ui.oben() ? ui.oben()->findChild<PruefbuchVorschau *>() : nullptr;
     }
 
     // Waits for the document after a change that asks for a new one.
-    static bool neuesDokument(Oberflaeche &ui, PruefbuchVorschauModel *model, const QString &vorher)
+    static bool neuesDokument(Oberflaeche &ui, PruefbuchVorschau *model, const QString &vorher)
     {
         return Oberflaeche::warteBis([&] { return model->pdfPfad() != vorher && !model->pdfPfad().isEmpty(); }, 120000)
             && ui.warteBereit(120000);
@@ -97,12 +97,12 @@ protected:
     QObject m_kontext;
 };
 
-TEST_F(PdfVorschauTest, OhneBilderAusgeschaltetMitEntwurfUndKalibrierung)
+TEST_F(PruefbuchVorschauTest, OhneBilderAusgeschaltetMitEntwurfUndKalibrierung)
 {
     for (const QSize fenster : {QSize(1280, 800), QSize(800, 1280)}) {
         SCOPED_TRACE(fenster.width());
         Oberflaeche ui(fenster);
-        PruefbuchVorschauModel *model = oeffnen(ui);
+        PruefbuchVorschau *model = oeffnen(ui);
         ASSERT_NE(model, nullptr);
         ASSERT_FALSE(model->pdfPfad().isEmpty()) << model->fehler().toStdString();
 
@@ -133,11 +133,11 @@ TEST_F(PdfVorschauTest, OhneBilderAusgeschaltetMitEntwurfUndKalibrierung)
     }
 }
 
-TEST_F(PdfVorschauTest, BilderSchaltenFreiUndDieRueckkehrVomUnterschriftsbildschirmLaedtNeu)
+TEST_F(PruefbuchVorschauTest, BilderSchaltenFreiUndDieRueckkehrVomUnterschriftsbildschirmLaedtNeu)
 {
     ordner.lege(u"signaturen/stempel.png"_s, bild(stempelGroesse, Qt::blue));
     Oberflaeche ui;
-    PruefbuchVorschauModel *model = oeffnen(ui);
+    PruefbuchVorschau *model = oeffnen(ui);
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(ui.finde(u"Unterschrift einsetzen"_s)->isEnabled());
     ASSERT_TRUE(ui.finde(u"Firmenstempel einsetzen"_s)->isEnabled());
@@ -178,30 +178,30 @@ TEST_F(PdfVorschauTest, BilderSchaltenFreiUndDieRueckkehrVomUnterschriftsbildsch
 
 // The template's pages rendered afresh, as on the first preview after installing: no pages in
 // the process and none in the disk cache.
-class VorlageFrischTest : public PdfVorschauTest {
+class VorlageFrischTest : public PruefbuchVorschauTest {
 protected:
     void SetUp() override
     {
-        PdfVorschauTest::SetUp();
+        PruefbuchVorschauTest::SetUp();
         qputenv("OSTREL_TEMP", QFile::encodeName(ordner.wurzel() + u"/Temp"_s));
         pdf::PruefbuchVorlage::ersetzen(std::nullopt);
     }
     void TearDown() override
     {
         pdf::PruefbuchVorlage::ersetzen(std::nullopt);
-        PdfVorschauTest::TearDown();
+        PruefbuchVorschauTest::TearDown();
     }
 
     // Opens the preview without waiting for its pages; every step of the template's progress is
     // recorded as the model reports it.
-    PruefbuchVorschauModel *oeffnenLaufend(Oberflaeche &ui)
+    PruefbuchVorschau *oeffnenLaufend(Oberflaeche &ui)
     {
         synchron(PruefbuchRepository().speichern(buch));
         const QVariantMap eigenschaften{{u"pruefbuchId"_s, buch.id}};
         QCoro::connect(Navigation::instanz().zeigen(bildschirme::pruefbuchVorschau, eigenschaften), &m_kontext, [](QVariant) {});
         if (!ui.warteAuf(u"Firmenstempel einsetzen"_s) || !ui.oben())
             return nullptr;
-        auto *model = ui.oben()->findChild<PruefbuchVorschauModel *>();
+        auto *model = ui.oben()->findChild<PruefbuchVorschau *>();
         if (!model)
             return nullptr;
         const auto aufzeichnen = [this, model] {
@@ -210,7 +210,7 @@ protected:
                 texte << model->arbeitetText();
         };
         aufzeichnen();
-        QObject::connect(model, &PruefbuchVorschauModel::aufbereitungChanged, &m_kontext, aufzeichnen);
+        QObject::connect(model, &PruefbuchVorschau::aufbereitungChanged, &m_kontext, aufzeichnen);
         return model;
     }
 
@@ -224,7 +224,7 @@ TEST_F(VorlageFrischTest, ZeigtDieSeitenDerVorlageUndEinSchalterFaengtNichtVonVo
     ordner.lege(u"signaturen/monteur.png"_s, bild(unterschriftGroesse, QColor(20, 30, 60)));
     const int kompositionenVorher = PruefbuchPdf::kompositionen();
     Oberflaeche ui(QSize(800, 1280));
-    PruefbuchVorschauModel *model = oeffnenLaufend(ui);
+    PruefbuchVorschau *model = oeffnenLaufend(ui);
     ASSERT_NE(model, nullptr);
 
     // The first page of the form is on its way: its number and the form's count under a spinner.
@@ -286,7 +286,7 @@ TEST_F(VorlageFrischTest, ZaehltDieSeitenDerVorlageDieGiltNichtEineFesteZahl)
     pdf::PruefbuchVorlage::ersetzen(zweiSeiten);
 
     Oberflaeche ui;
-    PruefbuchVorschauModel *model = oeffnenLaufend(ui);
+    PruefbuchVorschau *model = oeffnenLaufend(ui);
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return !model->pdfPfad().isEmpty(); }, 120000)) << model->fehler().toStdString();
     EXPECT_EQ(model->vorlageSeiten(), 2);
@@ -298,7 +298,7 @@ TEST_F(VorlageFrischTest, ZaehltDieSeitenDerVorlageDieGiltNichtEineFesteZahl)
     EXPECT_EQ(test::PdfDatei(leseDatei(model->pdfPfad())).seiten(), 2);
 }
 
-TEST_F(PdfVorschauTest, UnbekanntesPruefbuchNenntDenGrund)
+TEST_F(PruefbuchVorschauTest, UnbekanntesPruefbuchNenntDenGrund)
 {
     Oberflaeche ui;
     const QVariantMap eigenschaften{{u"pruefbuchId"_s, u"gibtsnicht"_s}};

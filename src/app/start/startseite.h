@@ -18,7 +18,7 @@ namespace ostrel {
 // The home screen's side that is not the list: the standing notices (a newer version, the access
 // key), the dot on the settings button, and the flows that start there: open, create and delete
 // a document, the collective PDF of a series. Every flow reloads the list when it is done.
-class StartseiteModel : public QObject {
+class Startseite : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ostrel::DokumenteModel *dokumente READ dokumente CONSTANT)
@@ -34,7 +34,7 @@ class StartseiteModel : public QObject {
     Q_PROPERTY(QVariantList formulare READ formulare CONSTANT)
 
 public:
-    explicit StartseiteModel(QObject *parent = nullptr);
+    explicit Startseite(QObject *parent = nullptr);
 
     DokumenteModel *dokumente() const { return m_dokumente; }
     QString updateTitel() const;
@@ -69,11 +69,11 @@ Q_SIGNALS:
 
 private:
     // Static with a guarded pointer: the screen may be gone whenever a flow resumes.
-    static QCoro::Task<void> updateFuer(QPointer<StartseiteModel> self);
-    static QCoro::Task<void> oeffnenFuer(QPointer<StartseiteModel> self, QString id);
-    static QCoro::Task<void> anlegenFuer(QPointer<StartseiteModel> self, Formular formular);
-    static QCoro::Task<void> loeschenFuer(QPointer<StartseiteModel> self, DokumentEintrag eintrag);
-    static QCoro::Task<void> sammelPdfFuer(QPointer<StartseiteModel> self, QStringList protokollIds);
+    static QCoro::Task<void> updateFuer(QPointer<Startseite> self);
+    static QCoro::Task<void> oeffnenFuer(QPointer<Startseite> self, QString id);
+    static QCoro::Task<void> anlegenFuer(QPointer<Startseite> self, Formular formular);
+    static QCoro::Task<void> loeschenFuer(QPointer<Startseite> self, DokumentEintrag eintrag);
+    static QCoro::Task<void> sammelPdfFuer(QPointer<Startseite> self, QStringList protokollIds);
     void bildschirmZeigen(const QString &bildschirm, bool updateGesehen);
     void zugangPruefen();
 

@@ -21,7 +21,7 @@ namespace ostrel {
 // The PDF preview of one inspection report or of a collection: loads the reports afresh from the
 // store with the stored fitter's signature and stamp, and composes the document whenever the pair
 // of switches (or the reports' latest change) asks for another one.
-class ProtokollVorschauModel : public ostrel::PdfVorschau {
+class ProtokollVorschau : public ostrel::PdfVorschau {
     Q_OBJECT
     QML_ELEMENT
     // One report id, or the ids of a series in creation order.
@@ -29,7 +29,7 @@ class ProtokollVorschauModel : public ostrel::PdfVorschau {
     Q_PROPERTY(QString titel READ titel NOTIFY protokollIdsChanged)
 
 public:
-    explicit ProtokollVorschauModel(QObject *parent = nullptr);
+    explicit ProtokollVorschau(QObject *parent = nullptr);
 
     QStringList protokollIds() const { return m_ids; }
     void setProtokollIds(const QStringList &ids);
@@ -60,7 +60,7 @@ private:
     };
 
     // Static with a guarded pointer: the model may be gone when the stores answer.
-    static QCoro::Task<void> ladeFuer(QPointer<ProtokollVorschauModel> self, quint64 lauf, QStringList ids);
+    static QCoro::Task<void> ladeFuer(QPointer<ProtokollVorschau> self, quint64 lauf, QStringList ids);
 
     void uebernehmen(Geladen geladen);
 

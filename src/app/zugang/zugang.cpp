@@ -1,4 +1,4 @@
-#include "zugang_model.h"
+#include "zugang.h"
 
 #include "fenster/navigation.h"
 
@@ -21,18 +21,18 @@ constexpr auto datumsForm = "yyyy-MM-dd";
 
 } // namespace
 
-ZugangModel::ZugangModel(QObject *parent) : QObject(parent)
+Zugang::Zugang(QObject *parent) : QObject(parent)
 {
     if (const std::optional<Zeitpunkt> bis = AiConfig::schluesselGueltigBis())
         m_gueltigBis = bis->datum().toString(QLatin1String(datumsForm));
 }
 
-QString ZugangModel::info() const
+QString Zugang::info() const
 {
     return AiConfig::zugangsInfo();
 }
 
-QString ZugangModel::erklaerung()
+QString Zugang::erklaerung()
 {
     return QStringLiteral("Einen neuen Schlüssel gibt es in der Anthropic-Konsole (%1). Er beginnt mit \"%2\". Ein hier "
                           "eingetragener Schlüssel hat Vorrang vor dem eingebauten und bleibt nur auf diesem Gerät. Er wird "
@@ -40,17 +40,17 @@ QString ZugangModel::erklaerung()
         .arg(Installation::aiKonsole(), Installation::aiSchluesselPraefix());
 }
 
-QString ZugangModel::hinweis()
+QString Zugang::hinweis()
 {
     return Installation::aiSchluesselPraefix() + QStringLiteral("…");
 }
 
-bool ZugangModel::eigenerSchluessel() const
+bool Zugang::eigenerSchluessel() const
 {
     return AiConfig::nutztEigenenSchluessel();
 }
 
-void ZugangModel::setGueltigBis(const QString &datum)
+void Zugang::setGueltigBis(const QString &datum)
 {
     const QString neu = QDate::fromString(datum, QLatin1String(datumsForm)).isValid() ? datum : QString();
     if (neu == m_gueltigBis)
@@ -59,7 +59,7 @@ void ZugangModel::setGueltigBis(const QString &datum)
     Q_EMIT gueltigBisChanged();
 }
 
-void ZugangModel::eingabeAendern(const QString &text)
+void Zugang::eingabeAendern(const QString &text)
 {
     if (text == m_eingabe)
         return;
@@ -71,30 +71,30 @@ void ZugangModel::eingabeAendern(const QString &text)
         setzeMeldung(QString(), false);
 }
 
-void ZugangModel::setzeMeldung(const QString &text, bool erfolg)
+void Zugang::setzeMeldung(const QString &text, bool erfolg)
 {
     m_meldung = text;
     m_erfolg = erfolg;
     Q_EMIT meldungChanged();
 }
 
-void ZugangModel::testen()
+void Zugang::testen()
 {
     const QString schluessel = m_eingabe.trimmed();
     if (schluessel.isEmpty() || m_testLaeuft)
         return;
-    testeFuer(QPointer<ZugangModel>(this), schluessel, false);
+    testeFuer(QPointer<Zugang>(this), schluessel, false);
 }
 
-void ZugangModel::pruefenUndSpeichern()
+void Zugang::pruefenUndSpeichern()
 {
     const QString schluessel = m_eingabe.trimmed();
     if (schluessel.isEmpty() || m_testLaeuft)
         return;
-    testeFuer(QPointer<ZugangModel>(this), schluessel, true);
+    testeFuer(QPointer<Zugang>(this), schluessel, true);
 }
 
-QCoro::Task<void> ZugangModel::testeFuer(QPointer<ZugangModel> self, QString schluessel, bool speichern)
+QCoro::Task<void> Zugang::testeFuer(QPointer<Zugang> self, QString schluessel, bool speichern)
 {
     self->m_testLaeuft = true;
     self->setzeMeldung(QStringLiteral("Schlüssel wird geprüft …"), false);
@@ -137,14 +137,14 @@ QCoro::Task<void> ZugangModel::testeFuer(QPointer<ZugangModel> self, QString sch
     Q_EMIT self->gespeichert();
 }
 
-void ZugangModel::entfernen()
+void Zugang::entfernen()
 {
     if (m_testLaeuft)
         return;
-    entferneFuer(QPointer<ZugangModel>(this));
+    entferneFuer(QPointer<Zugang>(this));
 }
 
-QCoro::Task<void> ZugangModel::entferneFuer(QPointer<ZugangModel> self)
+QCoro::Task<void> Zugang::entferneFuer(QPointer<Zugang> self)
 {
     QString fehler;
     try {

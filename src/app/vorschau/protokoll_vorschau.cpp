@@ -1,4 +1,4 @@
-#include "protokoll_vorschau_model.h"
+#include "protokoll_vorschau.h"
 
 #include "data/dokument_liste.h"
 #include "data/protokoll_repository.h"
@@ -10,45 +10,45 @@
 
 namespace ostrel {
 
-ProtokollVorschauModel::ProtokollVorschauModel(QObject *parent) : PdfVorschau(QStringLiteral("protokoll_"), parent) {}
+ProtokollVorschau::ProtokollVorschau(QObject *parent) : PdfVorschau(QStringLiteral("protokoll_"), parent) {}
 
-void ProtokollVorschauModel::setProtokollIds(const QStringList &ids)
+void ProtokollVorschau::setProtokollIds(const QStringList &ids)
 {
     if (waehlen(m_ids, ids))
         Q_EMIT protokollIdsChanged();
 }
 
-void ProtokollVorschauModel::ladeAb(quint64 lauf)
+void ProtokollVorschau::ladeAb(quint64 lauf)
 {
-    ladeFuer(QPointer<ProtokollVorschauModel>(this), lauf, m_ids);
+    ladeFuer(QPointer<ProtokollVorschau>(this), lauf, m_ids);
 }
 
-QString ProtokollVorschauModel::titel() const
+QString ProtokollVorschau::titel() const
 {
     if (m_ids.size() <= 1)
         return QStringLiteral("Prüfprotokoll");
     return QStringLiteral("Sammel-PDF (%1 Protokolle)").arg(m_ids.size());
 }
 
-QString ProtokollVorschauModel::unterschriftHinweis() const
+QString ProtokollVorschau::unterschriftHinweis() const
 {
     return unterschriftHinterlegt()
         ? QStringLiteral("Wird unter „Arbeiten durchgeführt von\" gesetzt.")
         : QStringLiteral("Keine Monteur-Unterschrift hinterlegt (Einstellungen, Unterschriften und Firmenstempel).");
 }
 
-QString ProtokollVorschauModel::stempelHinweis() const
+QString ProtokollVorschau::stempelHinweis() const
 {
     return stempelHinterlegt() ? QStringLiteral("Rechts neben der Monteur-Unterschrift.")
                                : QStringLiteral("Kein Stempel hinterlegt (Einstellungen, Unterschriften und Firmenstempel).");
 }
 
-QString ProtokollVorschauModel::dateiname() const
+QString ProtokollVorschau::dateiname() const
 {
     return PruefprotokollPdf::dateiname(m_protokolle);
 }
 
-QString ProtokollVorschauModel::wunsch() const
+QString ProtokollVorschau::wunsch() const
 {
     if (!geladen() || m_protokolle.empty())
         return QString();
@@ -58,13 +58,13 @@ QString ProtokollVorschauModel::wunsch() const
     return QStringLiteral("%1|%2|%3|%4").arg(lauf()).arg(unterschriftZaehlt()).arg(stempelZaehlt()).arg(zuletzt);
 }
 
-QCoro::Task<QByteArray> ProtokollVorschauModel::erzeugen() const
+QCoro::Task<QByteArray> ProtokollVorschau::erzeugen() const
 {
     return PruefprotokollPdf::erzeugeSammlung(m_protokolle, stempelZaehlt() ? bild(UnterschriftRolle::stempel) : std::nullopt,
                                               unterschriftZaehlt() ? bild(UnterschriftRolle::monteur) : std::nullopt);
 }
 
-QCoro::Task<void> ProtokollVorschauModel::ladeFuer(QPointer<ProtokollVorschauModel> self, quint64 lauf, QStringList ids)
+QCoro::Task<void> ProtokollVorschau::ladeFuer(QPointer<ProtokollVorschau> self, quint64 lauf, QStringList ids)
 {
     Geladen geladen;
     try {
@@ -104,7 +104,7 @@ QCoro::Task<void> ProtokollVorschauModel::ladeFuer(QPointer<ProtokollVorschauMod
     self->uebernehmen(std::move(geladen));
 }
 
-void ProtokollVorschauModel::uebernehmen(Geladen geladen)
+void ProtokollVorschau::uebernehmen(Geladen geladen)
 {
     m_protokolle = std::move(geladen.protokolle);
     geladenMit(std::move(geladen.bilder), geladen.fehler);

@@ -20,7 +20,7 @@ namespace ostrel {
 // The PDF preview of one logbook on the form template: loads the logbook afresh with the three
 // stored images, composes the document whenever calibration or a switch that counts changes, and
 // leads to the position editor and the signature screen, after which it loads and composes anew.
-class PruefbuchVorschauModel : public ostrel::PdfVorschau {
+class PruefbuchVorschau : public ostrel::PdfVorschau {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString pruefbuchId READ pruefbuchId WRITE setPruefbuchId NOTIFY pruefbuchIdChanged)
@@ -36,7 +36,7 @@ class PruefbuchVorschauModel : public ostrel::PdfVorschau {
     Q_PROPERTY(QString arbeitetText READ arbeitetText NOTIFY aufbereitungChanged)
 
 public:
-    explicit PruefbuchVorschauModel(QObject *parent = nullptr);
+    explicit PruefbuchVorschau(QObject *parent = nullptr);
 
     QString pruefbuchId() const { return m_id; }
     void setPruefbuchId(const QString &id);
@@ -80,7 +80,7 @@ private:
     };
 
     // Static with a guarded pointer: the model may be gone when the stores or the screen answer.
-    static QCoro::Task<void> ladeFuer(QPointer<PruefbuchVorschauModel> self, quint64 lauf, QString id);
+    static QCoro::Task<void> ladeFuer(QPointer<PruefbuchVorschau> self, quint64 lauf, QString id);
 
     void uebernehmen(Geladen geladen);
     void oeffnen(const QString &bildschirm);

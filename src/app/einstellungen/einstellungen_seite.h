@@ -19,7 +19,7 @@ namespace ostrel {
 // the signatures, field positions and device sync, the backup, where the data lies, and the
 // program's own updates. Every flow that runs outside the screen goes through
 // EinstellungenDienste; every one ends with what it has to say, never with a spinner left turning.
-class EinstellungenModel : public QObject {
+class EinstellungenSeite : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The cost totals and the storage path have arrived (or failed to).
@@ -57,7 +57,7 @@ class EinstellungenModel : public QObject {
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
 public:
-    explicit EinstellungenModel(QObject *parent = nullptr);
+    explicit EinstellungenSeite(QObject *parent = nullptr);
 
     bool geladen() const { return m_kostenGeladen && m_ablageortGeladen; }
     QString monteur() const;
@@ -114,12 +114,12 @@ Q_SIGNALS:
 
 private:
     // Static with a guarded pointer: the screen may be closed whenever a flow resumes.
-    static QCoro::Task<void> kostenLaden(QPointer<EinstellungenModel> self);
-    static QCoro::Task<void> ablageortLaden(QPointer<EinstellungenModel> self);
-    static QCoro::Task<void> speichernFuer(QPointer<EinstellungenModel> self);
-    static QCoro::Task<void> sicherungFuer(QPointer<EinstellungenModel> self);
-    static QCoro::Task<void> suchenFuer(QPointer<EinstellungenModel> self);
-    static QCoro::Task<void> installierenFuer(QPointer<EinstellungenModel> self, UpdateInfo angebot);
+    static QCoro::Task<void> kostenLaden(QPointer<EinstellungenSeite> self);
+    static QCoro::Task<void> ablageortLaden(QPointer<EinstellungenSeite> self);
+    static QCoro::Task<void> speichernFuer(QPointer<EinstellungenSeite> self);
+    static QCoro::Task<void> sicherungFuer(QPointer<EinstellungenSeite> self);
+    static QCoro::Task<void> suchenFuer(QPointer<EinstellungenSeite> self);
+    static QCoro::Task<void> installierenFuer(QPointer<EinstellungenSeite> self, UpdateInfo angebot);
 
     void oeffnen(const QString &bildschirm);
     void setzeUpdate(bool beschaeftigt, const std::optional<QString> &status);

@@ -31,7 +31,7 @@ class DiktatAuswertung;
 // picked, the run with its progress and the doors made so far. A run goes photo by photo: each
 // door's document is saved before its nameplate is read, and a stop takes effect after the door
 // in hand. The group of the first run is kept for every later run of the same screen.
-class SerieModel : public QObject {
+class Serie : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
@@ -74,8 +74,8 @@ class SerieModel : public QObject {
     Q_PROPERTY(bool geladen READ geladen NOTIFY geladenChanged)
 
 public:
-    explicit SerieModel(QObject *parent = nullptr);
-    ~SerieModel() override;
+    explicit Serie(QObject *parent = nullptr);
+    ~Serie() override;
 
     QString formular() const { return formular::name(m_formular); }
     void setzeFormular(const QString &name);
@@ -152,12 +152,12 @@ private:
         int ersteNummer = 1;
     };
 
-    static QCoro::Task<void> vorschlaegeLaden(QPointer<SerieModel> self);
-    static QCoro::Task<void> waehlen(QPointer<SerieModel> self);
-    static QCoro::Task<void> hinzufuegen(QPointer<SerieModel> self, QStringList pfade);
-    static QCoro::Task<void> lauf(QPointer<SerieModel> self, QStringList fotos, Lauf gemeinsam);
-    static QCoro::Task<void> oeffnenFuer(QPointer<SerieModel> self, QString id);
-    static QCoro::Task<bool> vorDemSchliessen(QPointer<SerieModel> self);
+    static QCoro::Task<void> vorschlaegeLaden(QPointer<Serie> self);
+    static QCoro::Task<void> waehlen(QPointer<Serie> self);
+    static QCoro::Task<void> hinzufuegen(QPointer<Serie> self, QStringList pfade);
+    static QCoro::Task<void> lauf(QPointer<Serie> self, QStringList fotos, Lauf gemeinsam);
+    static QCoro::Task<void> oeffnenFuer(QPointer<Serie> self, QString id);
+    static QCoro::Task<bool> vorDemSchliessen(QPointer<Serie> self);
     QCoro::Task<bool> diktatAuswerten(QString text);
     std::shared_ptr<ClaudeNameplateExtractor> client();
 

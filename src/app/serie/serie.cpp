@@ -1,4 +1,4 @@
-#include "serie_model.h"
+#include "serie.h"
 
 #include "data/vorschlaege.h"
 #include "diktat/diktat_auswertung.h"
@@ -91,15 +91,15 @@ Sichtung sichten(const QStringList &pfade)
 } // namespace
 
 // Suspends the closing of the window until the run has ended.
-struct SerieModel::LaufEnde {
-    QPointer<SerieModel> modell;
+struct Serie::LaufEnde {
+    QPointer<Serie> modell;
 
     bool await_ready() const { return !modell || !modell->m_laeuft; }
     void await_suspend(std::coroutine_handle<> fortsetzung) { modell->m_aufEnde.push_back(fortsetzung); }
     void await_resume() const {}
 };
 
-SerieModel::SerieModel(QObject *parent) : QObject(parent)
+Serie::Serie(QObject *parent) : QObject(parent)
 {
     m_vorlage.id = QStringLiteral("vorlage");
     // Whoever set up this device signs the series' reports, and names the firm of a logbook's
@@ -112,21 +112,21 @@ SerieModel::SerieModel(QObject *parent) : QObject(parent)
     vorschlaegeLaden(QPointer(this));
 }
 
-SerieModel::~SerieModel()
+Serie::~Serie()
 {
     if (m_client)
         m_client->dispose();
     endeMelden();
 }
 
-std::shared_ptr<ClaudeNameplateExtractor> SerieModel::client()
+std::shared_ptr<ClaudeNameplateExtractor> Serie::client()
 {
     if (!m_client)
         m_client = std::make_shared<ClaudeNameplateExtractor>();
     return m_client;
 }
 
-QCoro::Task<void> SerieModel::vorschlaegeLaden(QPointer<SerieModel> self)
+QCoro::Task<void> Serie::vorschlaegeLaden(QPointer<Serie> self)
 {
     std::vector<vorschlaege::Sammler> sammler{
         [](const DokumentEintrag &e, QStringList &werte) { werte << e.betreiber; },
@@ -144,7 +144,7 @@ QCoro::Task<void> SerieModel::vorschlaegeLaden(QPointer<SerieModel> self)
     Q_EMIT self->geladenChanged();
 }
 
-void SerieModel::setzeFormular(const QString &name)
+void Serie::setzeFormular(const QString &name)
 {
     if (formularGesperrt())
         return;
@@ -155,7 +155,7 @@ void SerieModel::setzeFormular(const QString &name)
     Q_EMIT formularChanged();
 }
 
-QVariantList SerieModel::formulare() const
+QVariantList Serie::formulare() const
 {
     QVariantList liste;
     for (Formular f : {Formular::protokoll, Formular::pruefbuch})
@@ -163,17 +163,17 @@ QVariantList SerieModel::formulare() const
     return liste;
 }
 
-QString SerieModel::datum() const
+QString Serie::datum() const
 {
     return m_vorlage.datum.datum().toString(Qt::ISODate);
 }
 
-QString SerieModel::diktatZusammenfassung() const
+QString Serie::diktatZusammenfassung() const
 {
     return SerieTor::diktatZusammenfassung(m_vorlage);
 }
 
-void SerieModel::vorlageAktualisieren()
+void Serie::vorlageAktualisieren()
 {
     for (const TextZeile &z : textZeilen) {
         const QString schluessel = QLatin1String(z.schluessel);
@@ -190,7 +190,7 @@ void SerieModel::vorlageAktualisieren()
     Q_EMIT vorlageChanged();
 }
 
-void SerieModel::setzen(const QString &schluessel, const QVariant &wert)
+void Serie::setzen(const QString &schluessel, const QVariant &wert)
 {
     if (m_laeuft)
         return;
@@ -211,7 +211,7 @@ void SerieModel::setzen(const QString &schluessel, const QVariant &wert)
     melden(QStringLiteral("Das Feld „%1“ gibt es in den gemeinsamen Angaben nicht.").arg(schluessel));
 }
 
-void SerieModel::datumSetzen(const QString &isoDatum)
+void Serie::datumSetzen(const QString &isoDatum)
 {
     const QDate tag = QDate::fromString(isoDatum, Qt::ISODate);
     if (m_laeuft || !tag.isValid())
@@ -221,12 +221,12 @@ void SerieModel::datumSetzen(const QString &isoDatum)
 }
 
 // Dictation fills the template, whichever form the doors get: every door is made from it.
-QCoro::Task<bool> SerieModel::diktatAuswerten(QString text)
+QCoro::Task<bool> Serie::diktatAuswerten(QString text)
 {
     // The details are locked while a run goes.
     if (m_laeuft)
         co_return false;
-    QPointer<SerieModel> self(this);
+    QPointer<Serie> self(this);
     DiktatAblauf ablauf = diktatAblaufFuer(this, client());
     DiktatZiel ziel = DiktatZiel::protokoll(m_vorlage);
     const bool angewendet = co_await diktatAuswertenUndUebernehmen(std::move(ablauf), std::move(text), std::move(ziel));
@@ -235,7 +235,7 @@ QCoro::Task<bool> SerieModel::diktatAuswerten(QString text)
     co_return angewendet;
 }
 
-void SerieModel::setzePraefix(const QString &text)
+void Serie::setzePraefix(const QString &text)
 {
     if (m_laeuft || text == m_praefix)
         return;
@@ -243,7 +243,7 @@ void SerieModel::setzePraefix(const QString &text)
     Q_EMIT namenChanged();
 }
 
-void SerieModel::setzeStartNr(const QString &text)
+void Serie::setzeStartNr(const QString &text)
 {
     if (m_laeuft || text == m_startNr)
         return;
@@ -251,7 +251,7 @@ void SerieModel::setzeStartNr(const QString &text)
     Q_EMIT namenChanged();
 }
 
-QString SerieModel::namensHilfe() const
+QString Serie::namensHilfe() const
 {
     const int start = SerieTor::startNummer(m_startNr);
     return QStringLiteral("Die Tore heißen dann „%1“, „… %2“ und so weiter, in der Reihenfolge der Fotos.")
@@ -259,7 +259,7 @@ QString SerieModel::namensHilfe() const
         .arg(start + 1);
 }
 
-QStringList SerieModel::fotoNamen() const
+QStringList Serie::fotoNamen() const
 {
     // The doors already listed keep their numbers; the next run goes on after them. During a run
     // the strip still holds the photos of the doors this run has made.
@@ -270,7 +270,7 @@ QStringList SerieModel::fotoNamen() const
     return namen;
 }
 
-QString SerieModel::startText() const
+QString Serie::startText() const
 {
     const qsizetype k = m_fotos.size();
     return QStringLiteral("%1 %2 anlegen und automatisch ausfüllen")
@@ -278,27 +278,27 @@ QString SerieModel::startText() const
         .arg(k == 1 ? QStringLiteral("Tor") : QStringLiteral("Tore"));
 }
 
-void SerieModel::fotosWaehlen()
+void Serie::fotosWaehlen()
 {
     if (!m_laeuft && !m_prueftFotos)
         waehlen(QPointer(this));
 }
 
-QCoro::Task<void> SerieModel::waehlen(QPointer<SerieModel> self)
+QCoro::Task<void> Serie::waehlen(QPointer<Serie> self)
 {
     const QStringList pfade = co_await Navigation::instanz().bilderWaehlen(true);
     if (self && !pfade.isEmpty())
         co_await hinzufuegen(self, pfade);
 }
 
-void SerieModel::fotosHinzufuegen(const QStringList &pfade)
+void Serie::fotosHinzufuegen(const QStringList &pfade)
 {
     if (!m_laeuft && !m_prueftFotos && !pfade.isEmpty())
         hinzufuegen(QPointer(this), pfade);
 }
 
 // Only pictures join the selection, so that a run never stops at a file that is none.
-QCoro::Task<void> SerieModel::hinzufuegen(QPointer<SerieModel> self, QStringList pfade)
+QCoro::Task<void> Serie::hinzufuegen(QPointer<Serie> self, QStringList pfade)
 {
     self->m_prueftFotos = true;
     Q_EMIT self->prueftFotosChanged();
@@ -322,7 +322,7 @@ QCoro::Task<void> SerieModel::hinzufuegen(QPointer<SerieModel> self, QStringList
     Q_EMIT self->namenChanged();
 }
 
-void SerieModel::vorratAuffrischen()
+void Serie::vorratAuffrischen()
 {
     const QString erstes = m_fotos.value(0);
     if (erstes == m_vorratPfad)
@@ -331,7 +331,7 @@ void SerieModel::vorratAuffrischen()
     m_vorrat = erstes.isEmpty() ? QFuture<SerienFoto>() : SerieTor::vorbereiten(erstes);
 }
 
-void SerieModel::fotoEntfernen(int index)
+void Serie::fotoEntfernen(int index)
 {
     if (m_laeuft || index < 0 || index >= m_fotos.size())
         return;
@@ -340,7 +340,7 @@ void SerieModel::fotoEntfernen(int index)
     Q_EMIT namenChanged();
 }
 
-void SerieModel::starten()
+void Serie::starten()
 {
     if (m_laeuft || m_prueftFotos)
         return;
@@ -365,7 +365,7 @@ void SerieModel::starten()
     lauf(QPointer(this), m_fotos, std::move(gemeinsam));
 }
 
-void SerieModel::anhalten()
+void Serie::anhalten()
 {
     if (!m_laeuft || m_stopGewuenscht)
         return;
@@ -373,7 +373,7 @@ void SerieModel::anhalten()
     Q_EMIT laufChanged();
 }
 
-void SerieModel::setzeLauf(bool laeuft)
+void Serie::setzeLauf(bool laeuft)
 {
     const bool gesperrtVorher = formularGesperrt();
     m_laeuft = laeuft;
@@ -382,7 +382,7 @@ void SerieModel::setzeLauf(bool laeuft)
         Q_EMIT sperreChanged();
 }
 
-void SerieModel::ergebnisseGeaendert()
+void Serie::ergebnisseGeaendert()
 {
     Q_EMIT ergebnisseChanged();
     Q_EMIT namenChanged();
@@ -392,7 +392,7 @@ void SerieModel::ergebnisseGeaendert()
 // Photo after photo, each door finished before the stop request is looked at again. The first
 // photo was read and prepared when it was picked; each next one is read and prepared while the
 // current door waits for the service, so that the run waits only for the service.
-QCoro::Task<void> SerieModel::lauf(QPointer<SerieModel> self, QStringList fotos, Lauf gemeinsam)
+QCoro::Task<void> Serie::lauf(QPointer<Serie> self, QStringList fotos, Lauf gemeinsam)
 {
     int verarbeitet = 0;
     QString abbruch;
@@ -466,7 +466,7 @@ QCoro::Task<void> SerieModel::lauf(QPointer<SerieModel> self, QStringList fotos,
     self->endeMelden();
 }
 
-void SerieModel::endeMelden()
+void Serie::endeMelden()
 {
     const std::vector<std::coroutine_handle<>> wartend = std::exchange(m_aufEnde, {});
     QCoreApplication *anwendung = QCoreApplication::instance();
@@ -479,7 +479,7 @@ void SerieModel::endeMelden()
 
 // Closing the window while a run goes: the technician decides; the door in hand is finished and
 // saved either way.
-QCoro::Task<bool> SerieModel::vorDemSchliessen(QPointer<SerieModel> self)
+QCoro::Task<bool> Serie::vorDemSchliessen(QPointer<Serie> self)
 {
     if (!self || !self->m_laeuft)
         co_return true;
@@ -499,7 +499,7 @@ QCoro::Task<bool> SerieModel::vorDemSchliessen(QPointer<SerieModel> self)
     co_return true;
 }
 
-QVariantList SerieModel::ergebnisse() const
+QVariantList Serie::ergebnisse() const
 {
     QVariantList liste;
     for (const TorErgebnis &e : m_ergebnisse) {
@@ -513,7 +513,7 @@ QVariantList SerieModel::ergebnisse() const
     return liste;
 }
 
-QString SerieModel::ergebnisKopf() const
+QString Serie::ergebnisKopf() const
 {
     const auto mitHinweisen =
         std::count_if(m_ergebnisse.begin(), m_ergebnisse.end(), [](const TorErgebnis &e) { return !e.zuPruefen().isEmpty(); });
@@ -524,13 +524,13 @@ QString SerieModel::ergebnisKopf() const
     return kopf;
 }
 
-bool SerieModel::sammelPdfMoeglich() const
+bool Serie::sammelPdfMoeglich() const
 {
     return std::any_of(m_ergebnisse.begin(), m_ergebnisse.end(),
                        [](const TorErgebnis &e) { return e.formular() == Formular::protokoll; });
 }
 
-void SerieModel::oeffnen(int index)
+void Serie::oeffnen(int index)
 {
     if (m_laeuft || m_oeffnet || index < 0 || index >= int(m_ergebnisse.size()))
         return;
@@ -538,7 +538,7 @@ void SerieModel::oeffnen(int index)
 }
 
 // The door's screen saves into the store; on return the card shows the stored state.
-QCoro::Task<void> SerieModel::oeffnenFuer(QPointer<SerieModel> self, QString id)
+QCoro::Task<void> Serie::oeffnenFuer(QPointer<Serie> self, QString id)
 {
     self->m_oeffnet = true;
     co_await DokumentOeffnen::oeffnen(id);
@@ -571,7 +571,7 @@ QCoro::Task<void> SerieModel::oeffnenFuer(QPointer<SerieModel> self, QString id)
     self->ergebnisseGeaendert();
 }
 
-void SerieModel::sammelPdf()
+void Serie::sammelPdf()
 {
     if (m_laeuft)
         return;
@@ -586,7 +586,7 @@ void SerieModel::sammelPdf()
     Navigation::instanz().zeigen(sammelVorschau, eigenschaften);
 }
 
-bool SerieModel::verlassen()
+bool Serie::verlassen()
 {
     if (!m_laeuft)
         return true;

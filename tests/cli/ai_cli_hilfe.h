@@ -3,7 +3,7 @@
 // The command-line tool against the stand-in of the AI service.
 
 #include "ai_server.h"
-#include "core/ki_test_hilfe.h"
+#include "core/ai_test_hilfe.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "einstellungen_model.h"
+#include "einstellungen_seite.h"
 
 #include "einstellungen/einstellungen_anzeige.h"
 #include "einstellungen/einstellungen_dienste.h"
@@ -29,23 +29,23 @@ void melden(const QString &text)
 
 } // namespace
 
-EinstellungenModel::EinstellungenModel(QObject *parent) : QObject(parent)
+EinstellungenSeite::EinstellungenSeite(QObject *parent) : QObject(parent)
 {
-    kostenLaden(QPointer<EinstellungenModel>(this));
-    ablageortLaden(QPointer<EinstellungenModel>(this));
+    kostenLaden(QPointer<EinstellungenSeite>(this));
+    ablageortLaden(QPointer<EinstellungenSeite>(this));
 }
 
-QString EinstellungenModel::monteur() const
+QString EinstellungenSeite::monteur() const
 {
     return Einstellungen::aktuell().monteur;
 }
 
-QString EinstellungenModel::firma() const
+QString EinstellungenSeite::firma() const
 {
     return Einstellungen::aktuell().firma;
 }
 
-void EinstellungenModel::angabeSetzen(const QString &name, const QString &text)
+void EinstellungenSeite::angabeSetzen(const QString &name, const QString &text)
 {
     Einstellungen &einstellungen = Einstellungen::aktuell();
     QString *feld = name == QLatin1String("monteur") ? &einstellungen.monteur
@@ -55,67 +55,67 @@ void EinstellungenModel::angabeSetzen(const QString &name, const QString &text)
         return;
     *feld = text;
     Q_EMIT anzeigeChanged();
-    speichernFuer(QPointer<EinstellungenModel>(this));
+    speichernFuer(QPointer<EinstellungenSeite>(this));
 }
 
-QString EinstellungenModel::modell() const
+QString EinstellungenSeite::modell() const
 {
     return Einstellungen::aktuell().modell;
 }
 
-QString EinstellungenModel::modellName() const
+QString EinstellungenSeite::modellName() const
 {
     return EinstellungenAnzeige::modellName(modell());
 }
 
-QVariantList EinstellungenModel::modelle()
+QVariantList EinstellungenSeite::modelle()
 {
     return EinstellungenAnzeige::modelle();
 }
 
-QString EinstellungenModel::zugangUntertitel() const
+QString EinstellungenSeite::zugangUntertitel() const
 {
     return EinstellungenAnzeige::zugangUntertitel();
 }
 
-bool EinstellungenModel::zugangWarnung() const
+bool EinstellungenSeite::zugangWarnung() const
 {
     return EinstellungenAnzeige::zugangWarnung();
 }
 
-QString EinstellungenModel::kostenUntertitel() const
+QString EinstellungenSeite::kostenUntertitel() const
 {
     return EinstellungenAnzeige::kostenUntertitel(m_kosten);
 }
 
-QVariantList EinstellungenModel::kostenZeilen() const
+QVariantList EinstellungenSeite::kostenZeilen() const
 {
     return EinstellungenAnzeige::kostenZeilen(m_kosten);
 }
 
-QString EinstellungenModel::kostenHinweis()
+QString EinstellungenSeite::kostenHinweis()
 {
     return QStringLiteral("Ein Typenschild kostet rund 3 bis 4 Cent, ein Diktat etwa einen halben Cent. Zwanzig Tore an "
                           "einem Tag liegen bei rund einem Euro. Abgerechnet wird zentral, die App zählt nur mit, deshalb "
                           "\"geschätzt\". Gezählt wird auf allen Geräten, die sich abgleichen.");
 }
 
-QString EinstellungenModel::ablageort() const
+QString EinstellungenSeite::ablageort() const
 {
     return m_ablageort.isEmpty() ? QStringLiteral("…") : m_ablageort;
 }
 
-QString EinstellungenModel::updateStatus() const
+QString EinstellungenSeite::updateStatus() const
 {
     return m_updateStatus.value_or(EinstellungenAnzeige::installiert());
 }
 
-QString EinstellungenModel::versionText()
+QString EinstellungenSeite::versionText()
 {
     return QStringLiteral("Ostrel Prüfbuch %1").arg(QLatin1String(Anwendung::version));
 }
 
-QCoro::Task<void> EinstellungenModel::kostenLaden(QPointer<EinstellungenModel> self)
+QCoro::Task<void> EinstellungenSeite::kostenLaden(QPointer<EinstellungenSeite> self)
 {
     std::optional<Kostenstand> stand;
     QString fehler;
@@ -137,7 +137,7 @@ QCoro::Task<void> EinstellungenModel::kostenLaden(QPointer<EinstellungenModel> s
     Q_EMIT self->geladenChanged();
 }
 
-QCoro::Task<void> EinstellungenModel::ablageortLaden(QPointer<EinstellungenModel> self)
+QCoro::Task<void> EinstellungenSeite::ablageortLaden(QPointer<EinstellungenSeite> self)
 {
     std::optional<QString> pfad;
     QString fehler;
@@ -159,16 +159,16 @@ QCoro::Task<void> EinstellungenModel::ablageortLaden(QPointer<EinstellungenModel
     Q_EMIT self->geladenChanged();
 }
 
-void EinstellungenModel::modellWaehlen(const QString &modell)
+void EinstellungenSeite::modellWaehlen(const QString &modell)
 {
     if (modell.isEmpty())
         return;
     Einstellungen::aktuell().modell = modell;
     Q_EMIT anzeigeChanged();
-    speichernFuer(QPointer<EinstellungenModel>(this));
+    speichernFuer(QPointer<EinstellungenSeite>(this));
 }
 
-QCoro::Task<void> EinstellungenModel::speichernFuer(QPointer<EinstellungenModel>)
+QCoro::Task<void> EinstellungenSeite::speichernFuer(QPointer<EinstellungenSeite>)
 {
     // Typing saves with every key: while one write is under way, the keys after it make one more
     // write of the settings as they then stand, not one each. One settings file for the process.
@@ -192,46 +192,46 @@ QCoro::Task<void> EinstellungenModel::speichernFuer(QPointer<EinstellungenModel>
     speichert = false;
 }
 
-void EinstellungenModel::zugangOeffnen()
+void EinstellungenSeite::zugangOeffnen()
 {
     oeffnen(bildschirme::zugang);
 }
 
-void EinstellungenModel::unterschriftenOeffnen()
+void EinstellungenSeite::unterschriftenOeffnen()
 {
     oeffnen(bildschirme::unterschriften);
 }
 
-void EinstellungenModel::positionenOeffnen()
+void EinstellungenSeite::positionenOeffnen()
 {
     oeffnen(bildschirme::positionen);
 }
 
-void EinstellungenModel::abgleichOeffnen()
+void EinstellungenSeite::abgleichOeffnen()
 {
     oeffnen(bildschirme::abgleich);
 }
 
-void EinstellungenModel::oeffnen(const QString &bildschirm)
+void EinstellungenSeite::oeffnen(const QString &bildschirm)
 {
     Navigation::instanz().einmalZeigen(this, m_oeffnet, bildschirm, [this] { aktualisieren(); });
 }
 
-void EinstellungenModel::aktualisieren()
+void EinstellungenSeite::aktualisieren()
 {
     Q_EMIT anzeigeChanged();
 }
 
-void EinstellungenModel::sicherungErstellen()
+void EinstellungenSeite::sicherungErstellen()
 {
     if (m_sicherungLaeuft)
         return;
     m_sicherungLaeuft = true;
     Q_EMIT sicherungLaeuftChanged();
-    sicherungFuer(QPointer<EinstellungenModel>(this));
+    sicherungFuer(QPointer<EinstellungenSeite>(this));
 }
 
-QCoro::Task<void> EinstellungenModel::sicherungFuer(QPointer<EinstellungenModel> self)
+QCoro::Task<void> EinstellungenSeite::sicherungFuer(QPointer<EinstellungenSeite> self)
 {
     const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
     std::optional<QString> pfad;
@@ -253,7 +253,7 @@ QCoro::Task<void> EinstellungenModel::sicherungFuer(QPointer<EinstellungenModel>
         Q_EMIT self->sicherungErstellt(*pfad, EinstellungenAnzeige::sicherungText(*pfad, QFileInfo(*pfad).size()));
 }
 
-void EinstellungenModel::ordnerZeigen(const QString &datei)
+void EinstellungenSeite::ordnerZeigen(const QString &datei)
 {
     if (datei.isEmpty())
         return;
@@ -262,29 +262,29 @@ void EinstellungenModel::ordnerZeigen(const QString &datei)
                    .arg(QDir::toNativeSeparators(QFileInfo(datei).absolutePath())));
 }
 
-void EinstellungenModel::setzeUpdate(bool beschaeftigt, const std::optional<QString> &status)
+void EinstellungenSeite::setzeUpdate(bool beschaeftigt, const std::optional<QString> &status)
 {
     m_updateBeschaeftigt = beschaeftigt;
     m_updateStatus = status;
     Q_EMIT updateChanged();
 }
 
-void EinstellungenModel::setzeFortschritt(std::optional<double> anteil)
+void EinstellungenSeite::setzeFortschritt(std::optional<double> anteil)
 {
     m_fortschritt = anteil;
     Q_EMIT downloadFortschrittChanged();
 }
 
-void EinstellungenModel::updateSuchen()
+void EinstellungenSeite::updateSuchen()
 {
     if (m_updateBeschaeftigt)
         return;
     m_angebot.reset();
     setzeUpdate(true, QStringLiteral("Suche nach Updates …"));
-    suchenFuer(QPointer<EinstellungenModel>(this));
+    suchenFuer(QPointer<EinstellungenSeite>(this));
 }
 
-QCoro::Task<void> EinstellungenModel::suchenFuer(QPointer<EinstellungenModel> self)
+QCoro::Task<void> EinstellungenSeite::suchenFuer(QPointer<EinstellungenSeite> self)
 {
     const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
     std::optional<UpdateInfo> angebot;
@@ -307,16 +307,16 @@ QCoro::Task<void> EinstellungenModel::suchenFuer(QPointer<EinstellungenModel> se
     self->setzeUpdate(false, status);
 }
 
-void EinstellungenModel::updateInstallieren()
+void EinstellungenSeite::updateInstallieren()
 {
     if (m_updateBeschaeftigt || !m_angebot)
         return;
     setzeUpdate(true, QStringLiteral("Update wird heruntergeladen …"));
     setzeFortschritt(0.0);
-    installierenFuer(QPointer<EinstellungenModel>(this), *m_angebot);
+    installierenFuer(QPointer<EinstellungenSeite>(this), *m_angebot);
 }
 
-QCoro::Task<void> EinstellungenModel::installierenFuer(QPointer<EinstellungenModel> self, UpdateInfo angebot)
+QCoro::Task<void> EinstellungenSeite::installierenFuer(QPointer<EinstellungenSeite> self, UpdateInfo angebot)
 {
     const EinstellungenDienste dienste = EinstellungenDienste::aktuell();
     auto fortschritt = [self](double anteil) {

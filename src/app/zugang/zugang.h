@@ -13,7 +13,7 @@ namespace ostrel {
 // stored on this device with its expiry date, or the own key is removed so that the built-in one
 // applies again. The key typed is held only here and in its field; no text this model hands out
 // contains it.
-class ZugangModel : public QObject {
+class Zugang : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // "Aktiv: …" or that no key is stored.
@@ -31,7 +31,7 @@ class ZugangModel : public QObject {
     Q_PROPERTY(bool erfolg READ erfolg NOTIFY meldungChanged)
 
 public:
-    explicit ZugangModel(QObject *parent = nullptr);
+    explicit Zugang(QObject *parent = nullptr);
 
     QString info() const;
     static QString erklaerung();
@@ -62,8 +62,8 @@ Q_SIGNALS:
     void eingabeLeeren();
 
 private:
-    static QCoro::Task<void> testeFuer(QPointer<ZugangModel> self, QString schluessel, bool speichern);
-    static QCoro::Task<void> entferneFuer(QPointer<ZugangModel> self);
+    static QCoro::Task<void> testeFuer(QPointer<Zugang> self, QString schluessel, bool speichern);
+    static QCoro::Task<void> entferneFuer(QPointer<Zugang> self);
 
     void setzeMeldung(const QString &text, bool erfolg);
 

@@ -1,4 +1,4 @@
-#include "unterschriften_model.h"
+#include "unterschriften.h"
 
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
@@ -50,12 +50,12 @@ QString keinBild(const QString &pfad)
 
 } // namespace
 
-UnterschriftenModel::UnterschriftenModel(QObject *parent) : QObject(parent)
+Unterschriften::Unterschriften(QObject *parent) : QObject(parent)
 {
-    ladeFuer(QPointer<UnterschriftenModel>(this));
+    ladeFuer(QPointer<Unterschriften>(this));
 }
 
-QVariantMap UnterschriftenModel::bilder() const
+QVariantMap Unterschriften::bilder() const
 {
     QVariantMap bilder;
     for (UnterschriftRolle rolle : alleRollen) {
@@ -68,7 +68,7 @@ QVariantMap UnterschriftenModel::bilder() const
     return bilder;
 }
 
-QVariantList UnterschriftenModel::rollen()
+QVariantList Unterschriften::rollen()
 {
     QVariantList rollen;
     for (UnterschriftRolle rolle : alleRollen)
@@ -77,7 +77,7 @@ QVariantList UnterschriftenModel::rollen()
     return rollen;
 }
 
-std::optional<QByteArray> UnterschriftenModel::bild(UnterschriftRolle rolle) const
+std::optional<QByteArray> Unterschriften::bild(UnterschriftRolle rolle) const
 {
     const auto it = m_bilder.find(rolle);
     if (it == m_bilder.end())
@@ -85,7 +85,7 @@ std::optional<QByteArray> UnterschriftenModel::bild(UnterschriftRolle rolle) con
     return it->second;
 }
 
-std::optional<UnterschriftRolle> UnterschriftenModel::beginne(const QString &rolle)
+std::optional<UnterschriftRolle> Unterschriften::beginne(const QString &rolle)
 {
     const std::optional<UnterschriftRolle> gewaehlt = unterschrift_rolle::ausWert(rolle);
     if (!gewaehlt || m_aktion)
@@ -94,13 +94,13 @@ std::optional<UnterschriftRolle> UnterschriftenModel::beginne(const QString &rol
     return gewaehlt;
 }
 
-void UnterschriftenModel::beenden()
+void Unterschriften::beenden()
 {
     m_aktion = false;
     setzeBeschaeftigt(false);
 }
 
-void UnterschriftenModel::setzeBeschaeftigt(bool beschaeftigt)
+void Unterschriften::setzeBeschaeftigt(bool beschaeftigt)
 {
     if (beschaeftigt == m_beschaeftigt)
         return;
@@ -108,7 +108,7 @@ void UnterschriftenModel::setzeBeschaeftigt(bool beschaeftigt)
     Q_EMIT beschaeftigtChanged();
 }
 
-QCoro::Task<void> UnterschriftenModel::ladeFuer(QPointer<UnterschriftenModel> self)
+QCoro::Task<void> Unterschriften::ladeFuer(QPointer<Unterschriften> self)
 {
     std::map<UnterschriftRolle, QByteArray> bilder;
     QString fehler;
@@ -133,7 +133,7 @@ QCoro::Task<void> UnterschriftenModel::ladeFuer(QPointer<UnterschriftenModel> se
     self->beenden();
 }
 
-QCoro::Task<void> UnterschriftenModel::abschliessen(QPointer<UnterschriftenModel> self, QString fehler)
+QCoro::Task<void> Unterschriften::abschliessen(QPointer<Unterschriften> self, QString fehler)
 {
     if (fehler.isEmpty()) {
         co_await ladeFuer(self);
@@ -144,13 +144,13 @@ QCoro::Task<void> UnterschriftenModel::abschliessen(QPointer<UnterschriftenModel
         self->beenden();
 }
 
-void UnterschriftenModel::zeichnen(const QString &rolle)
+void Unterschriften::zeichnen(const QString &rolle)
 {
     if (const auto gewaehlt = beginne(rolle))
-        zeichneFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
+        zeichneFuer(QPointer<Unterschriften>(this), *gewaehlt);
 }
 
-QCoro::Task<void> UnterschriftenModel::zeichneFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle)
+QCoro::Task<void> Unterschriften::zeichneFuer(QPointer<Unterschriften> self, UnterschriftRolle rolle)
 {
     Navigation &navigation = Navigation::instanz();
     const QVariantMap eigenschaften{{QStringLiteral("rolle"), unterschrift_rolle::wert(rolle)}};
@@ -172,13 +172,13 @@ QCoro::Task<void> UnterschriftenModel::zeichneFuer(QPointer<UnterschriftenModel>
     co_await abschliessen(self, fehler);
 }
 
-void UnterschriftenModel::scanEinlesen(const QString &rolle)
+void Unterschriften::scanEinlesen(const QString &rolle)
 {
     if (const auto gewaehlt = beginne(rolle))
-        waehleFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
+        waehleFuer(QPointer<Unterschriften>(this), *gewaehlt);
 }
 
-QCoro::Task<void> UnterschriftenModel::waehleFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle)
+QCoro::Task<void> Unterschriften::waehleFuer(QPointer<Unterschriften> self, UnterschriftRolle rolle)
 {
     Navigation &navigation = Navigation::instanz();
     QStringList pfade;
@@ -199,7 +199,7 @@ QCoro::Task<void> UnterschriftenModel::waehleFuer(QPointer<UnterschriftenModel> 
     co_await leseFuer(self, rolle, pfade.constFirst());
 }
 
-void UnterschriftenModel::bildAblegen(const QString &rolle, const QStringList &pfade)
+void Unterschriften::bildAblegen(const QString &rolle, const QStringList &pfade)
 {
     const auto gewaehlt = beginne(rolle);
     if (!gewaehlt)
@@ -209,10 +209,10 @@ void UnterschriftenModel::bildAblegen(const QString &rolle, const QStringList &p
         beenden();
         return;
     }
-    leseFuer(QPointer<UnterschriftenModel>(this), *gewaehlt, pfade.constFirst());
+    leseFuer(QPointer<Unterschriften>(this), *gewaehlt, pfade.constFirst());
 }
 
-QCoro::Task<void> UnterschriftenModel::leseFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle, QString pfad)
+QCoro::Task<void> Unterschriften::leseFuer(QPointer<Unterschriften> self, UnterschriftRolle rolle, QString pfad)
 {
     if (self)
         self->setzeBeschaeftigt(true);
@@ -241,13 +241,13 @@ QCoro::Task<void> UnterschriftenModel::leseFuer(QPointer<UnterschriftenModel> se
     co_await abschliessen(self, fehler);
 }
 
-void UnterschriftenModel::loeschen(const QString &rolle)
+void Unterschriften::loeschen(const QString &rolle)
 {
     if (const auto gewaehlt = beginne(rolle))
-        loescheFuer(QPointer<UnterschriftenModel>(this), *gewaehlt);
+        loescheFuer(QPointer<Unterschriften>(this), *gewaehlt);
 }
 
-QCoro::Task<void> UnterschriftenModel::loescheFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle)
+QCoro::Task<void> Unterschriften::loescheFuer(QPointer<Unterschriften> self, UnterschriftRolle rolle)
 {
     Navigation &navigation = Navigation::instanz();
     const QString titel =

@@ -8,7 +8,7 @@
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "vorschau/pdf_ausgabe.h"
-#include "vorschau/protokoll_vorschau_model.h"
+#include "vorschau/protokoll_vorschau.h"
 
 #include "data/protokoll_repository.h"
 #include "platform/prozesse.h"
@@ -107,16 +107,16 @@ protected:
             synchron(ProtokollRepository().speichern(p));
     }
 
-    std::unique_ptr<ProtokollVorschauModel> oeffne(const QStringList &ids)
+    std::unique_ptr<ProtokollVorschau> oeffne(const QStringList &ids)
     {
-        auto model = std::make_unique<ProtokollVorschauModel>();
+        auto model = std::make_unique<ProtokollVorschau>();
         model->setProtokollIds(ids);
         EXPECT_TRUE(fertig(*model)) << "the preview did not settle";
         return model;
     }
 
     // Loaded, nothing composing, and a document or a failure to show.
-    static bool fertig(const ProtokollVorschauModel &m)
+    static bool fertig(const ProtokollVorschau &m)
     {
         return Oberflaeche::warteBis(
             [&m] { return m.geladen() && !m.arbeitet() && (!m.pdfPfad().isEmpty() || !m.fehler().isEmpty()); }, 60000);
@@ -212,7 +212,7 @@ TEST_F(ProtokollVorschauTest, OhneLesbareProtokolleStehtDerGrundStattDerSeiten)
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.ids.join(u',').toStdString());
-        ProtokollVorschauModel model;
+        ProtokollVorschau model;
         model.setProtokollIds(f.ids);
         ASSERT_TRUE(Oberflaeche::warteBis([&] { return model.geladen() && !model.fehler().isEmpty(); }, 30000));
         EXPECT_EQ(model.fehler(), q(f.fehler));
@@ -471,7 +471,7 @@ TEST(ProtokollVorschauFenster, StempelSchalterBautDieVorschauNeu)
         auto lauf = oeffnen();
         ASSERT_TRUE(ui.warteAuf(q("Firmenstempel einsetzen")));
         ASSERT_TRUE(ui.warteBereit(60000));
-        auto *model = ui.oben()->findChild<ProtokollVorschauModel *>();
+        auto *model = ui.oben()->findChild<ProtokollVorschau *>();
         ASSERT_TRUE(model);
 
         const QStringList texte = ui.texte();

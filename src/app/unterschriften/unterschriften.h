@@ -21,7 +21,7 @@ namespace ostrel {
 // The three stored images of this device (fitter's and operator's signature, firm's stamp): shown
 // as loaded, replaced by a drawing or by a cleaned photo or scan, deleted after a question. Roles
 // are given by their values ("monteur", "betreiber", "stempel").
-class UnterschriftenModel : public QObject {
+class Unterschriften : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Loading at start, and cleaning a scan: the screen shows only a progress indicator.
@@ -32,7 +32,7 @@ class UnterschriftenModel : public QObject {
     Q_PROPERTY(QVariantList rollen READ rollen CONSTANT)
 
 public:
-    explicit UnterschriftenModel(QObject *parent = nullptr);
+    explicit Unterschriften(QObject *parent = nullptr);
 
     bool beschaeftigt() const { return m_beschaeftigt; }
     QVariantMap bilder() const;
@@ -55,14 +55,14 @@ Q_SIGNALS:
 
 private:
     // Static with a guarded pointer: the screen may be closed while a store or a dialog answers.
-    static QCoro::Task<void> ladeFuer(QPointer<UnterschriftenModel> self);
-    static QCoro::Task<void> zeichneFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle);
-    static QCoro::Task<void> waehleFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle);
-    static QCoro::Task<void> leseFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle, QString pfad);
-    static QCoro::Task<void> loescheFuer(QPointer<UnterschriftenModel> self, UnterschriftRolle rolle);
+    static QCoro::Task<void> ladeFuer(QPointer<Unterschriften> self);
+    static QCoro::Task<void> zeichneFuer(QPointer<Unterschriften> self, UnterschriftRolle rolle);
+    static QCoro::Task<void> waehleFuer(QPointer<Unterschriften> self, UnterschriftRolle rolle);
+    static QCoro::Task<void> leseFuer(QPointer<Unterschriften> self, UnterschriftRolle rolle, QString pfad);
+    static QCoro::Task<void> loescheFuer(QPointer<Unterschriften> self, UnterschriftRolle rolle);
     // Ends an action: its failure in the message bar and the screen as it was, or on success the
     // images read again.
-    static QCoro::Task<void> abschliessen(QPointer<UnterschriftenModel> self, QString fehler);
+    static QCoro::Task<void> abschliessen(QPointer<Unterschriften> self, QString fehler);
 
     // The role of that value, unless an action runs already (then none: one action at a time).
     std::optional<UnterschriftRolle> beginne(const QString &rolle);

@@ -1,6 +1,6 @@
 // The commands that talk to the AI service, run as the real tool against the stand-in in this
 // process (its event loop turns while the tool runs).
-#include "ki_cli_hilfe.h"
+#include "ai_cli_hilfe.h"
 #include "test_hilfe.h"
 
 #include "util/json.h"

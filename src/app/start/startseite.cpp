@@ -1,4 +1,4 @@
-#include "startseite_model.h"
+#include "startseite.h"
 
 #include "dokument/dokument_oeffnen.h"
 #include "fenster/bildschirme.h"
@@ -24,17 +24,17 @@ const QString einstellungenBildschirm = bildschirme::einstellungen;
 
 } // namespace
 
-StartseiteModel::StartseiteModel(QObject *parent) : QObject(parent), m_dokumente(new DokumenteModel(this))
+Startseite::Startseite(QObject *parent) : QObject(parent), m_dokumente(new DokumenteModel(this))
 {
     zugangPruefen();
 }
 
-QString StartseiteModel::updateTitel() const
+QString Startseite::updateTitel() const
 {
     return m_update ? QStringLiteral("Version %1 ist verfügbar").arg(m_update->version) : QString();
 }
 
-QString StartseiteModel::updateText() const
+QString Startseite::updateText() const
 {
     if (!m_update)
         return {};
@@ -42,12 +42,12 @@ QString StartseiteModel::updateText() const
     return notizen.isEmpty() ? QStringLiteral("In den Einstellungen installieren.") : notizen;
 }
 
-bool StartseiteModel::einstellungenPunkt() const
+bool Startseite::einstellungenPunkt() const
 {
     return m_update.has_value() || AiConfig::schluesselAbgelaufen() || !AiConfig::hasApiKey();
 }
 
-QVariantList StartseiteModel::formulare() const
+QVariantList Startseite::formulare() const
 {
     QVariantList liste;
     for (const Formular f : {Formular::protokoll, Formular::pruefbuch}) {
@@ -58,23 +58,23 @@ QVariantList StartseiteModel::formulare() const
     return liste;
 }
 
-void StartseiteModel::starten()
+void Startseite::starten()
 {
     m_dokumente->laden();
     if (m_gestartet)
         return;
     m_gestartet = true;
-    updateFuer(QPointer<StartseiteModel>(this));
+    updateFuer(QPointer<Startseite>(this));
 }
 
-void StartseiteModel::aktualisieren()
+void Startseite::aktualisieren()
 {
     zugangPruefen();
     m_dokumente->laden();
 }
 
 // The key may have been entered, replaced or removed in the settings, and a day may have passed.
-void StartseiteModel::zugangPruefen()
+void Startseite::zugangPruefen()
 {
     QString text;
     QString art;
@@ -91,12 +91,12 @@ void StartseiteModel::zugangPruefen()
     Q_EMIT zugangChanged();
 }
 
-QCoro::Task<void> StartseiteModel::updatePruefen()
+QCoro::Task<void> Startseite::updatePruefen()
 {
-    co_await updateFuer(QPointer<StartseiteModel>(this));
+    co_await updateFuer(QPointer<Startseite>(this));
 }
 
-QCoro::Task<void> StartseiteModel::updateFuer(QPointer<StartseiteModel> self)
+QCoro::Task<void> Startseite::updateFuer(QPointer<Startseite> self)
 {
     std::optional<UpdateInfo> info;
     try {
@@ -113,14 +113,14 @@ QCoro::Task<void> StartseiteModel::updateFuer(QPointer<StartseiteModel> self)
     Q_EMIT self->zugangChanged();
 }
 
-void StartseiteModel::oeffnen(const QString &id)
+void Startseite::oeffnen(const QString &id)
 {
     if (m_oeffnet || id.isEmpty())
         return;
-    oeffnenFuer(QPointer<StartseiteModel>(this), id);
+    oeffnenFuer(QPointer<Startseite>(this), id);
 }
 
-QCoro::Task<void> StartseiteModel::oeffnenFuer(QPointer<StartseiteModel> self, QString id)
+QCoro::Task<void> Startseite::oeffnenFuer(QPointer<Startseite> self, QString id)
 {
     self->m_oeffnet = true;
     try {
@@ -134,15 +134,15 @@ QCoro::Task<void> StartseiteModel::oeffnenFuer(QPointer<StartseiteModel> self, Q
     self->aktualisieren();
 }
 
-void StartseiteModel::anlegen(const QString &name)
+void Startseite::anlegen(const QString &name)
 {
     for (const Formular f : {Formular::protokoll, Formular::pruefbuch}) {
         if (name == formular::name(f))
-            anlegenFuer(QPointer<StartseiteModel>(this), f);
+            anlegenFuer(QPointer<Startseite>(this), f);
     }
 }
 
-QCoro::Task<void> StartseiteModel::anlegenFuer(QPointer<StartseiteModel> self, Formular formular)
+QCoro::Task<void> Startseite::anlegenFuer(QPointer<Startseite> self, Formular formular)
 {
     QString id;
     try {
@@ -159,13 +159,13 @@ QCoro::Task<void> StartseiteModel::anlegenFuer(QPointer<StartseiteModel> self, F
     self->oeffnen(id);
 }
 
-void StartseiteModel::loeschen(const QString &id)
+void Startseite::loeschen(const QString &id)
 {
     if (const std::optional<DokumentEintrag> eintrag = m_dokumente->eintrag(id))
-        loeschenFuer(QPointer<StartseiteModel>(this), *eintrag);
+        loeschenFuer(QPointer<Startseite>(this), *eintrag);
 }
 
-QCoro::Task<void> StartseiteModel::loeschenFuer(QPointer<StartseiteModel> self, DokumentEintrag eintrag)
+QCoro::Task<void> Startseite::loeschenFuer(QPointer<Startseite> self, DokumentEintrag eintrag)
 {
     const QString text =
         QStringLiteral("„%1\" (%2) wird mit allen Fotos, Skizzen und Unterschriften auf diesem Gerät endgültig entfernt. "
@@ -186,13 +186,13 @@ QCoro::Task<void> StartseiteModel::loeschenFuer(QPointer<StartseiteModel> self, 
         self->m_dokumente->laden();
 }
 
-void StartseiteModel::sammelPdf(const QStringList &protokollIds)
+void Startseite::sammelPdf(const QStringList &protokollIds)
 {
     if (protokollIds.size() > 1)
-        sammelPdfFuer(QPointer<StartseiteModel>(this), protokollIds);
+        sammelPdfFuer(QPointer<Startseite>(this), protokollIds);
 }
 
-QCoro::Task<void> StartseiteModel::sammelPdfFuer(QPointer<StartseiteModel> self, QStringList protokollIds)
+QCoro::Task<void> Startseite::sammelPdfFuer(QPointer<Startseite> self, QStringList protokollIds)
 {
     const QVariantMap eigenschaften{{QStringLiteral("protokollIds"), protokollIds}};
     co_await Navigation::instanz().zeigen(sammelVorschau, eigenschaften);
@@ -200,23 +200,23 @@ QCoro::Task<void> StartseiteModel::sammelPdfFuer(QPointer<StartseiteModel> self,
         self->aktualisieren();
 }
 
-void StartseiteModel::serieErfassen()
+void Startseite::serieErfassen()
 {
     bildschirmZeigen(bildschirme::serie, false);
 }
 
-void StartseiteModel::einstellungen()
+void Startseite::einstellungen()
 {
     bildschirmZeigen(einstellungenBildschirm, false);
 }
 
-void StartseiteModel::updateZeigen()
+void Startseite::updateZeigen()
 {
     bildschirmZeigen(einstellungenBildschirm, true);
 }
 
 // The flag is shared with opening a document: one of them at a time.
-void StartseiteModel::bildschirmZeigen(const QString &bildschirm, bool updateGesehen)
+void Startseite::bildschirmZeigen(const QString &bildschirm, bool updateGesehen)
 {
     Navigation::instanz().einmalZeigen(this, m_oeffnet, bildschirm, [this, updateGesehen] {
         // Seen through its notice, the new version is the settings' business for the rest of the run.

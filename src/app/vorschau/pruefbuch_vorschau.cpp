@@ -1,4 +1,4 @@
-#include "pruefbuch_vorschau_model.h"
+#include "pruefbuch_vorschau.h"
 
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
@@ -12,17 +12,17 @@
 
 namespace ostrel {
 
-PruefbuchVorschauModel::PruefbuchVorschauModel(QObject *parent) : PdfVorschau(QStringLiteral("pruefbuch_"), parent)
+PruefbuchVorschau::PruefbuchVorschau(QObject *parent) : PdfVorschau(QStringLiteral("pruefbuch_"), parent)
 {
     // The template is rendered on a worker shared by every caller, which reports nothing by
     // itself: its count is read a few times a second while a document is on its way.
     m_beobachter.setInterval(150);
-    connect(&m_beobachter, &QTimer::timeout, this, &PruefbuchVorschauModel::aufbereitungLesen);
-    connect(this, &PdfVorschau::arbeitetChanged, this, &PruefbuchVorschauModel::beobachten);
+    connect(&m_beobachter, &QTimer::timeout, this, &PruefbuchVorschau::aufbereitungLesen);
+    connect(this, &PdfVorschau::arbeitetChanged, this, &PruefbuchVorschau::beobachten);
     aufbereitungLesen();
 }
 
-void PruefbuchVorschauModel::beobachten()
+void PruefbuchVorschau::beobachten()
 {
     aufbereitungLesen();
     if (arbeitet())
@@ -31,7 +31,7 @@ void PruefbuchVorschauModel::beobachten()
         m_beobachter.stop();
 }
 
-void PruefbuchVorschauModel::aufbereitungLesen()
+void PruefbuchVorschau::aufbereitungLesen()
 {
     const pdf::PruefbuchVorlage::Aufbereitung stand = pdf::PruefbuchVorlage::aufbereitung();
     if (stand.fertig == m_vorlageFertig && stand.gesamt == m_vorlageSeiten)
@@ -41,7 +41,7 @@ void PruefbuchVorschauModel::aufbereitungLesen()
     Q_EMIT aufbereitungChanged();
 }
 
-QString PruefbuchVorschauModel::arbeitetText() const
+QString PruefbuchVorschau::arbeitetText() const
 {
     if (m_vorlageSeiten <= 0)
         return QStringLiteral("Vorlage wird aufbereitet …");
@@ -50,18 +50,18 @@ QString PruefbuchVorschauModel::arbeitetText() const
     return QStringLiteral("PDF wird zusammengestellt …");
 }
 
-void PruefbuchVorschauModel::setPruefbuchId(const QString &id)
+void PruefbuchVorschau::setPruefbuchId(const QString &id)
 {
     if (waehlen(m_id, id))
         Q_EMIT pruefbuchIdChanged();
 }
 
-void PruefbuchVorschauModel::ladeAb(quint64 lauf)
+void PruefbuchVorschau::ladeAb(quint64 lauf)
 {
-    ladeFuer(QPointer<PruefbuchVorschauModel>(this), lauf, m_id);
+    ladeFuer(QPointer<PruefbuchVorschau>(this), lauf, m_id);
 }
 
-QString PruefbuchVorschauModel::entwurf() const
+QString PruefbuchVorschau::entwurf() const
 {
     if (!m_pruefbuch)
         return QString();
@@ -72,20 +72,20 @@ QString PruefbuchVorschauModel::entwurf() const
                      QStringLiteral("Entwurf, %1 Pflichtangaben fehlen noch. Das Dokument ist noch nicht freigegeben."));
 }
 
-QString PruefbuchVorschauModel::unterschriftHinweis() const
+QString PruefbuchVorschau::unterschriftHinweis() const
 {
     return unterschriftHinterlegt() ? QStringLiteral("Setzt die hinterlegten Unterschriften auf die Seiten 5 und 7.")
                                     : QStringLiteral("Keine Unterschrift hinterlegt, über das Menü oben rechts erfassen.");
 }
 
-QString PruefbuchVorschauModel::stempelHinweis() const
+QString PruefbuchVorschau::stempelHinweis() const
 {
     return stempelHinterlegt()
         ? QStringLiteral("Neben die Monteur-Unterschrift auf den Seiten 5 und 7. Position im Positions-Editor anpassbar.")
         : QStringLiteral("Kein Stempel hinterlegt (Menü oben rechts, Unterschriften und Stempel).");
 }
 
-void PruefbuchVorschauModel::setKalibrierung(bool ein)
+void PruefbuchVorschau::setKalibrierung(bool ein)
 {
     if (ein == m_kalibrierung)
         return;
@@ -94,21 +94,21 @@ void PruefbuchVorschauModel::setKalibrierung(bool ein)
     bauen();
 }
 
-QString PruefbuchVorschauModel::dateiname() const
+QString PruefbuchVorschau::dateiname() const
 {
     return m_pruefbuch ? PruefbuchPdf::dateiname(*m_pruefbuch) : QString();
 }
 
 // The loading is part of the wish: after the menu's screens the document is composed afresh even
 // when nothing the switches say has changed, since positions or images may have.
-QString PruefbuchVorschauModel::wunsch() const
+QString PruefbuchVorschau::wunsch() const
 {
     if (!geladen() || !m_pruefbuch)
         return QString();
     return QStringLiteral("%1|%2|%3|%4").arg(lauf()).arg(m_kalibrierung).arg(unterschriftZaehlt()).arg(stempelZaehlt());
 }
 
-QCoro::Task<QByteArray> PruefbuchVorschauModel::erzeugen() const
+QCoro::Task<QByteArray> PruefbuchVorschau::erzeugen() const
 {
     const bool unterschriften = unterschriftZaehlt();
     return PruefbuchPdf::erzeuge(*m_pruefbuch, m_kalibrierung, stempelZaehlt() ? bild(UnterschriftRolle::stempel) : std::nullopt,
@@ -116,7 +116,7 @@ QCoro::Task<QByteArray> PruefbuchVorschauModel::erzeugen() const
                                  unterschriften ? bild(UnterschriftRolle::monteur) : std::nullopt);
 }
 
-QCoro::Task<void> PruefbuchVorschauModel::ladeFuer(QPointer<PruefbuchVorschauModel> self, quint64 lauf, QString id)
+QCoro::Task<void> PruefbuchVorschau::ladeFuer(QPointer<PruefbuchVorschau> self, quint64 lauf, QString id)
 {
     Geladen geladen;
     try {
@@ -143,23 +143,23 @@ QCoro::Task<void> PruefbuchVorschauModel::ladeFuer(QPointer<PruefbuchVorschauMod
     self->uebernehmen(std::move(geladen));
 }
 
-void PruefbuchVorschauModel::uebernehmen(Geladen geladen)
+void PruefbuchVorschau::uebernehmen(Geladen geladen)
 {
     m_pruefbuch = std::move(geladen.pruefbuch);
     geladenMit(std::move(geladen.bilder), geladen.fehler);
 }
 
-void PruefbuchVorschauModel::felderVerschieben()
+void PruefbuchVorschau::felderVerschieben()
 {
     oeffnen(bildschirme::positionen);
 }
 
-void PruefbuchVorschauModel::unterschriftenUndStempel()
+void PruefbuchVorschau::unterschriftenUndStempel()
 {
     oeffnen(bildschirme::unterschriften);
 }
 
-void PruefbuchVorschauModel::oeffnen(const QString &bildschirm)
+void PruefbuchVorschau::oeffnen(const QString &bildschirm)
 {
     Navigation::instanz().einmalZeigen(this, m_imMenue, bildschirm, [this] { laden(); });
 }
