@@ -33,7 +33,10 @@ Dialograhmen {
     closePolicy: Popup.CloseOnEscape
     onOpened: feld.forceActiveFocus()
 
-    contentItem: ColumnLayout {
+    // Content of the dialog's own content item rather than a replacement of it, so that its ids
+    // leave the deferred contentItem alone.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 4
 
         Label {

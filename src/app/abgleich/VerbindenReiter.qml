@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -144,7 +145,7 @@ FormularFlaeche {
     }
 
     BerichtKarte {
-        visible: reiter.sitzung.bericht.zusammenfassung !== undefined
+        visible: "zusammenfassung" in reiter.sitzung.bericht
         bericht: reiter.sitzung.bericht
     }
 }

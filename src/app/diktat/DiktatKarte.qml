@@ -40,7 +40,10 @@ Pane {
         font: eingabe.font
     }
 
-    contentItem: ColumnLayout {
+    // Content of the pane's own content item rather than a replacement of it, so that its ids
+    // leave the deferred contentItem alone.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
 
         RowLayout {
@@ -79,7 +82,7 @@ Pane {
             contentWidth: availableWidth
             // A box that shows its whole text leaves the wheel to the page around it; otherwise a
             // mouse resting over the card would stop the page dead.
-            wheelEnabled: contentItem.contentHeight > contentItem.height + 0.5
+            wheelEnabled: contentHeight > availableHeight + 0.5
             Layout.topMargin: 4
             Layout.preferredHeight: Math.max(3 * masse.lineSpacing + rand,
                                              Math.min(8 * masse.lineSpacing + rand,

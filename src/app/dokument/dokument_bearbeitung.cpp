@@ -147,13 +147,13 @@ std::shared_ptr<ClaudeNameplateExtractor> DokumentBearbeitung::client()
 
 QStringList DokumentBearbeitung::zuPruefen() const
 {
-    return notizen();
+    return inhalt().notizen();
 }
 
 QVariantList DokumentBearbeitung::anlagen() const
 {
     QVariantList liste;
-    for (const AnlageDokument &a : anlagenListe()) {
+    for (const AnlageDokument &a : inhalt().anlagenListe()) {
         liste << QVariantMap{{QStringLiteral("id"), a.id},
                              {QStringLiteral("art"), anlage_art::label(a.art)},
                              {QStringLiteral("beschriftung"), a.beschriftung},
@@ -185,7 +185,7 @@ QCoro::Task<void> DokumentBearbeitung::starten()
 void DokumentBearbeitung::felderAktualisieren()
 {
     QVariantHash werte;
-    flach(alsJson(), QString(), werte);
+    flach(inhalt().alsJson(), QString(), werte);
     for (auto it = werte.cbegin(); it != werte.cend(); ++it) {
         if (m_felder.value(it.key()) != it.value())
             m_felder.insert(it.key(), it.value());
@@ -194,7 +194,7 @@ void DokumentBearbeitung::felderAktualisieren()
 
 void DokumentBearbeitung::setzen(const QString &pfad, const QVariant &wert)
 {
-    Json json = alsJson();
+    Json json = inhalt().alsJson();
     Json *ziel = &json;
     for (const QString &teil : pfad.split(u'.')) {
         ziel = schritt(*ziel, teil);
@@ -205,7 +205,7 @@ void DokumentBearbeitung::setzen(const QString &pfad, const QVariant &wert)
     }
     *ziel = alsJsonWert(wert);
     try {
-        uebernehmenJson(json);
+        inhalt().uebernehmenJson(json);
     } catch (const std::exception &e) {
         Navigation::instanz().melden(QStringLiteral("Die Eingabe passt nicht in das Feld „%1“: %2").arg(pfad, fehlerText(e)));
         felderAktualisieren();
@@ -223,13 +223,13 @@ void DokumentBearbeitung::tagSetzen(const QString &pfad, const QString &isoDatum
 
 void DokumentBearbeitung::kontrolliert()
 {
-    notizen().clear();
+    inhalt().notizen().clear();
     geaendert();
 }
 
 void DokumentBearbeitung::geaendert()
 {
-    stempeln();
+    inhalt().stempeln();
     felderAktualisieren();
     Q_EMIT dokumentGeaendert();
     m_zeitgeber.start();
@@ -239,7 +239,7 @@ QCoro::Task<void> DokumentBearbeitung::zeitgesteuertSpeichern()
 {
     QPointer<DokumentBearbeitung> self(this);
     try {
-        co_await schreiben();
+        co_await inhalt().schreiben();
     } catch (...) {
         const QString grund = fehlerText(std::current_exception());
         if (self)
@@ -252,7 +252,7 @@ QCoro::Task<bool> DokumentBearbeitung::sofortSpeichern()
     QPointer<DokumentBearbeitung> self(this);
     m_zeitgeber.stop();
     try {
-        co_await schreiben();
+        co_await inhalt().schreiben();
     } catch (...) {
         const QString grund = fehlerText(std::current_exception());
         Navigation::instanz().melden(QStringLiteral("Speichern fehlgeschlagen: %1").arg(grund));
@@ -533,7 +533,7 @@ QCoro::Task<void> DokumentBearbeitung::anlageHinzufuegen(QString hintergrundPfad
     }
     if (!self)
         co_return;
-    anlagenListe().push_back(anlage);
+    inhalt().anlagenListe().push_back(anlage);
     geaendert();
     co_await beschriftungErfragen(anlage.id);
 }
@@ -541,7 +541,7 @@ QCoro::Task<void> DokumentBearbeitung::anlageHinzufuegen(QString hintergrundPfad
 void DokumentBearbeitung::beschriftungUebernehmen(const QString &anlageId, const QString &text)
 {
     const QString beschriftung = text.trimmed();
-    for (AnlageDokument &a : anlagenListe()) {
+    for (AnlageDokument &a : inhalt().anlagenListe()) {
         if (a.id == anlageId && a.beschriftung != beschriftung) {
             a.beschriftung = beschriftung;
             geaendert();
@@ -557,7 +557,7 @@ void DokumentBearbeitung::anlageEntfernen(const QString &id)
 QCoro::Task<void> DokumentBearbeitung::anlageLoeschen(QString id)
 {
     QPointer<DokumentBearbeitung> self(this);
-    const auto &liste = anlagenListe();
+    const auto &liste = inhalt().anlagenListe();
     const auto it = std::find_if(liste.begin(), liste.end(), [&](const AnlageDokument &a) { return a.id == id; });
     if (it == liste.end())
         co_return;
@@ -571,7 +571,7 @@ QCoro::Task<void> DokumentBearbeitung::anlageLoeschen(QString id)
     }
     if (!self)
         co_return;
-    std::erase_if(anlagenListe(), [&](const AnlageDokument &a) { return a.id == id; });
+    std::erase_if(inhalt().anlagenListe(), [&](const AnlageDokument &a) { return a.id == id; });
     geaendert();
 }
 

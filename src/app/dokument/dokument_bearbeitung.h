@@ -28,6 +28,55 @@ class ClaudeNameplateExtractor;
 class DiktatAuswertung;
 class PruefungModel;
 
+// What every document gives the shared roads the same way: its JSON form, its change stamp, its
+// notes on read values, its attachments and the writing to its store. The report's and the
+// logbook's side hold it as a member rather than deriving from a template between them and
+// DokumentBearbeitung: the QML tools follow only a chain of QObject classes, and a template in it
+// hides every property of DokumentBearbeitung from them.
+class DokumentInhalt {
+public:
+    virtual ~DokumentInhalt() = default;
+
+    // The document as JSON and back; `uebernehmenJson` throws LeseFehler for a value of the wrong
+    // type, which then changes nothing.
+    virtual Json alsJson() const = 0;
+    virtual void uebernehmenJson(const Json &json) = 0;
+    virtual void stempeln() = 0;
+    // Writes the current document to its store; throws on failure.
+    virtual QCoro::Task<void> schreiben() const = 0;
+
+    // The parts of the document that the shared roads work on.
+    virtual QStringList &notizen() = 0;
+    virtual const QStringList &notizen() const = 0;
+    virtual std::vector<AnlageDokument> &anlagenListe() = 0;
+    virtual const std::vector<AnlageDokument> &anlagenListe() const = 0;
+};
+
+// A document of type `Dokument` kept in the store `Ablage`.
+template <typename Dokument, typename Ablage>
+class DokumentInhaltVon final : public DokumentInhalt {
+public:
+    explicit DokumentInhaltVon(Dokument dokument) : dokument(std::move(dokument)) {}
+
+    Json alsJson() const override { return dokument.toJson(); }
+    void uebernehmenJson(const Json &json) override { dokument = Dokument::fromJson(json); }
+    void stempeln() override { dokument.geaendertAm = Zeitpunkt::jetzt(); }
+    QCoro::Task<void> schreiben() const override
+    {
+        // A copy: the screen may change or close while the file is written. The store is a
+        // named local (GCC 12, util/worker.h).
+        const Dokument stand = dokument;
+        Ablage ablage;
+        co_await ablage.speichern(stand);
+    }
+    QStringList &notizen() override { return dokument.zuPruefen; }
+    const QStringList &notizen() const override { return dokument.zuPruefen; }
+    std::vector<AnlageDokument> &anlagenListe() override { return dokument.anlagen; }
+    const std::vector<AnlageDokument> &anlagenListe() const override { return dokument.anlagen; }
+
+    Dokument dokument;
+};
+
 // What the report and the logbook screen share: the one document the screen edits, its values
 // for QML by JSON path ("betreiber_name", "funktion.f2_1", "anlage.bezeichnung",
 // "pruefnachweise.0.pruefer"), the one change path with its timer, saving at once, the busy state
@@ -41,8 +90,9 @@ class DokumentBearbeitung : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Wird vom Bildschirm des Dokuments angelegt.")
-    // The document's values by JSON path, as QML binds them.
-    Q_PROPERTY(QQmlPropertyMap *felder READ felder CONSTANT)
+    // The document's values by JSON path, as QML binds them. Typed QObject for QML, whose tools do
+    // not know QQmlPropertyMap; the keys are read from the object itself all the same.
+    Q_PROPERTY(QObject *felder READ felder CONSTANT)
     Q_PROPERTY(QString dokumentId READ dokumentId CONSTANT)
     Q_PROPERTY(bool beschaeftigt READ beschaeftigt NOTIFY beschaeftigtChanged)
     Q_PROPERTY(QString beschaeftigtText READ beschaeftigtText NOTIFY beschaeftigtChanged)
@@ -54,7 +104,7 @@ class DokumentBearbeitung : public QObject {
     // The extra master data, each {label, wert}, in the document's order.
     Q_PROPERTY(QVariantList zusatz READ zusatz NOTIFY dokumentGeaendert)
     Q_PROPERTY(QStringList offeneFotos READ offeneFotos NOTIFY offeneFotosChanged)
-    Q_PROPERTY(DiktatAuswertung *diktat READ diktat CONSTANT)
+    Q_PROPERTY(ostrel::DiktatAuswertung *diktat READ diktat CONSTANT)
     // True once the waiting photos are known.
     Q_PROPERTY(bool geladen READ geladen NOTIFY geladenChanged)
 
@@ -116,19 +166,9 @@ Q_SIGNALS:
 protected:
     explicit DokumentBearbeitung(QString id, QObject *parent = nullptr);
 
-    // The document as JSON and back; `uebernehmenJson` throws LeseFehler for a value of the wrong
-    // type, which then changes nothing.
-    virtual Json alsJson() const = 0;
-    virtual void uebernehmenJson(const Json &json) = 0;
-    virtual void stempeln() = 0;
-    // Writes the current document to its store; throws on failure.
-    virtual QCoro::Task<void> schreiben() = 0;
-
-    // The parts of the document that the shared roads work on.
-    virtual QStringList &notizen() = 0;
-    virtual const QStringList &notizen() const = 0;
-    virtual std::vector<AnlageDokument> &anlagenListe() = 0;
-    virtual const std::vector<AnlageDokument> &anlagenListe() const = 0;
+    // The document itself, held by the subclass.
+    virtual DokumentInhalt &inhalt() = 0;
+    virtual const DokumentInhalt &inhalt() const = 0;
     virtual const TextMap &stammdaten() const = 0;
     virtual DiktatZiel diktatZiel() = 0;
     // Takes the confirmed values of a reading over into the document (without stamping it).
@@ -177,34 +217,6 @@ private:
     std::shared_ptr<ClaudeNameplateExtractor> m_client;
     DiktatAuswertung *m_diktat = nullptr;
     QPointer<PruefungModel> m_pruefung;
-};
-
-// What every document gives the shared roads the same way: its JSON form, its change stamp, its
-// notes on read values, its attachments and the writing to its store `Ablage`.
-template <typename Dokument, typename Ablage>
-class DokumentBearbeitungVon : public DokumentBearbeitung {
-protected:
-    DokumentBearbeitungVon(Dokument dokument, QObject *parent)
-        : DokumentBearbeitung(dokument.id, parent), m_dokument(std::move(dokument))
-    {}
-
-    Json alsJson() const override { return m_dokument.toJson(); }
-    void uebernehmenJson(const Json &json) override { m_dokument = Dokument::fromJson(json); }
-    void stempeln() override { m_dokument.geaendertAm = Zeitpunkt::jetzt(); }
-    QCoro::Task<void> schreiben() override
-    {
-        // A copy: the screen may change or close while the file is written. The store is a
-        // named local (GCC 12, util/worker.h).
-        const Dokument stand = m_dokument;
-        Ablage ablage;
-        co_await ablage.speichern(stand);
-    }
-    QStringList &notizen() override { return m_dokument.zuPruefen; }
-    const QStringList &notizen() const override { return m_dokument.zuPruefen; }
-    std::vector<AnlageDokument> &anlagenListe() override { return m_dokument.anlagen; }
-    const std::vector<AnlageDokument> &anlagenListe() const override { return m_dokument.anlagen; }
-
-    Dokument m_dokument;
 };
 
 } // namespace ostrel

@@ -12,9 +12,11 @@ ApplicationWindow {
 
     // Whether the topmost screen has loaded what it shows and nothing moves any more; the
     // screenshot waits for it.
-    readonly property bool bereit: stapel.currentItem !== null && !stapel.busy
-                                   && stapel.currentItem.bereit
+    readonly property bool bereit: app.oberster !== null && !stapel.busy && app.oberster.bereit
                                    && !Navigation.dateiwahlOffen
+    // The topmost screen, a Bildschirm. Untyped: a cast to a QML type does not compile ahead of
+    // time in this Qt, and StackView hands out a plain Item.
+    readonly property var oberster: stapel.currentItem
     property alias stapel: stapel
     property alias rueckfrage: rueckfrage
     property alias meldungsleiste: meldungsleiste
@@ -64,15 +66,15 @@ ApplicationWindow {
             rueckfrage.reject()
             return
         }
-        const seite = stapel.currentItem
+        const seite = app.oberster
         if (!seite || stapel.depth <= 1 || stapel.busy)
             return
         seite.zurueck()
     }
 
     // The screen the keyboard's actions go to: the topmost, unless a question covers it.
-    function oben() {
-        return rueckfrage.visible ? null : stapel.currentItem
+    function oben(): var {
+        return rueckfrage.visible ? null : app.oberster
     }
 
     onClosing: close => {
@@ -111,14 +113,15 @@ ApplicationWindow {
     // The platform's back key is Alt+Left on Linux and Windows as well: the same key twice in one
     // shortcut counts as ambiguous, and back must work all the same.
     Shortcut {
-        sequences: [StandardKey.Back, "Esc", "Alt+Left"]
+        // The linter of Qt 6.4 does not know StandardKey; the shortcut works.
+        sequences: [StandardKey.Back, "Esc", "Alt+Left"] // qmllint disable unqualified
         onActivated: app.zurueck()
         onActivatedAmbiguously: app.zurueck()
     }
-    Shortcut { sequence: StandardKey.Save; onActivated: app.oben()?.speichernAktion() }
-    Shortcut { sequence: StandardKey.Print; onActivated: app.oben()?.pdfAktion() }
-    Shortcut { sequence: StandardKey.Find; onActivated: app.oben()?.sucheAktion() }
-    Shortcut { sequence: StandardKey.New; onActivated: app.oben()?.neuAktion() }
+    Shortcut { sequence: StandardKey.Save; onActivated: app.oben()?.speichernAktion() } // qmllint disable unqualified
+    Shortcut { sequence: StandardKey.Print; onActivated: app.oben()?.pdfAktion() } // qmllint disable unqualified
+    Shortcut { sequence: StandardKey.Find; onActivated: app.oben()?.sucheAktion() } // qmllint disable unqualified
+    Shortcut { sequence: StandardKey.New; onActivated: app.oben()?.neuAktion() } // qmllint disable unqualified
 
     Rueckfrage {
         id: rueckfrage

@@ -61,7 +61,7 @@ Bildschirm {
             hintergrund: seite.bearbeitung.hindernisse.length > 0 ? Farben.offenContainer : Farben.vollstaendigContainer
             vordergrund: seite.bearbeitung.hindernisse.length > 0 ? Farben.aufOffenContainer : Farben.aufVollstaendigContainer
             text: seite.bearbeitung.hindernisse.length > 0
-                  ? "Noch offen:\n" + seite.bearbeitung.hindernisse.map(g => "• " + g).join("\n")
+                  ? "Noch offen:\n• " + Array.from(seite.bearbeitung.hindernisse).join("\n• ")
                   : "Alle Pflichtangaben vorhanden, das Protokoll kann unterschrieben werden."
         }
 
@@ -326,6 +326,7 @@ Bildschirm {
             Repeater {
                 model: seite.bearbeitung.zusatz.length
                 delegate: RowLayout {
+                    id: zusatzZeile
                     required property int index
                     readonly property var modelData: seite.bearbeitung.zusatz[index]
                     Layout.fillWidth: true
@@ -333,14 +334,14 @@ Bildschirm {
                     Label {
                         Layout.preferredWidth: 160
                         Layout.alignment: Qt.AlignTop
-                        text: modelData.label
+                        text: zusatzZeile.modelData.label
                         wrapMode: Text.WordWrap
                         font.pixelSize: Schrift.text
                         color: Farben.aufSurfaceVariant
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: modelData.wert
+                        text: zusatzZeile.modelData.wert
                         wrapMode: Text.WordWrap
                         font.pixelSize: Schrift.text
                         color: Farben.aufSurface

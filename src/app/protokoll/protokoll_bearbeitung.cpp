@@ -30,7 +30,7 @@ void abhaken(HakenMap &punkte, const QString &schluessel)
 } // namespace
 
 ProtokollBearbeitung::ProtokollBearbeitung(Pruefprotokoll protokoll, QObject *parent)
-    : DokumentBearbeitungVon(std::move(protokoll), parent)
+    : DokumentBearbeitung(protokoll.id, parent), m_inhalt(std::move(protokoll))
 {
     felderAktualisieren();
     starten();

@@ -15,7 +15,7 @@ namespace ostrel {
 // releasing it, the suggestion lists, and what only the report has (the check lists, the date of
 // the inspection, the customer's signature). Reading a nameplate, dictation, attachments and the
 // PDF come from DokumentBearbeitung.
-class ProtokollBearbeitung : public DokumentBearbeitungVon<Pruefprotokoll, ProtokollRepository> {
+class ProtokollBearbeitung : public ostrel::DokumentBearbeitung {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Wird beim Öffnen eines Protokolls angelegt.")
@@ -86,6 +86,12 @@ private:
     QStringList m_pruefer;
     QStringList m_hersteller;
     int m_unterschriftFassung = 0;
+
+    DokumentInhalt &inhalt() override { return m_inhalt; }
+    const DokumentInhalt &inhalt() const override { return m_inhalt; }
+
+    DokumentInhaltVon<Pruefprotokoll, ProtokollRepository> m_inhalt;
+    Pruefprotokoll &m_dokument = m_inhalt.dokument;
 };
 
 } // namespace ostrel

@@ -45,7 +45,7 @@ Rectangle {
                 }
                 Symbol {
                     anchors.centerIn: parent
-                    visible: bild.status === Image.Error || bild.source.toString() === ""
+                    visible: bild.status === Image.Error || String(bild.source) === ""
                     name: "broken_image"
                     groesse: 32
                     farbe: Farben.aufSurfaceVariant

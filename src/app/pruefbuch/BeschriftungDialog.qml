@@ -29,7 +29,10 @@ PruefbuchDialog {
         font: feld.font
     }
 
-    contentItem: ColumnLayout {
+    // Content of the dialog's own content item rather than a replacement of it, so that its ids
+    // leave the deferred contentItem alone.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
 
         ScrollView {

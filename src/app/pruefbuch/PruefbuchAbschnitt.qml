@@ -14,7 +14,7 @@ Abschnitt {
     function tag(pfad: string): string { return (f[pfad] ?? "").slice(0, 10) }
     function setze(pfad: string, wert: var) { bearbeitung.setzen(pfad, wert) }
     // Whether the printed form cuts the value at `pfad`; the lines of a block that it cuts.
-    function zuLang(pfad: string): bool { return bearbeitung.passtNicht.indexOf(pfad) >= 0 }
+    function zuLang(pfad: string): bool { return Array.from(bearbeitung.passtNicht).includes(pfad) }
     function zuLangeZeilen(pfad: string): var {
         const vorne = pfad + "."
         return bearbeitung.passtNicht.filter(p => p.startsWith(vorne)).map(p => Number(p.slice(vorne.length)))

@@ -47,34 +47,40 @@ Dialograhmen {
         padding: 16
         topPadding: 0
 
+        // Unbound: this Qt refuses to load a bound component inside a delegate ("Cannot
+        // instantiate bound component outside its creation context"). The buttons reach their
+        // delegate through their creation context.
+        // qmllint disable unqualified
         Repeater {
             // Right to left: the last button (the filled one) comes first.
             model: dialog.knoepfe.length
             delegate: Loader {
+                id: lader
                 required property int index
                 readonly property int knopf: dialog.knoepfe.length - 1 - index
                 sourceComponent: index === 0 ? gefuellt : flach
                 Component {
                     id: gefuellt
                     FuellKnopf {
-                        text: dialog.knoepfe[knopf]
+                        text: dialog.knoepfe[lader.knopf]
                         Accessible.name: text
-                        onClicked: { dialog.gewaehlt(knopf); dialog.close() }
+                        onClicked: { dialog.gewaehlt(lader.knopf); dialog.close() }
                     }
                 }
                 Component {
                     id: flach
                     Button {
-                        text: dialog.knoepfe[knopf]
+                        text: dialog.knoepfe[lader.knopf]
                         Accessible.name: text
                         flat: true
                         font.pixelSize: Schrift.betont
                         font.capitalization: Font.MixedCase
                         implicitHeight: 52
-                        onClicked: { dialog.gewaehlt(knopf); dialog.close() }
+                        onClicked: { dialog.gewaehlt(lader.knopf); dialog.close() }
                     }
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

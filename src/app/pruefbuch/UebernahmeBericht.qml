@@ -21,8 +21,11 @@ PruefbuchDialog {
     title: "Werte übernommen"
     knoepfe: ["Verstanden"]
 
-    contentItem: ScrollView {
+    // Content of the dialog's own content item rather than a replacement of it, so that its ids
+    // leave the deferred contentItem alone.
+    ScrollView {
         id: rolle
+        anchors.fill: parent
         contentWidth: availableWidth
         clip: true
 

@@ -38,7 +38,7 @@ QVariantList uebernahmeBericht(const UebernahmeErgebnis &ergebnis)
 }
 
 PruefbuchBearbeitung::PruefbuchBearbeitung(Pruefbuch pruefbuch, QObject *parent)
-    : DokumentBearbeitungVon(std::move(pruefbuch), parent)
+    : DokumentBearbeitung(pruefbuch.id, parent), m_inhalt(std::move(pruefbuch))
 {
     felderAktualisieren();
     connect(this, &DokumentBearbeitung::dokumentGeaendert, this, [this] { m_passtNicht.reset(); });

@@ -15,7 +15,7 @@ namespace ostrel {
 // releasing it, the four suggestion lists, the inspection entries of page 6 and the dialogs that
 // only the logbook screen draws itself (the caption of an attachment, the take-over report).
 // Reading a nameplate, dictation, attachments and the PDF come from DokumentBearbeitung.
-class PruefbuchBearbeitung : public DokumentBearbeitungVon<Pruefbuch, PruefbuchRepository> {
+class PruefbuchBearbeitung : public ostrel::DokumentBearbeitung {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Wird beim Öffnen eines Prüfbuchs angelegt.")
@@ -79,6 +79,12 @@ private:
     QStringList m_typ;
     // Measured once per change, not once per row that asks.
     mutable std::optional<QStringList> m_passtNicht;
+
+    DokumentInhalt &inhalt() override { return m_inhalt; }
+    const DokumentInhalt &inhalt() const override { return m_inhalt; }
+
+    DokumentInhaltVon<Pruefbuch, PruefbuchRepository> m_inhalt;
+    Pruefbuch &m_dokument = m_inhalt.dokument;
 };
 
 // The parts of the take-over report of a logbook, each {ueberschrift, text}, leaving out empty

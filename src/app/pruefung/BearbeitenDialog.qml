@@ -57,7 +57,10 @@ Dialog {
         color: Farben.aufSurface
     }
 
-    contentItem: ColumnLayout {
+    // Content of the dialog's own content item rather than a replacement of it, so that its ids
+    // leave the deferred contentItem alone.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
 
         Label {

@@ -42,7 +42,10 @@ Dialog {
 
     background: Rectangle { color: "#1F1B16"; radius: 12 }
 
-    contentItem: Item {
+    // Content of the dialog's own content item rather than a replacement of it, so that its ids
+    // leave the deferred contentItem alone.
+    Item {
+        anchors.fill: parent
         PinchArea {
             anchors.fill: parent
             pinch.target: null

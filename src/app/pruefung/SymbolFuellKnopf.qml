@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Ostrel
 
 // The filled main button with an icon before its text; while its work runs, a small progress
@@ -15,39 +13,11 @@ FuellKnopf {
 
     leftPadding: 20
 
-    contentItem: Item {
-        implicitWidth: zeile.implicitWidth
-        implicitHeight: zeile.implicitHeight
-
-        RowLayout {
-            id: zeile
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
-            spacing: 8
-
-            // Always running, shown only while busy (see the preview's progress circle).
-            BusyIndicator {
-                visible: knopf.beschaeftigt
-                running: true
-                padding: 0
-                implicitWidth: 20
-                implicitHeight: 20
-                Material.accent: knopf.inhaltsfarbe
-            }
-            Symbol {
-                visible: !knopf.beschaeftigt && knopf.symbol !== ""
-                name: knopf.symbol
-                groesse: 20
-                farbe: knopf.inhaltsfarbe
-            }
-            Text {
-                Layout.fillWidth: true
-                text: knopf.text
-                font: knopf.font
-                color: knopf.inhaltsfarbe
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
-            }
-        }
+    contentItem: SymbolText {
+        symbol: knopf.symbol
+        text: knopf.text
+        font: knopf.font
+        farbe: knopf.inhaltsfarbe
+        beschaeftigt: knopf.beschaeftigt
     }
 }

@@ -20,7 +20,7 @@ Bildschirm {
     property bool verdeckt: false
 
     function sucheAktion() {
-        const kopf = liste.headerItem
+        const kopf = liste.headerItem as StartKopf
         if (!kopf || startseite.dokumente.anzahl === 0)
             return
         liste.positionViewAtBeginning()
@@ -176,7 +176,7 @@ Bildschirm {
         Keys.onDownPressed: schritt(1)
         Keys.onUpPressed: schritt(-1)
         Keys.onTabPressed: neuKnopf.forceActiveFocus(Qt.TabFocusReason)
-        Keys.onBacktabPressed: if (headerItem) headerItem.sucheFokussieren()
+        Keys.onBacktabPressed: (liste.headerItem as StartKopf)?.sucheFokussieren()
         Keys.onPressed: ereignis => {
             const zeile = liste.itemAtIndex(liste.currentIndex)
             if (!zeile)
@@ -199,6 +199,9 @@ Bildschirm {
             }
         }
 
+        // Unbound, see the top of this file: the header and the delegates reach the screen's ids
+        // through their creation context.
+        // qmllint disable unqualified
         header: StartKopf {
             width: liste.width
             breite: seite.spalte
@@ -241,6 +244,7 @@ Bildschirm {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     // The add button: extended with its text, at the bottom right above the list.

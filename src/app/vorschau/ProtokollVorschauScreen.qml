@@ -15,7 +15,7 @@ Bildschirm {
 
     bereit: modell.geladen && !modell.arbeitet && !modell.gibtAus
                                    && (modell.fehler !== "" || seiten.gezeichnet || seiten.anzeigeFehler !== "")
-    readonly property bool ausgabeMoeglich: modell.pdf.toString() !== "" && !modell.arbeitet && !modell.gibtAus
+    readonly property bool ausgabeMoeglich: String(modell.pdf) !== "" && !modell.arbeitet && !modell.gibtAus
 
     function pdfAktion() {
         if (seite.ausgabeMoeglich)

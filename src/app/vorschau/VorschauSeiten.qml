@@ -21,7 +21,7 @@ Item {
     // Every page the view has laid out is drawn.
     readonly property bool gezeichnet: seitenZahl > 0 && liste.angelegt > 0 && liste.gezeichnet === liste.angelegt
     readonly property string anzeigeFehler: fehler !== "" ? fehler
-                                           : quelle.toString() !== "" && dokument.bereit && dokument.fehler
+                                           : String(quelle) !== "" && dokument.bereit && dokument.fehler
                                              ? "Die Vorschau lässt sich nicht anzeigen: Die PDF-Datei ist nicht lesbar." : ""
     readonly property int seitenZahl: dokument.anzahl
     onQuelleChanged: {
@@ -47,7 +47,7 @@ Item {
         readonly property real seitenBreite: Math.max(0, Math.min(ansicht.maxSeitenBreite, width - 32))
 
         anchors.fill: parent
-        visible: ansicht.anzeigeFehler === "" && ansicht.quelle.toString() !== ""
+        visible: ansicht.anzeigeFehler === "" && String(ansicht.quelle) !== ""
         opacity: ansicht.arbeitet ? 0.4 : 1
         clip: true
         spacing: 16
@@ -56,7 +56,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        model: ansicht.quelle.toString() !== "" ? ansicht.seitenZahl : 0
+        model: String(ansicht.quelle) !== "" ? ansicht.seitenZahl : 0
 
         delegate: Item {
             id: blatt
@@ -71,20 +71,20 @@ Item {
             height: papier.height
 
             Component.onCompleted: {
-                fuer = ansicht.quelle.toString()
+                fuer = String(ansicht.quelle)
                 liste.angelegt += 1
                 if (fertig)
                     liste.gezeichnet += 1
             }
             Component.onDestruction: {
-                if (fuer !== ansicht.quelle.toString())
+                if (fuer !== String(ansicht.quelle))
                     return
                 liste.angelegt -= 1
                 if (fertig)
                     liste.gezeichnet -= 1
             }
             onFertigChanged: {
-                if (fuer === ansicht.quelle.toString())
+                if (fuer === String(ansicht.quelle))
                     liste.gezeichnet += fertig ? 1 : -1
             }
 

@@ -45,11 +45,15 @@ Dialograhmen {
             font.pixelSize: Schrift.betont
             font.capitalization: Font.MixedCase
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            // The linter of Qt 6.4 does not see the button roles of DialogButtonBox.
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
         }
     }
 
-    contentItem: ColumnLayout {
+    // Content of the dialog's own content item rather than a replacement of it, so that its ids
+    // leave the deferred contentItem alone.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
 
         RowLayout {
@@ -65,17 +69,18 @@ Dialograhmen {
             SymbolKnopf { symbol: "chevron_right"; tipp: "Nächster Monat"; onClicked: wahl.blaettern(1) }
         }
 
+        // Both follow the window's locale, German (set before the window is made).
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: Qt.locale("de_DE")
         }
 
         MonthGrid {
             id: monat
             Layout.fillWidth: true
-            locale: Qt.locale("de_DE")
             month: wahl.angezeigt.getMonth()
             year: wahl.angezeigt.getFullYear()
+            // Unbound, see the top of this file: the day reaches the dialog through its context.
+            // qmllint disable unqualified
             delegate: Label {
                 id: tag
                 required property date date
@@ -103,6 +108,7 @@ Dialograhmen {
                     border.color: Farben.primary
                 }
             }
+            // qmllint enable unqualified
             onClicked: tag => {
                 if (tag.getMonth() !== monat.month || tag < wahl.erster || tag > wahl.letzter)
                     return

@@ -56,8 +56,11 @@ Dialograhmen {
     onClosed: if (!beantwortet) antworte(-1)
 
     // A long text scrolls; the buttons below it stay where they are.
-    contentItem: Flickable {
+    // Content of the dialog's own content item rather than a replacement of it, so that its ids
+    // leave the deferred contentItem alone.
+    Flickable {
         id: rolle
+        anchors.fill: parent
         implicitWidth: spalte.implicitWidth
         implicitHeight: spalte.implicitHeight
         contentWidth: width
@@ -105,36 +108,42 @@ Dialograhmen {
         padding: 16
         topPadding: 0
 
+        // Unbound: this Qt refuses to load a bound component inside a delegate ("Cannot
+        // instantiate bound component outside its creation context"). The buttons reach their
+        // delegate through their creation context.
+        // qmllint disable unqualified
         Repeater {
             // Right to left: the last button (the filled one) comes first.
             model: dialog.knoepfe.slice().reverse()
             delegate: Loader {
+                id: knopf
                 required property string modelData
                 required property int index
                 readonly property int knopfIndex: dialog.knoepfe.length - 1 - index
-                sourceComponent: index === 0 ? gefuellt : flach
+                sourceComponent: knopf.index === 0 ? gefuellt : flach
                 Component {
                     id: gefuellt
                     FuellKnopf {
                         grundfarbe: dialog.gefahr ? Farben.error : Farben.primary
-                        text: modelData
-                        Accessible.name: modelData
-                        onClicked: dialog.antworte(knopfIndex)
+                        text: knopf.modelData
+                        Accessible.name: knopf.modelData
+                        onClicked: dialog.antworte(knopf.knopfIndex)
                     }
                 }
                 Component {
                     id: flach
                     Button {
-                        text: modelData
+                        text: knopf.modelData
                         flat: true
                         font.pixelSize: Schrift.betont
                         font.capitalization: Font.MixedCase
                         implicitHeight: 52
-                        Accessible.name: modelData
-                        onClicked: dialog.antworte(knopfIndex)
+                        Accessible.name: knopf.modelData
+                        onClicked: dialog.antworte(knopf.knopfIndex)
                     }
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -24,7 +24,7 @@ ItemDelegate {
     onClicked: umgeschaltet(!an)
 
     // The explaining line under the title.
-    property alias untertitel: unten.text
+    property string untertitel
 
     contentItem: RowLayout {
         spacing: 12
@@ -44,9 +44,9 @@ ItemDelegate {
                 color: zeile.enabled ? Farben.aufSurface : Farben.outline
             }
             Label {
-                id: unten
                 Layout.fillWidth: true
                 visible: text !== ""
+                text: zeile.untertitel
                 wrapMode: Text.WordWrap
                 font.pixelSize: Schrift.hinweis
                 color: Farben.aufSurfaceVariant

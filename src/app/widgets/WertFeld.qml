@@ -24,6 +24,8 @@ ColumnLayout {
     // The printed form has too little room for the value: it is cut there, and the row says so.
     property bool passtNicht: false
     property alias eingabe: loader.item
+    // The loaded field: a TextField or a TextArea, which share no type that has `text`.
+    readonly property var _feld: loader.item
     signal geaendert(string text)
 
     property string _vorher: wert
@@ -40,8 +42,8 @@ ColumnLayout {
         if (zeile.wert === zeile._vorher)
             return
         zeile._vorher = zeile.wert
-        if (loader.item && !zeile._gleich(zeile.wert, loader.item.text))
-            loader.item.text = zeile.wert
+        if (zeile._feld && !zeile._gleich(zeile.wert, zeile._feld.text))
+            zeile._feld.text = zeile.wert
     }
 
     onWertChanged: _abgleichen()
@@ -53,7 +55,7 @@ ColumnLayout {
         text: zeile.titel
         elide: Text.ElideRight
         font.pixelSize: Schrift.klein
-        color: loader.item && loader.item.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
+        color: zeile._feld && zeile._feld.activeFocus ? Farben.primary : Farben.aufSurfaceVariant
     }
 
     Rectangle {
@@ -61,8 +63,8 @@ ColumnLayout {
         implicitHeight: Math.max(44, loader.implicitHeight + 8)
         radius: 6
         color: zeile.nurLesen ? Farben.surfaceContainerLow : Farben.karte
-        border.width: loader.item && loader.item.activeFocus ? 2 : 1
-        border.color: loader.item && loader.item.activeFocus ? Farben.primary : Farben.outline
+        border.width: zeile._feld && zeile._feld.activeFocus ? 2 : 1
+        border.color: zeile._feld && zeile._feld.activeFocus ? Farben.primary : Farben.outline
 
         RowLayout {
             anchors.fill: parent
@@ -110,6 +112,10 @@ ColumnLayout {
         visible: zeile.passtNicht
     }
 
+    // Unbound: the rows derive from this type, and this Qt refuses to load a bound component of a
+    // base type ("Cannot instantiate bound component outside its creation context"). The two
+    // fields reach the row through their creation context.
+    // qmllint disable unqualified
     Component {
         id: einzeilig
         TextField {
@@ -164,4 +170,5 @@ ColumnLayout {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -11,28 +11,10 @@ FuellKnopf {
 
     readonly property color schrift: knopf.enabled ? Farben.aufPrimary : Farben.gesperrt
 
-    contentItem: Item {
-        implicitWidth: zeile.implicitWidth
-        implicitHeight: zeile.implicitHeight
-
-        Row {
-            id: zeile
-            anchors.centerIn: parent
-            spacing: 8
-
-            Symbol {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "check"
-                groesse: 20
-                farbe: knopf.schrift
-            }
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: knopf.text
-                font: knopf.font
-                color: knopf.schrift
-            }
-        }
+    contentItem: SymbolText {
+        symbol: "check"
+        text: knopf.text
+        font: knopf.font
+        farbe: knopf.schrift
     }
 }

@@ -53,7 +53,8 @@ Bildschirm {
     }
 
     Shortcut {
-        sequences: [StandardKey.Undo]
+        // The linter of Qt 6.4 does not know StandardKey; the shortcut works.
+        sequences: [StandardKey.Undo] // qmllint disable unqualified
         enabled: seite.StackView.status === StackView.Active && leinwand.anzahl > 0
         onActivated: leinwand.zuruecknehmen()
     }
