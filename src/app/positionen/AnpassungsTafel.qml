@@ -132,7 +132,7 @@ Rectangle {
                         readonly property bool aktiv: Math.abs(tafel.modell.schritt - modelData.wert) < 1e-9
 
                         anchors.verticalCenter: parent.verticalCenter
-                        implicitWidth: Math.max(56, beschriftung.implicitWidth + 20)
+                        implicitWidth: Math.max(56, implicitContentWidth + 20)
                         implicitHeight: 36
                         text: modelData.name
                         checkable: true
@@ -149,7 +149,6 @@ Rectangle {
                             border.color: wahl.visualFocus ? Farben.primary : Farben.outline
                         }
                         contentItem: Text {
-                            id: beschriftung
                             text: wahl.text
                             font.pixelSize: Schrift.text
                             font.weight: wahl.aktiv ? Font.DemiBold : Font.Normal

@@ -32,24 +32,8 @@ Rectangle {
             Accessible.name: "Anlage ansehen"
             onClicked: karte.ansehen()
             background: Rectangle { radius: 8; color: Farben.surfaceVariant }
-            contentItem: Item {
-                clip: true
-                Image {
-                    id: bild
-                    anchors.fill: parent
-                    source: Dateien.url(karte.daten.datei ?? "")
-                    sourceSize.width: 192
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                    cache: false
-                }
-                Symbol {
-                    anchors.centerIn: parent
-                    visible: bild.status === Image.Error || String(bild.source) === ""
-                    name: "broken_image"
-                    groesse: 32
-                    farbe: Farben.aufSurfaceVariant
-                }
+            contentItem: AnlageBild {
+                quelle: Dateien.url(karte.daten.datei ?? "")
             }
         }
 

@@ -85,25 +85,11 @@ ItemDelegate {
 
         Repeater {
             model: karte.hinweise
-            delegate: RowLayout {
-                id: hinweis
+            delegate: HinweisZeile {
                 required property var modelData
                 Layout.fillWidth: true
-                spacing: 8
-
-                Symbol {
-                    Layout.alignment: Qt.AlignTop
-                    name: hinweis.modelData.blockierend ? "error" : "info"
-                    groesse: 18
-                    farbe: hinweis.modelData.blockierend ? Farben.error : Farben.secondary
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: hinweis.modelData.text
-                    wrapMode: Text.Wrap
-                    font.pixelSize: Schrift.text
-                    color: hinweis.modelData.blockierend ? Farben.error : Farben.aufSurfaceVariant
-                }
+                text: modelData.text
+                blockierend: modelData.blockierend === true
             }
         }
 

@@ -76,7 +76,12 @@ Bildschirm {
                 onClicked: fotoDialog.open()
 
                 contentItem: Item {}
-                background: Rectangle {
+                background: null
+
+                // The photo and its chip are the button's own children, not its deferred
+                // background, so that they can be named.
+                Rectangle {
+                    anchors.fill: parent
                     color: Farben.surfaceContainerHighest
                     clip: true
 

@@ -23,7 +23,9 @@ Item {
     // The status line says "vollständig" only when no value waits to be confirmed either.
     readonly property bool erledigt: vollstaendig && zuPruefen === 0
     readonly property bool markiert: ListView.isCurrentItem && ListView.view.activeFocus
-    readonly property alias mehrKnopf: mehrKnopf
+    // The menu button, where the keyboard's menu key opens the menu. Set by the button itself: an
+    // id inside the tile's deferred contentItem would make it immediate.
+    property Item mehrKnopf: null
 
     signal geoeffnet()
     // The menu button was pressed; the menu opens at `knopf`.
@@ -130,13 +132,13 @@ Item {
             }
 
             SymbolKnopf {
-                id: mehrKnopf
                 Layout.alignment: Qt.AlignVCenter
                 symbol: "more_vert"
                 tipp: "Mehr"
                 // The keyboard reaches the menu through the list (the menu key, Delete).
                 focusPolicy: Qt.NoFocus
-                onClicked: rahmen.mehr(mehrKnopf)
+                onClicked: rahmen.mehr(this)
+                Component.onCompleted: rahmen.mehrKnopf = this
             }
         }
     }
