@@ -107,6 +107,9 @@ class DokumentBearbeitung : public QObject {
     Q_PROPERTY(ostrel::DiktatAuswertung *diktat READ diktat CONSTANT)
     // True once the waiting photos are known.
     Q_PROPERTY(bool geladen READ geladen NOTIFY geladenChanged)
+    // The rows whose value the printed form cannot show whole, by their JSON path (a line of a
+    // block by the block's path and the line's index): each says so under its field.
+    Q_PROPERTY(QStringList passtNicht READ passtNicht NOTIFY dokumentGeaendert)
 
 public:
     ~DokumentBearbeitung() override;
@@ -116,6 +119,8 @@ public:
     bool beschaeftigt() const { return !m_beschaeftigtText.isEmpty(); }
     QString beschaeftigtText() const { return m_beschaeftigtText; }
     virtual QStringList hindernisse() const = 0;
+    // None where the form leaves every value room.
+    virtual QStringList passtNicht() const { return {}; }
     QStringList zuPruefen() const;
     QVariantList anlagen() const;
     QVariantList zusatz() const;

@@ -94,46 +94,46 @@ Bildschirm {
             Nebeneinander {
                 Layout.fillWidth: true
                 gewichte: [3, 1]
-                TextZeile { titel: "Auftrag-Nr."; wert: seite.f["auftrags_nr"] ?? ""; onGeaendert: t => seite.setze("auftrags_nr", t) }
-                TextZeile { titel: "Tor-Nr."; wert: seite.f["tor_nr"] ?? ""; onGeaendert: t => seite.setze("tor_nr", t) }
+                TextZeile { dokument: seite.bearbeitung; pfad: "auftrags_nr"; titel: "Auftrag-Nr." }
+                TextZeile { dokument: seite.bearbeitung; pfad: "tor_nr"; titel: "Tor-Nr." }
             }
             VorschlagZeile {
+                dokument: seite.bearbeitung
+                pfad: "betreiber_name"
                 titel: "Betreiber (Name / Firma)"
-                wert: seite.f["betreiber_name"] ?? ""
                 vorschlaege: seite.bearbeitung.betreiberVorschlaege
-                onGeaendert: t => seite.setze("betreiber_name", t)
             }
-            TextZeile { Layout.fillWidth: true; titel: "Straße"; wert: seite.f["betreiber_strasse"] ?? ""; onGeaendert: t => seite.setze("betreiber_strasse", t) }
+            TextZeile { dokument: seite.bearbeitung; pfad: "betreiber_strasse"; Layout.fillWidth: true; titel: "Straße" }
             Nebeneinander {
                 Layout.fillWidth: true
                 gewichte: [2, 5]
-                TextZeile { titel: "PLZ"; tastatur: "zahl"; wert: seite.f["betreiber_plz"] ?? ""; onGeaendert: t => seite.setze("betreiber_plz", t) }
-                TextZeile { titel: "Ort"; wert: seite.f["betreiber_ort"] ?? ""; onGeaendert: t => seite.setze("betreiber_ort", t) }
+                TextZeile { dokument: seite.bearbeitung; pfad: "betreiber_plz"; titel: "PLZ"; tastatur: "zahl" }
+                TextZeile { dokument: seite.bearbeitung; pfad: "betreiber_ort"; titel: "Ort" }
             }
-            TextZeile { Layout.fillWidth: true; titel: "Telefon"; tastatur: "telefon"; wert: seite.f["telefon"] ?? ""; onGeaendert: t => seite.setze("telefon", t) }
+            TextZeile { dokument: seite.bearbeitung; pfad: "telefon"; Layout.fillWidth: true; titel: "Telefon"; tastatur: "telefon" }
             GpsKnopf {}
             Trenner {}
             VorschlagZeile {
+                dokument: seite.bearbeitung
+                pfad: "hersteller"
                 titel: "Hersteller der Anlage"
-                wert: seite.f["hersteller"] ?? ""
                 vorschlaege: seite.bearbeitung.herstellerVorschlaege
-                onGeaendert: t => seite.setze("hersteller", t)
             }
             Nebeneinander {
                 Layout.fillWidth: true
-                TextZeile { titel: "Produkt-Nr."; wert: seite.f["produkt_nr"] ?? ""; onGeaendert: t => seite.setze("produkt_nr", t) }
-                TextZeile { titel: "Typ"; wert: seite.f["typ"] ?? ""; onGeaendert: t => seite.setze("typ", t) }
-                TextZeile { titel: "Baujahr"; tastatur: "zahl"; wert: seite.f["baujahr"] ?? ""; onGeaendert: t => seite.setze("baujahr", t) }
+                TextZeile { dokument: seite.bearbeitung; pfad: "produkt_nr"; titel: "Produkt-Nr." }
+                TextZeile { dokument: seite.bearbeitung; pfad: "typ"; titel: "Typ" }
+                TextZeile { dokument: seite.bearbeitung; pfad: "baujahr"; titel: "Baujahr"; tastatur: "zahl" }
             }
             Nebeneinander {
                 Layout.fillWidth: true
-                TextZeile { titel: "Torgröße Breite"; einheit: "mm"; tastatur: "zahl"; wert: seite.f["breite"] ?? ""; onGeaendert: t => seite.setze("breite", t) }
-                TextZeile { titel: "Höhe"; einheit: "mm"; tastatur: "zahl"; wert: seite.f["hoehe"] ?? ""; onGeaendert: t => seite.setze("hoehe", t) }
+                TextZeile { dokument: seite.bearbeitung; pfad: "breite"; titel: "Torgröße Breite"; einheit: "mm"; tastatur: "zahl" }
+                TextZeile { dokument: seite.bearbeitung; pfad: "hoehe"; titel: "Höhe"; einheit: "mm"; tastatur: "zahl" }
             }
             Nebeneinander {
                 Layout.fillWidth: true
-                TextZeile { titel: "Beschlag"; wert: seite.f["beschlag"] ?? ""; onGeaendert: t => seite.setze("beschlag", t) }
-                TextZeile { titel: "Flügelgewicht"; einheit: "kg"; tastatur: "zahl"; wert: seite.f["fluegelgewicht_kg"] ?? ""; onGeaendert: t => seite.setze("fluegelgewicht_kg", t) }
+                TextZeile { dokument: seite.bearbeitung; pfad: "beschlag"; titel: "Beschlag" }
+                TextZeile { dokument: seite.bearbeitung; pfad: "fluegelgewicht_kg"; titel: "Flügelgewicht"; einheit: "kg"; tastatur: "zahl" }
             }
         }
 
@@ -144,18 +144,18 @@ Bildschirm {
             Nebeneinander {
                 Layout.fillWidth: true
                 VorschlagZeile {
+                    dokument: seite.bearbeitung
+                    pfad: "antrieb_hersteller"
                     titel: "Hersteller"
-                    wert: seite.f["antrieb_hersteller"] ?? ""
                     vorschlaege: seite.bearbeitung.herstellerVorschlaege
-                    onGeaendert: t => seite.setze("antrieb_hersteller", t)
                 }
-                TextZeile { titel: "Typ"; wert: seite.f["antrieb_typ"] ?? ""; onGeaendert: t => seite.setze("antrieb_typ", t) }
+                TextZeile { dokument: seite.bearbeitung; pfad: "antrieb_typ"; titel: "Typ" }
             }
             Nebeneinander {
                 Layout.fillWidth: true
-                TextZeile { titel: "Netzanschluss"; einheit: "V"; tastatur: "zahl"; wert: seite.f["netzanschluss_v"] ?? ""; onGeaendert: t => seite.setze("netzanschluss_v", t) }
-                TextZeile { titel: "Steuerspannung"; einheit: "V"; tastatur: "zahl"; wert: seite.f["steuerspannung_v"] ?? ""; onGeaendert: t => seite.setze("steuerspannung_v", t) }
-                TextZeile { titel: "Leistung"; einheit: "kW"; tastatur: "dezimal"; wert: seite.f["leistung_kw"] ?? ""; onGeaendert: t => seite.setze("leistung_kw", t) }
+                TextZeile { dokument: seite.bearbeitung; pfad: "netzanschluss_v"; titel: "Netzanschluss"; einheit: "V"; tastatur: "zahl" }
+                TextZeile { dokument: seite.bearbeitung; pfad: "steuerspannung_v"; titel: "Steuerspannung"; einheit: "V"; tastatur: "zahl" }
+                TextZeile { dokument: seite.bearbeitung; pfad: "leistung_kw"; titel: "Leistung"; einheit: "kW"; tastatur: "dezimal" }
             }
         }
 
@@ -164,13 +164,13 @@ Bildschirm {
             untertitel: "Wartung und/oder Sicherheitsprüfung"
             offen: true
 
-            AnkreuzZeile { titel: "Wartung"; wert: seite.f["wartung"] ?? false; onGeaendert: w => seite.setze("wartung", w) }
-            AnkreuzZeile { titel: "Sicherheitsprüfung"; wert: seite.f["sicherheitspruefung"] ?? false; onGeaendert: w => seite.setze("sicherheitspruefung", w) }
+            AnkreuzZeile { dokument: seite.bearbeitung; pfad: "wartung"; titel: "Wartung" }
+            AnkreuzZeile { dokument: seite.bearbeitung; pfad: "sicherheitspruefung"; titel: "Sicherheitsprüfung" }
             VorschlagZeile {
+                dokument: seite.bearbeitung
+                pfad: "pruefer"
                 titel: "Prüfer"
-                wert: seite.f["pruefer"] ?? ""
                 vorschlaege: seite.bearbeitung.prueferVorschlaege
-                onGeaendert: t => seite.setze("pruefer", t)
             }
             DatumZeile {
                 titel: "Datum"
@@ -217,8 +217,8 @@ Bildschirm {
                             readonly property var modelData: gruppe.modelData.punkte[index]
                             titel: modelData.nummer + "  " + modelData.label
                             kastenHinten: true
-                            wert: seite.f["funktion." + modelData.schluessel] ?? false
-                            onGeaendert: w => seite.setze("funktion." + modelData.schluessel, w)
+                            dokument: seite.bearbeitung
+                            pfad: "funktion." + modelData.schluessel
                         }
                     }
                 }
@@ -244,8 +244,8 @@ Bildschirm {
                     readonly property var modelData: seite.bearbeitung.sicherheitsPunkte[index]
                     titel: modelData.nummer + " " + modelData.label
                     kastenHinten: true
-                    wert: seite.f["sicherheit." + modelData.schluessel] ?? false
-                    onGeaendert: w => seite.setze("sicherheit." + modelData.schluessel, w)
+                    dokument: seite.bearbeitung
+                    pfad: "sicherheit." + modelData.schluessel
                 }
             }
             Trenner {}
@@ -259,8 +259,10 @@ Bildschirm {
             }
             Nebeneinander {
                 Layout.fillWidth: true
-                TextZeile { titel: "Kraftmessung (max. 400 N)"; einheit: "N"; tastatur: "zahl"; wert: seite.f["kraft_messung_n"] ?? ""; onGeaendert: t => seite.setze("kraft_messung_n", t) }
+                TextZeile { dokument: seite.bearbeitung; pfad: "kraft_messung_n"; titel: "Kraftmessung (max. 400 N)"; einheit: "N"; tastatur: "zahl" }
                 TextZeile {
+                    dokument: seite.bearbeitung
+                    pfad: "dynamische_zeit_ms"
                     readonly property bool ganzeZahl: /^\s*\d*\s*$/.test(wert)
                     titel: "Dynamische Zeit (max. 750 ms)"
                     hinweis: "in Millisekunden"
@@ -268,39 +270,37 @@ Bildschirm {
                     tastatur: "zahl"
                     // Kept as typed, as every measurement; a value in seconds is named, not changed.
                     hilfe: ganzeZahl ? "" : "Bitte in Millisekunden als ganze Zahl eintragen: 0,5 s sind 500 ms."
-                    wert: seite.f["dynamische_zeit_ms"] ?? ""
-                    onGeaendert: t => seite.setze("dynamische_zeit_ms", t)
                 }
             }
-            AnkreuzZeile { titel: "Kennzeichnungsschild vorhanden"; wert: seite.f["kennzeichnungsschild"] ?? false; onGeaendert: w => seite.setze("kennzeichnungsschild", w) }
-            AnkreuzZeile { titel: "Tordokumentation vorhanden"; wert: seite.f["tordokumentation"] ?? false; onGeaendert: w => seite.setze("tordokumentation", w) }
-            AnkreuzZeile { titel: "Akku erneuert (Funkübertragung)"; wert: seite.f["akku_funk_erneuert"] ?? false; onGeaendert: w => seite.setze("akku_funk_erneuert", w) }
-            AnkreuzZeile { titel: "Not-Akku erneuert"; wert: seite.f["not_akku_erneuert"] ?? false; onGeaendert: w => seite.setze("not_akku_erneuert", w) }
+            AnkreuzZeile { dokument: seite.bearbeitung; pfad: "kennzeichnungsschild"; titel: "Kennzeichnungsschild vorhanden" }
+            AnkreuzZeile { dokument: seite.bearbeitung; pfad: "tordokumentation"; titel: "Tordokumentation vorhanden" }
+            AnkreuzZeile { dokument: seite.bearbeitung; pfad: "akku_funk_erneuert"; titel: "Akku erneuert (Funkübertragung)" }
+            AnkreuzZeile { dokument: seite.bearbeitung; pfad: "not_akku_erneuert"; titel: "Not-Akku erneuert" }
         }
 
         Abschnitt {
             titel: "Mängel"
             untertitel: "Festgestellt und beseitigt"
 
-            TextZeile { Layout.fillWidth: true; titel: "Festgestellte Mängel"; zeilen: 5; wert: seite.f["festgestellte_maengel"] ?? ""; onGeaendert: t => seite.setze("festgestellte_maengel", t) }
-            TextZeile { Layout.fillWidth: true; titel: "Beseitigte Mängel"; zeilen: 5; wert: seite.f["beseitigte_maengel"] ?? ""; onGeaendert: t => seite.setze("beseitigte_maengel", t) }
+            TextZeile { dokument: seite.bearbeitung; pfad: "festgestellte_maengel"; Layout.fillWidth: true; titel: "Festgestellte Mängel"; zeilen: 5 }
+            TextZeile { dokument: seite.bearbeitung; pfad: "beseitigte_maengel"; Layout.fillWidth: true; titel: "Beseitigte Mängel"; zeilen: 5 }
         }
 
         Abschnitt {
             titel: "Abschluss und Unterschrift"
             untertitel: "Plakette · Monteur · Kunde"
 
-            AnkreuzZeile { titel: "Prüfplakette erhalten"; wert: seite.f["pruefplakette_erhalten"] ?? false; onGeaendert: w => seite.setze("pruefplakette_erhalten", w) }
-            TextZeile { Layout.fillWidth: true; titel: "Arbeiten durchgeführt von (Firma)"; wert: seite.f["firma"] ?? ""; onGeaendert: t => seite.setze("firma", t) }
+            AnkreuzZeile { dokument: seite.bearbeitung; pfad: "pruefplakette_erhalten"; titel: "Prüfplakette erhalten" }
+            TextZeile { dokument: seite.bearbeitung; pfad: "firma"; Layout.fillWidth: true; titel: "Arbeiten durchgeführt von (Firma)" }
             TextZeile {
+                dokument: seite.bearbeitung
+                pfad: "monteur"
                 Layout.fillWidth: true
                 titel: "Monteur"
                 hilfe: "Die Unterschrift des Monteurs kommt aus den hinterlegten Unterschriften (Einstellungen → Unterschriften und Firmenstempel) und wird in der PDF-Vorschau eingesetzt."
-                wert: seite.f["monteur"] ?? ""
-                onGeaendert: t => seite.setze("monteur", t)
             }
             Trenner {}
-            TextZeile { Layout.fillWidth: true; titel: "Protokoll erhalten, Name in Druckbuchstaben"; wert: seite.f["kunde_name"] ?? ""; onGeaendert: t => seite.setze("kunde_name", t) }
+            TextZeile { dokument: seite.bearbeitung; pfad: "kunde_name"; Layout.fillWidth: true; titel: "Protokoll erhalten, Name in Druckbuchstaben" }
             KundenUnterschrift {
                 Layout.fillWidth: true
                 bearbeitung: seite.bearbeitung

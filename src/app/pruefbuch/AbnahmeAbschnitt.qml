@@ -36,8 +36,8 @@ PruefbuchAbschnitt {
 
     AnkreuzZeile {
         titel: "1. Ein Probelauf hat fachgerecht und erfolgreich stattgefunden"
-        wert: s.ziffer1
-        onGeaendert: w => s.setze("abnahme.probelauf_erfolgreich", w)
+        dokument: s.bearbeitung
+        pfad: "abnahme.probelauf_erfolgreich"
     }
     Repeater {
         model: s.ziffer1 ? s.punkte1.length : 0
@@ -47,8 +47,8 @@ PruefbuchAbschnitt {
     Trenner {}
     AnkreuzZeile {
         titel: "2. Ein Probelauf konnte zum Zeitpunkt der Übergabe nicht stattfinden"
-        wert: s.ziffer2
-        onGeaendert: w => s.setze("abnahme.probelauf_nicht_moeglich", w)
+        dokument: s.bearbeitung
+        pfad: "abnahme.probelauf_nicht_moeglich"
     }
     Repeater {
         model: s.ziffer2 ? s.punkte2.length : 0
@@ -58,8 +58,8 @@ PruefbuchAbschnitt {
     Trenner {}
     AnkreuzZeile {
         titel: "3. Folgende Unterlagen wurden übergeben"
-        wert: s.ziffer3
-        onGeaendert: w => s.setze("abnahme.unterlagen_uebergeben", w)
+        dokument: s.bearbeitung
+        pfad: "abnahme.unterlagen_uebergeben"
     }
     Repeater {
         model: s.ziffer3 ? s.punkte3.length : 0
@@ -67,12 +67,11 @@ PruefbuchAbschnitt {
     }
 
     Trenner {}
-    TextZeile { passtNicht: s.zuLang("abnahme.ort_datum"); Layout.fillWidth: true; titel: "Ort, Datum"; wert: s.text("abnahme.ort_datum"); onGeaendert: t => s.setze("abnahme.ort_datum", t) }
+    TextZeile { dokument: s.bearbeitung; pfad: "abnahme.ort_datum"; Layout.fillWidth: true; titel: "Ort, Datum" }
     TextZeile {
-        passtNicht: s.zuLang("anlage.tor_nr_protokoll")
+        dokument: s.bearbeitung
+        pfad: "anlage.tor_nr_protokoll"
         Layout.fillWidth: true
         titel: "Tor-Nr. (für den Monteur-Durchschlag, Seite 7)"
-        wert: s.text("anlage.tor_nr_protokoll")
-        onGeaendert: t => s.setze("anlage.tor_nr_protokoll", t)
     }
 }

@@ -13,9 +13,9 @@ AnkreuzZeile {
 
     eingerueckt: true
     titel: daten.titel
-    wert: abschnitt.an("abnahme." + daten.feld)
+    dokument: abschnitt.bearbeitung
+    pfad: "abnahme." + daten.feld
     mitFreitext: daten.text ?? false
     freitext: mitFreitext ? abschnitt.text("abnahme." + daten.feld + "_text") : ""
-    onGeaendert: w => punkt.abschnitt.setze("abnahme." + punkt.daten.feld, w)
     onFreitextGeaendert: t => punkt.abschnitt.setze("abnahme." + punkt.daten.feld + "_text", t)
 }

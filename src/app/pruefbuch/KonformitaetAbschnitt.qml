@@ -11,9 +11,9 @@ PruefbuchAbschnitt {
     titel: "Bestätigung der Konformität"
     untertitel: "Seite 11, durch den Montagefachbetrieb"
 
-    TextZeile { passtNicht: s.zuLang("konformitaet.firma"); Layout.fillWidth: true; titel: "Firma"; wert: s.text("konformitaet.firma"); onGeaendert: t => s.setze("konformitaet.firma", t) }
+    TextZeile { dokument: s.bearbeitung; pfad: "konformitaet.firma"; Layout.fillWidth: true; titel: "Firma" }
     DatumZeile { titel: "Datum"; datum: s.tag("konformitaet.datum"); onGeaendert: d => s.bearbeitung.tagSetzen("konformitaet.datum", d) }
-    TextZeile { passtNicht: s.zuLang("konformitaet.funktion"); Layout.fillWidth: true; titel: "Funktion"; wert: s.text("konformitaet.funktion"); onGeaendert: t => s.setze("konformitaet.funktion", t) }
+    TextZeile { dokument: s.bearbeitung; pfad: "konformitaet.funktion"; Layout.fillWidth: true; titel: "Funktion" }
 
     Trenner {}
     Label {
@@ -23,15 +23,14 @@ PruefbuchAbschnitt {
         font.pixelSize: Schrift.hinweis
         color: Farben.aufSurfaceVariant
     }
-    TextZeile { passtNicht: s.zuLang("konformitaet.fremdtor_hersteller"); Layout.fillWidth: true; titel: "Torhersteller"; wert: s.text("konformitaet.fremdtor_hersteller"); onGeaendert: t => s.setze("konformitaet.fremdtor_hersteller", t) }
-    TextZeile { passtNicht: s.zuLang("konformitaet.fremdtor_typ"); Layout.fillWidth: true; titel: "Typ"; wert: s.text("konformitaet.fremdtor_typ"); onGeaendert: t => s.setze("konformitaet.fremdtor_typ", t) }
+    TextZeile { dokument: s.bearbeitung; pfad: "konformitaet.fremdtor_hersteller"; Layout.fillWidth: true; titel: "Torhersteller" }
+    TextZeile { dokument: s.bearbeitung; pfad: "konformitaet.fremdtor_typ"; Layout.fillWidth: true; titel: "Typ" }
     TextZeile {
-        passtNicht: s.zuLang("konformitaet.fremdtor_firma")
+        dokument: s.bearbeitung
+        pfad: "konformitaet.fremdtor_firma"
         Layout.fillWidth: true
         visible: s.bearbeitung.betrifftFremdtor
         titel: "Firma"
-        wert: s.text("konformitaet.fremdtor_firma")
-        onGeaendert: t => s.setze("konformitaet.fremdtor_firma", t)
     }
     DatumZeile {
         visible: s.bearbeitung.betrifftFremdtor
@@ -40,11 +39,10 @@ PruefbuchAbschnitt {
         onGeaendert: d => s.bearbeitung.tagSetzen("konformitaet.fremdtor_datum", d)
     }
     TextZeile {
-        passtNicht: s.zuLang("konformitaet.fremdtor_funktion")
+        dokument: s.bearbeitung
+        pfad: "konformitaet.fremdtor_funktion"
         Layout.fillWidth: true
         visible: s.bearbeitung.betrifftFremdtor
         titel: "Funktion"
-        wert: s.text("konformitaet.fremdtor_funktion")
-        onGeaendert: t => s.setze("konformitaet.fremdtor_funktion", t)
     }
 }

@@ -13,8 +13,7 @@ Abschnitt {
     // A date as the date row takes it ("yyyy-MM-dd"), empty for none.
     function tag(pfad: string): string { return (f[pfad] ?? "").slice(0, 10) }
     function setze(pfad: string, wert: var) { bearbeitung.setzen(pfad, wert) }
-    // Whether the printed form cuts the value at `pfad`; the lines of a block that it cuts.
-    function zuLang(pfad: string): bool { return Array.from(bearbeitung.passtNicht).includes(pfad) }
+    // The lines of a block that the printed form cuts (a single row marks itself, see Feldbindung).
     function zuLangeZeilen(pfad: string): var {
         const vorne = pfad + "."
         return bearbeitung.passtNicht.filter(p => p.startsWith(vorne)).map(p => Number(p.slice(vorne.length)))

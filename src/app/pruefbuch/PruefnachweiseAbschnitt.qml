@@ -64,19 +64,20 @@ PruefbuchAbschnitt {
                     onGeaendert: (i, t) => s.setzeZeile(karte.pfad + "massnahmen", i, t)
                 }
                 TextZeile {
-                    passtNicht: s.zuLang(karte.pfad + "pruefer")
+                    dokument: s.bearbeitung
+                    pfad: karte.pfad + "pruefer"
+                    // Entries are a list, which the document's values by path do not unfold.
+                    wert: karte.daten.pruefer ?? ""
                     Layout.fillWidth: true
                     titel: "Prüfer"
-                    wert: karte.daten.pruefer ?? ""
-                    onGeaendert: t => s.setze(karte.pfad + "pruefer", t)
                 }
                 TextZeile {
-                    passtNicht: s.zuLang(karte.pfad + "firmenbezeichnung")
+                    dokument: s.bearbeitung
+                    pfad: karte.pfad + "firmenbezeichnung"
+                    wert: karte.daten.firmenbezeichnung ?? ""
                     Layout.fillWidth: true
                     titel: "Firmenbezeichnung"
                     hilfe: "Seite 6 verlangt eine deutliche Firmenbezeichnung."
-                    wert: karte.daten.firmenbezeichnung ?? ""
-                    onGeaendert: t => s.setze(karte.pfad + "firmenbezeichnung", t)
                 }
                 DatumZeile {
                     titel: "Mängel beseitigt am"

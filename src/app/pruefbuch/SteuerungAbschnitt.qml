@@ -41,17 +41,17 @@ PruefbuchAbschnitt {
     }
 
     Zwischentitel { titel: "Zubehör" }
-    AnkreuzZeile { titel: "Fernsteuerung"; wert: s.an("steuerung.fernsteuerung"); onGeaendert: w => s.setze("steuerung.fernsteuerung", w) }
-    AnkreuzZeile { titel: "Code-Taster"; wert: s.an("steuerung.code_taster"); onGeaendert: w => s.setze("steuerung.code_taster", w) }
-    AnkreuzZeile { titel: "Schlüsseltaster"; wert: s.an("steuerung.schluesseltaster"); onGeaendert: w => s.setze("steuerung.schluesseltaster", w) }
-    AnkreuzZeile { titel: "Innentaster"; wert: s.an("steuerung.innentaster"); onGeaendert: w => s.setze("steuerung.innentaster", w) }
-    AnkreuzZeile { titel: "Notentriegelung Antrieb"; wert: s.an("steuerung.notentriegelung_antrieb"); onGeaendert: w => s.setze("steuerung.notentriegelung_antrieb", w) }
+    AnkreuzZeile { dokument: s.bearbeitung; pfad: "steuerung.fernsteuerung"; titel: "Fernsteuerung" }
+    AnkreuzZeile { dokument: s.bearbeitung; pfad: "steuerung.code_taster"; titel: "Code-Taster" }
+    AnkreuzZeile { dokument: s.bearbeitung; pfad: "steuerung.schluesseltaster"; titel: "Schlüsseltaster" }
+    AnkreuzZeile { dokument: s.bearbeitung; pfad: "steuerung.innentaster"; titel: "Innentaster" }
+    AnkreuzZeile { dokument: s.bearbeitung; pfad: "steuerung.notentriegelung_antrieb"; titel: "Notentriegelung Antrieb" }
     AnkreuzZeile {
+        dokument: s.bearbeitung
+        pfad: "steuerung.zubehoer_sonstige"
         titel: "Sonstige"
-        wert: s.an("steuerung.zubehoer_sonstige")
         mitFreitext: true
         freitext: s.text("steuerung.zubehoer_sonstige_text")
-        onGeaendert: w => s.setze("steuerung.zubehoer_sonstige", w)
         onFreitextGeaendert: t => s.setze("steuerung.zubehoer_sonstige_text", t)
     }
 
@@ -63,15 +63,15 @@ PruefbuchAbschnitt {
         vordergrund: Farben.aufErrorContainer
         text: "Keine Schutzmaßnahme angekreuzt. Nach EN 12453 muss mindestens eine wirksam sein, sonst ist das als Mangel im Prüfnachweis zu vermerken."
     }
-    AnkreuzZeile { titel: "Kraftbegrenzung"; wert: s.an("steuerung.kraftbegrenzung"); onGeaendert: w => s.setze("steuerung.kraftbegrenzung", w) }
-    AnkreuzZeile { titel: "Schließkantensicherung"; wert: s.an("steuerung.schliesskantensicherung"); onGeaendert: w => s.setze("steuerung.schliesskantensicherung", w) }
-    AnkreuzZeile { titel: "Lichtschranke"; wert: s.an("steuerung.lichtschranke"); onGeaendert: w => s.setze("steuerung.lichtschranke", w) }
+    AnkreuzZeile { dokument: s.bearbeitung; pfad: "steuerung.kraftbegrenzung"; titel: "Kraftbegrenzung" }
+    AnkreuzZeile { dokument: s.bearbeitung; pfad: "steuerung.schliesskantensicherung"; titel: "Schließkantensicherung" }
+    AnkreuzZeile { dokument: s.bearbeitung; pfad: "steuerung.lichtschranke"; titel: "Lichtschranke" }
     AnkreuzZeile {
+        dokument: s.bearbeitung
+        pfad: "steuerung.sicherung_sonstige"
         titel: "Sonstige"
-        wert: s.an("steuerung.sicherung_sonstige")
         mitFreitext: true
         freitext: s.text("steuerung.sicherung_sonstige_text")
-        onGeaendert: w => s.setze("steuerung.sicherung_sonstige", w)
         onFreitextGeaendert: t => s.setze("steuerung.sicherung_sonstige_text", t)
     }
 

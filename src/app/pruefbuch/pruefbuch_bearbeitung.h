@@ -30,9 +30,6 @@ class PruefbuchBearbeitung : public ostrel::DokumentBearbeitung {
     Q_PROPERTY(QStringList betriebsortVorschlaege READ betriebsortVorschlaege NOTIFY vorschlaegeChanged)
     Q_PROPERTY(QStringList herstellerVorschlaege READ herstellerVorschlaege NOTIFY vorschlaegeChanged)
     Q_PROPERTY(QStringList typVorschlaege READ typVorschlaege NOTIFY vorschlaegeChanged)
-    // The rows whose value the printed form cannot show whole, by their JSON path (a line of a
-    // block by the block's path and the line's index): each says so under its field.
-    Q_PROPERTY(QStringList passtNicht READ passtNicht NOTIFY dokumentGeaendert)
 
 public:
     explicit PruefbuchBearbeitung(Pruefbuch pruefbuch, QObject *parent = nullptr);
@@ -47,7 +44,7 @@ public:
     QStringList betriebsortVorschlaege() const { return m_betriebsort; }
     QStringList herstellerVorschlaege() const { return m_hersteller; }
     QStringList typVorschlaege() const { return m_typ; }
-    QStringList passtNicht() const;
+    QStringList passtNicht() const override;
 
     // "Prüfnachweis hinzufügen": a new entry dated now; the delete icon of an entry's card.
     Q_INVOKABLE void nachweisHinzufuegen();

@@ -9,12 +9,18 @@ ColumnLayout {
     id: zeile
 
     property string titel
-    property bool wert
+    property bool wert: bindung.wert ?? false
     property bool mitFreitext: false
     property string freitext
     property bool eingerueckt: false
     property bool kastenHinten: false
     signal geaendert(bool wert)
+    // Bound by key: a row given `dokument` and `pfad` reads its value there and writes its
+    // changes back; without them its user sets `wert` and handles `geaendert`.
+    property alias dokument: bindung.dokument
+    property alias pfad: bindung.pfad
+    Feldbindung { id: bindung }
+    onGeaendert: neu => bindung.setze(neu)
     signal freitextGeaendert(string text)
 
     Layout.fillWidth: true

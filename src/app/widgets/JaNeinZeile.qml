@@ -10,8 +10,14 @@ RowLayout {
 
     property string titel
     // "ja", "nein" or "offen"
-    property string wert: "offen"
+    property string wert: bindung.gebunden ? bindung.wert ?? "" : "offen"
     signal geaendert(string wert)
+    // Bound by key: a row given `dokument` and `pfad` reads its value there and writes its
+    // changes back; without them its user sets `wert` and handles `geaendert`.
+    property alias dokument: bindung.dokument
+    property alias pfad: bindung.pfad
+    Feldbindung { id: bindung }
+    onGeaendert: neu => bindung.setze(neu)
 
     Layout.fillWidth: true
     spacing: 12

@@ -11,11 +11,17 @@ ColumnLayout {
     id: zeile
 
     property string titel
-    property string wert
+    property string wert: bindung.wert ?? ""
     property var vorschlaege: []
     property string hilfe
-    property bool passtNicht: false
+    property bool passtNicht: bindung.passtNicht
     signal geaendert(string text)
+    // Bound by key: a row given `dokument` and `pfad` reads its value there and writes its
+    // changes back; without them its user sets `wert` and handles `geaendert`.
+    property alias dokument: bindung.dokument
+    property alias pfad: bindung.pfad
+    Feldbindung { id: bindung }
+    onGeaendert: neu => bindung.setze(neu)
 
     property string _vorher: wert
     readonly property var passende: {

@@ -10,7 +10,7 @@ import Ostrel
 ColumnLayout {
     id: zeile
 
-    property string wert
+    property string wert: bindung.wert ?? ""
     property string titel
     property string hinweis
     property string einheit
@@ -22,11 +22,17 @@ ColumnLayout {
     property int zeilen: 1
     property bool nurLesen: false
     // The printed form has too little room for the value: it is cut there, and the row says so.
-    property bool passtNicht: false
+    property bool passtNicht: bindung.passtNicht
     property alias eingabe: loader.item
     // The loaded field: a TextField or a TextArea, which share no type that has `text`.
     readonly property var _feld: loader.item
     signal geaendert(string text)
+    // Bound by key: a row given `dokument` and `pfad` reads its value there and writes its
+    // changes back; without them its user sets `wert` and handles `geaendert`.
+    property alias dokument: bindung.dokument
+    property alias pfad: bindung.pfad
+    Feldbindung { id: bindung }
+    onGeaendert: neu => bindung.setze(neu)
 
     property string _vorher: wert
 
