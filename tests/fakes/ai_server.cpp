@@ -41,6 +41,23 @@ void AiServer::folge(Antwort antwort)
     m_folge.push_back(std::move(antwort));
 }
 
+void AiServer::vorgabe(Vorgabe vorgabe)
+{
+    m_vorgabe = std::move(vorgabe);
+}
+
+void AiServer::halten(bool halten)
+{
+    m_halten = halten;
+    if (halten)
+        return;
+    for (const Wartend &w : std::exchange(m_wartend, {})) {
+        // Gone or cut meanwhile: the client gave up, or the server stopped.
+        if (w.verbindung && w.verbindung->state() == QAbstractSocket::ConnectedState)
+            senden(w.verbindung, w.antwort);
+    }
+}
+
 AiServer::Antwort AiServer::fehler(int status, const QByteArray &typ, const QByteArray &meldung, Kopfzeilen extra)
 {
     static int zaehler = 0;
@@ -134,7 +151,11 @@ void AiServer::beantworten(QTcpSocket *verbindung, const HttpAnfrage &anfrage)
 {
     Anfrage eingang{anfrage, m_uhr.elapsed()};
     m_anfragen.append(eingang);
-    senden(verbindung, antwortAuf(eingang));
+    Antwort antwort = antwortAuf(eingang);
+    if (m_halten)
+        m_wartend.append({verbindung, std::move(antwort)});
+    else
+        senden(verbindung, antwort);
 }
 
 AiServer::Antwort AiServer::antwortAuf(const Anfrage &anfrage)
@@ -166,7 +187,13 @@ AiServer::Antwort AiServer::antwortAuf(const Anfrage &anfrage)
         m_folge.pop_front();
         return antwort;
     }
+    if (m_vorgabe)
+        return m_vorgabe(anfrage);
+    return standardAntwort(koerper);
+}
 
+AiServer::Antwort AiServer::standardAntwort(const Json &koerper)
+{
     Nachricht art;
     if (koerper["model"].is_string())
         art.model = QByteArray::fromStdString(koerper["model"].get<std::string>());

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,9 @@ struct Nachricht {
 // key header, the version header and the content type, and on "model", "max_tokens" and
 // "messages" in the body; it answers errors in the service's error form with a request id.
 // A test scripts the answers one request at a time and reads back what arrived. Without a script
-// it answers like a service that read a plausible nameplate, a dictation or the key test's "ok".
-// Runs on the event loop of the thread that created it.
+// it answers like a service that read a plausible nameplate, a dictation or the key test's "ok",
+// or as `vorgabe` says. The screenshot tour reads its series from it too, which is why the
+// program links it. Runs on the event loop of the thread that created it.
 class AiServer : public HttpStellvertreter {
 public:
     using Kopfzeilen = fake::Kopfzeilen;
@@ -59,6 +61,9 @@ public:
         Json json() const;
     };
 
+    // The answer to a valid request once the script is used up.
+    using Vorgabe = std::function<Antwort(const Anfrage &)>;
+
     // `schluessel`: the only key accepted.
     explicit AiServer(QByteArray schluessel = "sk-ant-test-0000-schluessel");
     ~AiServer() override;
@@ -68,6 +73,11 @@ public:
     // The next valid request gets the first answer not yet used; once none is left, the standard
     // answer. A request that breaks the service's rules gets its error and uses no answer.
     void folge(Antwort antwort);
+    // Replaces the standard answers; an empty one brings them back.
+    void vorgabe(Vorgabe vorgabe);
+    // While held, every request waits with the answer it drew on arrival, so that a run can be
+    // seen under way; letting go answers the waiting ones in the order they came.
+    void halten(bool halten);
     const QList<Anfrage> &anfragen() const { return m_anfragen; }
 
     // The service's error form with a request id, also as "request-id" header.
@@ -86,10 +96,18 @@ protected:
 
 private:
     Antwort antwortAuf(const Anfrage &anfrage);
+    static Antwort standardAntwort(const Json &koerper);
     static void senden(QTcpSocket *verbindung, const Antwort &antwort);
 
     QByteArray m_schluessel;
     std::deque<Antwort> m_folge;
+    Vorgabe m_vorgabe;
+    bool m_halten = false;
+    struct Wartend {
+        QPointer<QTcpSocket> verbindung;
+        Antwort antwort;
+    };
+    QList<Wartend> m_wartend;
     QList<Anfrage> m_anfragen;
     QElapsedTimer m_uhr;
     int m_nummer = 0;
