@@ -11,10 +11,28 @@ FuellKnopf {
 
     readonly property color schrift: knopf.enabled ? Farben.aufPrimary : Farben.gesperrt
 
-    contentItem: SymbolText {
-        symbol: "check"
-        text: knopf.text
-        font: knopf.font
-        farbe: knopf.schrift
+    // The row's own size, read without an id so that the contentItem stays deferred.
+    contentItem: Item {
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "check"
+                groesse: 20
+                farbe: knopf.schrift
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: knopf.text
+                font: knopf.font
+                color: knopf.schrift
+            }
+        }
     }
 }
