@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace ostrel {
 namespace {
 
@@ -391,6 +394,44 @@ TEST(Startseite, SammelPdfZeigtDieProtokolleDerSerie)
     Navigation::instanz().beantworten(gewuenscht.at(0).at(0).toInt(), QVariant());
     ASSERT_TRUE(geladen.wait(15000));
     EXPECT_EQ(seite.dokumente()->anzahl(), 0);
+}
+
+// One document's screen at a time, the settings included: a second tap while it is open pushes
+// nothing; once it has closed the list is read again and the next tap opens it anew; a home
+// screen gone meanwhile is left alone when the document's screen closes.
+TEST(Startseite, OeffnetEinDokumentNurEinmalUndLiestDanachNeu)
+{
+    TestOrdner ordner;
+    synchron(ProtokollRepository().speichern(Pruefprotokoll{.id = QStringLiteral("p1")}));
+    auto seite = std::make_unique<Startseite>();
+    QSignalSpy gewuenscht(&Navigation::instanz(), &Navigation::bildschirmGewuenscht);
+    // The engine would release each document's view model with its screen; here the test does.
+    std::vector<std::unique_ptr<QObject>> bearbeitungen;
+    const auto schliessen = [&](qsizetype nummer) {
+        const QList<QVariant> anfrage = gewuenscht.at(nummer);
+        bearbeitungen.emplace_back(anfrage.at(2).toMap().value(QStringLiteral("bearbeitung")).value<QObject *>());
+        Navigation::instanz().beantworten(anfrage.at(0).toInt(), QVariant());
+    };
+
+    seite->oeffnen(QStringLiteral("p1"));
+    seite->oeffnen(QStringLiteral("p1"));
+    seite->einstellungen();
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return !gewuenscht.isEmpty(); }));
+    ASSERT_EQ(gewuenscht.count(), 1);
+    EXPECT_EQ(gewuenscht.at(0).at(1).toString(), bildschirme::protokoll);
+
+    QSignalSpy geladen(seite->dokumente(), &DokumenteModel::geladen);
+    schliessen(0);
+    ASSERT_TRUE(geladen.wait(15000));
+    EXPECT_EQ(seite->dokumente()->anzahl(), 1);
+    EXPECT_EQ(gewuenscht.count(), 1);
+
+    seite->oeffnen(QStringLiteral("p1"));
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return gewuenscht.count() == 2; }));
+    seite.reset();
+    schliessen(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gewuenscht.count(), 2);
 }
 
 // Window tests: no network, and a built-in key so that no access notice moves the list.

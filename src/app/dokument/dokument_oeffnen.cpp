@@ -9,7 +9,10 @@
 #include "domain/dokument_grenzen.h"
 #include "util/fehler_text.h"
 
+#include <QPointer>
 #include <QQmlEngine>
+
+#include <exception>
 
 namespace ostrel::DokumentOeffnen {
 
@@ -41,13 +44,26 @@ QCoro::Task<std::optional<std::variant<Pruefprotokoll, Pruefbuch>>> gesuchtes(QS
     co_return std::nullopt;
 }
 
+QCoro::Task<void> einmalOeffnenFuer(QPointer<QObject> self, bool *offen, QString id, std::function<void()> danach)
+{
+    try {
+        co_await oeffnen(id);
+    } catch (const std::exception &fehler) {
+        Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht öffnen: ") + fehlerText(fehler));
+    }
+    if (!self)
+        co_return;
+    *offen = false;
+    danach();
+}
+
 } // namespace
 
-QCoro::Task<bool> oeffnenGefunden(QString id)
+QCoro::Task<void> oeffnen(QString id)
 {
     auto dokument = co_await gesuchtes(id);
     if (!dokument)
-        co_return false;
+        co_return;
     DokumentBearbeitung *bearbeitung = nullptr;
     QString bildschirm;
     if (auto *protokoll = std::get_if<Pruefprotokoll>(&*dokument)) {
@@ -58,12 +74,14 @@ QCoro::Task<bool> oeffnenGefunden(QString id)
         bildschirm = bildschirme::pruefbuch;
     }
     co_await zeigen(bearbeitung, bildschirm);
-    co_return true;
 }
 
-QCoro::Task<void> oeffnen(QString id)
+void einmalOeffnen(QObject *besitzer, bool &offen, QString id, std::function<void()> danach)
 {
-    co_await oeffnenGefunden(std::move(id));
+    if (offen)
+        return;
+    offen = true;
+    einmalOeffnenFuer(QPointer<QObject>(besitzer), &offen, std::move(id), std::move(danach));
 }
 
 QCoro::Task<void> vorschauOeffnen(QString id)

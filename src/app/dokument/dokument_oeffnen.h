@@ -4,11 +4,22 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
+class QObject;
+
 namespace ostrel::DokumentOeffnen {
 
 // Opens the document with this id in its editing screen and completes once that screen has
 // closed.
 QCoro::Task<void> oeffnen(QString id);
+
+// A document that a view model opens over its own screen, once at a time, as
+// Navigation::einmalZeigen does for a screen: while `offen` is set, a second tap opens nothing.
+// When the document's screen has closed, `offen` is cleared and `danach` shows what the document
+// has become, unless `besitzer`, the owner of both, has gone meanwhile. A failure to open ends in
+// the message bar.
+void einmalOeffnen(QObject *besitzer, bool &offen, QString id, std::function<void()> danach);
 
 // Opens the document's PDF preview, the report's or the logbook's. An unknown id leaves the screen
 // below with the message that says so, as opening the document would.

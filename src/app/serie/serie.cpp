@@ -532,19 +532,15 @@ bool Serie::sammelPdfMoeglich() const
 
 void Serie::oeffnen(int index)
 {
-    if (m_laeuft || m_oeffnet || index < 0 || index >= int(m_ergebnisse.size()))
+    if (m_laeuft || index < 0 || index >= int(m_ergebnisse.size()))
         return;
-    oeffnenFuer(QPointer(this), m_ergebnisse[std::size_t(index)].id());
+    const QString id = m_ergebnisse[std::size_t(index)].id();
+    DokumentOeffnen::einmalOeffnen(this, m_oeffnet, id, [this, id] { karteAuffrischen(QPointer(this), id); });
 }
 
 // The door's screen saves into the store; on return the card shows the stored state.
-QCoro::Task<void> Serie::oeffnenFuer(QPointer<Serie> self, QString id)
+QCoro::Task<void> Serie::karteAuffrischen(QPointer<Serie> self, QString id)
 {
-    self->m_oeffnet = true;
-    co_await DokumentOeffnen::oeffnen(id);
-    if (!self)
-        co_return;
-    self->m_oeffnet = false;
     std::optional<std::variant<Pruefprotokoll, Pruefbuch>> gespeichert;
     std::optional<qsizetype> wartend;
     try {

@@ -41,12 +41,14 @@ class Serie : public QObject {
     Q_PROPERTY(bool formularGesperrt READ formularGesperrt NOTIFY sperreChanged)
     // The forms to choose from: {name, titel}.
     Q_PROPERTY(QVariantList formulare READ formulare CONSTANT)
-    // The template's rows by JSON key ("betreiber_name", "wartung", …).
-    Q_PROPERTY(QQmlPropertyMap *vorlage READ vorlage CONSTANT)
+    // The template's rows by JSON key ("betreiber_name", "wartung", …): a QQmlPropertyMap, whose
+    // keys QML tools cannot know anyway; they know no such type either.
+    Q_PROPERTY(QObject *vorlage READ vorlage CONSTANT)
     // The template's date as "yyyy-MM-dd".
     Q_PROPERTY(QString datum READ datum NOTIFY vorlageChanged)
     Q_PROPERTY(QString diktatZusammenfassung READ diktatZusammenfassung NOTIFY vorlageChanged)
-    Q_PROPERTY(DiktatAuswertung *diktat READ diktat CONSTANT)
+    // Named with its namespace, as QML tools know the type.
+    Q_PROPERTY(ostrel::DiktatAuswertung *diktat READ diktat CONSTANT)
     // The name prefix and the start number as typed.
     Q_PROPERTY(QString praefix READ praefix WRITE setzePraefix NOTIFY namenChanged)
     Q_PROPERTY(QString startNr READ startNr WRITE setzeStartNr NOTIFY namenChanged)
@@ -156,7 +158,7 @@ private:
     static QCoro::Task<void> waehlen(QPointer<Serie> self);
     static QCoro::Task<void> hinzufuegen(QPointer<Serie> self, QStringList pfade);
     static QCoro::Task<void> lauf(QPointer<Serie> self, QStringList fotos, Lauf gemeinsam);
-    static QCoro::Task<void> oeffnenFuer(QPointer<Serie> self, QString id);
+    static QCoro::Task<void> karteAuffrischen(QPointer<Serie> self, QString id);
     static QCoro::Task<bool> vorDemSchliessen(QPointer<Serie> self);
     QCoro::Task<bool> diktatAuswerten(QString text);
     std::shared_ptr<ClaudeNameplateExtractor> client();

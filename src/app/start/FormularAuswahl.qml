@@ -4,9 +4,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ostrel
 
-// The sheet from the bottom edge that asks which form a new document gets. Closing it without a
-// choice (Escape, a tap beside it) creates nothing.
-Popup {
+// The sheet that asks which form a new document gets. Closing it without a choice (Escape, a tap
+// beside it) creates nothing.
+Blatt {
     id: blatt
 
     // Name, title and description of each form.
@@ -14,68 +14,14 @@ Popup {
 
     signal gewaehlt(string name)
 
-    parent: Overlay.overlay
-    width: parent ? Math.min(parent.width, 640) : 640
-    x: parent ? (parent.width - width) / 2 : 0
-    // Slides in from below. Only what it draws moves: a popup that leaves the window is squeezed
-    // to fit, so its own position stays put.
-    property real versatz: 0
-    y: parent ? parent.height - implicitHeight : 0
-    modal: true
-    focus: true
-    dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    padding: 0
-    topPadding: 12
-    bottomPadding: 24
-
+    titel: "Welches Formular soll ausgefüllt werden?"
     onOpened: if (zeilen.count > 0) zeilen.itemAt(0).forceActiveFocus()
 
-    enter: Transition {
-        NumberAnimation { property: "versatz"; from: blatt.height; to: 0; duration: 200; easing.type: Easing.OutCubic }
-    }
-    exit: Transition {
-        NumberAnimation { property: "versatz"; from: 0; to: blatt.height; duration: 150; easing.type: Easing.InCubic }
-    }
-
-    background: Rectangle {
-        transform: Translate { y: blatt.versatz }
-        radius: 28
-        color: Farben.surfaceContainerLow
-
-        // Round only at the top: the sheet stands on the window's lower edge.
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: parent.radius
-            color: parent.color
-        }
-    }
-
-    contentItem: ColumnLayout {
-        transform: Translate { y: blatt.versatz }
+    // The choices, set a little apart from the heading.
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
         spacing: 4
-
-        Rectangle {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: 12
-            implicitWidth: 32
-            implicitHeight: 4
-            radius: 2
-            color: Farben.outline
-        }
-
-        Label {
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.bottomMargin: 8
-            text: "Welches Formular soll ausgefüllt werden?"
-            wrapMode: Text.WordWrap
-            font.pixelSize: Schrift.blattTitel
-            color: Farben.aufSurface
-        }
 
         Repeater {
             id: zeilen

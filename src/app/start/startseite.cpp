@@ -115,23 +115,8 @@ QCoro::Task<void> Startseite::updateFuer(QPointer<Startseite> self)
 
 void Startseite::oeffnen(const QString &id)
 {
-    if (m_oeffnet || id.isEmpty())
-        return;
-    oeffnenFuer(QPointer<Startseite>(this), id);
-}
-
-QCoro::Task<void> Startseite::oeffnenFuer(QPointer<Startseite> self, QString id)
-{
-    self->m_oeffnet = true;
-    try {
-        co_await DokumentOeffnen::oeffnen(id);
-    } catch (const std::exception &fehler) {
-        Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht öffnen: ") + fehlerText(fehler));
-    }
-    if (!self)
-        co_return;
-    self->m_oeffnet = false;
-    self->aktualisieren();
+    if (!id.isEmpty())
+        DokumentOeffnen::einmalOeffnen(this, m_oeffnet, id, [this] { aktualisieren(); });
 }
 
 void Startseite::anlegen(const QString &name)

@@ -70,7 +70,6 @@ Q_SIGNALS:
 private:
     // Static with a guarded pointer: the screen may be gone whenever a flow resumes.
     static QCoro::Task<void> updateFuer(QPointer<Startseite> self);
-    static QCoro::Task<void> oeffnenFuer(QPointer<Startseite> self, QString id);
     static QCoro::Task<void> anlegenFuer(QPointer<Startseite> self, Formular formular);
     static QCoro::Task<void> loeschenFuer(QPointer<Startseite> self, DokumentEintrag eintrag);
     static QCoro::Task<void> sammelPdfFuer(QPointer<Startseite> self, QStringList protokollIds);

@@ -50,8 +50,11 @@ Popup {
         }
     }
 
-    contentItem: ColumnLayout {
+    // A child of the popup's own content item, which it fills and whose height it gives: the
+    // content item is a deferred property, and the id the sheets' rows need would be one inside it.
+    ColumnLayout {
         id: spalte
+        anchors.fill: parent
         transform: Translate { y: blatt.versatz }
         spacing: 4
 
