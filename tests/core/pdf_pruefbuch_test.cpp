@@ -158,7 +158,9 @@ TEST_F(PruefbuchPdfTest, SkizzenseitenNurAufWunschUndSeitenbilder)
     // 600 dpi of an A4 page (the generator's page is A4 rounded to whole points).
     EXPECT_NEAR(bild.width(), 4961, 4);
     EXPECT_NEAR(bild.height(), 7016, 4);
-    EXPECT_EQ(bild.format(), QImage::Format_Grayscale8);
+    // Line art in as few bits as keep its look: black and white only, or a few greys.
+    EXPECT_TRUE(bild.allGray());
+    EXPECT_LE(int(uchar(bytes.at(24))), 4) << "bit depth in the PNG header";
     EXPECT_EQ(synchron(PruefbuchPdf::vorlagenSeiten()).size(), 12u);
 }
 

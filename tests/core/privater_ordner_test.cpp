@@ -285,7 +285,7 @@ protected:
     test::TestOrdner ordner;
     const QByteArray vorlage = kleineVorlage();
     const QString cache = ordner.wurzel() + QStringLiteral("/cache");
-    const QString seitenOrdner = cache + QStringLiteral("/pruefbuch_vorlage_")
+    const QString seitenOrdner = cache + QStringLiteral("/pruefbuch_vorlage_2_")
         + QString::fromLatin1(QCryptographicHash::hash(vorlage, QCryptographicHash::Sha256).toHex());
 
     // A cache of the template with a page of someone else's making.

@@ -19,6 +19,7 @@ struct PdfBild {
     Farbraum farbraum = Farbraum::rgb;
     QByteArray daten;           // Flate-compressed samples
     bool pngPraediktor = false; // the samples carry PNG row filters (as in a PNG's IDAT stream)
+    int bitsProKomponente = 8;  // 1, 2 or 4 for the packed grey rows of a form page, else 8
     QByteArray maske;           // Flate-compressed grey alpha samples; empty when opaque
 
     double seitenverhaeltnis() const { return hoehe > 0 ? double(breite) / double(hoehe) : 1.0; }

@@ -102,14 +102,14 @@ struct PdfSchreiber::Innen : Leinwand {
             PoDoFo::PdfDictionary parameter;
             parameter.AddKey("Predictor", PoDoFo::pdf_int64(15));
             parameter.AddKey("Colors", PoDoFo::pdf_int64(grau ? 1 : 3));
-            parameter.AddKey("BitsPerComponent", PoDoFo::pdf_int64(8));
+            parameter.AddKey("BitsPerComponent", PoDoFo::pdf_int64(b.bitsProKomponente));
             parameter.AddKey("Columns", PoDoFo::pdf_int64(b.breite));
             dict.AddKey("DecodeParms", parameter);
         }
         objekt->SetImageColorSpace(grau ? PoDoFo::ePdfColorSpace_DeviceGray : PoDoFo::ePdfColorSpace_DeviceRGB);
         const QByteArray &daten = alsMaske ? b.maske : b.daten;
         PoDoFo::PdfMemoryInputStream eingang(daten.constData(), PoDoFo::pdf_long(daten.size()));
-        objekt->SetImageDataRaw(unsigned(b.breite), unsigned(b.hoehe), 8, &eingang);
+        objekt->SetImageDataRaw(unsigned(b.breite), unsigned(b.hoehe), alsMaske ? 8 : unsigned(b.bitsProKomponente), &eingang);
         PoDoFo::PdfImage *zeiger = objekt.get();
         bilder.push_back(std::move(objekt));
         return zeiger;

@@ -1,6 +1,7 @@
 #include "pruefbuch_vorlage.h"
 
 #include "pdf/pdf_schreiber.h"
+#include "pdf/raster_png.h"
 #include "platform/privater_ordner.h"
 #include "util/atomare_datei.h"
 
@@ -15,6 +16,8 @@
 #include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -75,17 +78,33 @@ QByteArray alsPng(const QImage &bild)
     return png;
 }
 
-// The page on white: the rasterizer leaves the paper transparent.
+// The page on white: the rasterizer leaves the paper transparent. One pass that also finds out
+// whether the page is grey only: a form page then becomes 8-bit grey without a painter and two
+// more passes over its 35 million pixels. A page with colour stays RGB.
 QImage aufWeiss(const QImage &seite)
 {
-    QImage weiss(seite.size(), QImage::Format_RGB32);
-    weiss.fill(Qt::white);
-    QPainter maler(&weiss);
-    maler.drawImage(0, 0, seite);
-    maler.end();
-    if (weiss.allGray())
-        return weiss.convertToFormat(QImage::Format_Grayscale8);
-    return weiss.convertToFormat(QImage::Format_RGB888);
+    const QImage argb = seite.convertToFormat(QImage::Format_ARGB32);
+    QImage grau(argb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *quelle = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        uchar *ziel = grau.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = quelle[x];
+            const int a = qAlpha(p);
+            const auto aufPapier = [a](int kanal) { return (kanal * a + 255 * (255 - a) + 127) / 255; };
+            const int r = aufPapier(qRed(p));
+            if (r != aufPapier(qGreen(p)) || r != aufPapier(qBlue(p))) {
+                QImage weiss(argb.size(), QImage::Format_RGB32);
+                weiss.fill(Qt::white);
+                QPainter maler(&weiss);
+                maler.drawImage(0, 0, argb);
+                maler.end();
+                return weiss.convertToFormat(QImage::Format_RGB888);
+            }
+            ziel[x] = uchar(r);
+        }
+    }
+    return grau;
 }
 
 // Whether `ordner` is a private folder of this user: a cache anyone else could have put there or
@@ -151,6 +170,21 @@ PdfFehler vorlagenFehler()
     return PdfFehler(QStringLiteral("Die Prüfbuch-Vorlage lässt sich nicht lesen. Ohne sie kann kein Prüfbuch-PDF entstehen."));
 }
 
+// A rendered page as the PNG that the screens show and the rows that the PDF embeds; no image
+// (`bild` null) when it cannot be packed.
+VorlagenSeite gepackteSeite(const QImage &gerendert)
+{
+    const QImage weiss = aufWeiss(gerendert);
+    QByteArray png;
+    try {
+        png = weiss.format() == QImage::Format_Grayscale8 ? leichtesGrauPng(weiss) : alsPng(weiss);
+    } catch (const PdfFehler &) {
+        return {};
+    }
+    PdfBildPtr bild = png.isEmpty() ? nullptr : ausPng(png);
+    return {std::move(png), std::move(bild)};
+}
+
 } // namespace
 
 PdfBildPtr ausPng(const QByteArray &png)
@@ -184,7 +218,8 @@ PdfBildPtr ausPng(const QByteArray &png)
         }
         pos += 12 + qsizetype(laenge);
     }
-    if (breite <= 0 || hoehe <= 0 || tiefe != 8 || interlace != 0 || (farbtyp != 0 && farbtyp != 2) || daten.isEmpty())
+    const bool grauGepackt = farbtyp == 0 && (tiefe == 1 || tiefe == 2 || tiefe == 4 || tiefe == 8);
+    if (breite <= 0 || hoehe <= 0 || interlace != 0 || !(grauGepackt || (farbtyp == 2 && tiefe == 8)) || daten.isEmpty())
         return PdfBild::ausBytes(png, std::max(breite, hoehe) > 0 ? std::max(breite, hoehe) : 2400);
     auto bild = std::make_shared<PdfBild>();
     bild->breite = breite;
@@ -192,6 +227,7 @@ PdfBildPtr ausPng(const QByteArray &png)
     bild->farbraum = farbtyp == 0 ? PdfBild::Farbraum::grau : PdfBild::Farbraum::rgb;
     bild->daten = std::move(daten);
     bild->pngPraediktor = true;
+    bild->bitsProKomponente = tiefe;
     return bild;
 }
 
@@ -200,7 +236,8 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
 {
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(quelle, QCryptographicHash::Sha256).toHex());
     const QString cache = privat(cacheOrdner) ? cacheOrdner : QString();
-    const QString ordner = cache.isEmpty() ? QString() : cache + QStringLiteral("/pruefbuch_vorlage_") + hash;
+    // The format's generation in the name: pages of an older one are rendered afresh, not reused.
+    const QString ordner = cache.isEmpty() ? QString() : cache + QStringLiteral("/pruefbuch_vorlage_2_") + hash;
     std::vector<VorlagenSeite> seiten = ausCache(ordner, fortschritt);
     if (!seiten.empty())
         return seiten;
@@ -218,20 +255,40 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
         throw vorlagenFehler();
     if (fortschritt)
         fortschritt(0, dokument.pageCount());
+    // Lines and letters without grey edges: at 600 dpi the printer draws them so anyway, and a page
+    // of pure black and white packs into 1 bit per pixel. Pictures in the form keep their shades.
+    QPdfDocumentRenderOptions optionen;
+    optionen.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::TextAliased
+                            | QPdfDocumentRenderOptions::RenderFlag::PathAliased);
+    // Rasterising goes page by page (the PDF library serves one caller at a time); putting a page
+    // on white and packing it, four times the work, runs beside it on the other cores. At most a
+    // few rendered pages wait at once: each is 140 MB at 600 dpi.
+    QThreadPool packer;
+    packer.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    const int wartendHoechstens = packer.maxThreadCount() + 1;
+    std::vector<QFuture<VorlagenSeite>> gepackt;
+    int abgeholt = 0;
+    const auto abholen = [&] {
+        VorlagenSeite seite = gepackt[std::size_t(abgeholt)].result();
+        if (!seite.bild)
+            throw vorlagenFehler();
+        seiten.push_back(std::move(seite));
+        ++abgeholt;
+        if (fortschritt)
+            fortschritt(abgeholt, dokument.pageCount());
+    };
     for (int i = 0; i < dokument.pageCount(); ++i) {
         const QSizeF punkte = dokument.pagePointSize(i);
         const QSize pixel = (punkte * (dpi / 72.0)).toSize();
-        const QImage bild = dokument.render(i, pixel);
+        QImage bild = dokument.render(i, pixel, optionen);
         if (bild.isNull())
             throw vorlagenFehler();
-        const QByteArray png = alsPng(aufWeiss(bild));
-        PdfBildPtr pdfBild = ausPng(png);
-        if (!pdfBild)
-            throw vorlagenFehler();
-        seiten.push_back({png, std::move(pdfBild)});
-        if (fortschritt)
-            fortschritt(i + 1, dokument.pageCount());
+        gepackt.push_back(QtConcurrent::run(&packer, [bild = std::move(bild)] { return gepackteSeite(bild); }));
+        while (int(gepackt.size()) - abgeholt >= wartendHoechstens)
+            abholen();
     }
+    while (abgeholt < int(gepackt.size()))
+        abholen();
     inCache(ordner, seiten);
     return seiten;
 }
