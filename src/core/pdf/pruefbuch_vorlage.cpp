@@ -23,6 +23,9 @@
 #include <qcoro/qcorofuture.h>
 
 #include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <exception>
 
@@ -289,6 +292,11 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
     }
     while (abgeholt < int(gepackt.size()))
         abholen();
+#ifdef __GLIBC__
+    // The rendered pages lay in the packers' own heaps; without this the process keeps their
+    // hundreds of megabytes for as long as it runs.
+    malloc_trim(0);
+#endif
     inCache(ordner, seiten);
     return seiten;
 }
