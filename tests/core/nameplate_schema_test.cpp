@@ -109,7 +109,7 @@ Zulässige Feldschlüssel:
 
 Json goldenesSchema()
 {
-    QFile datei(QStringLiteral(OSTREL_FIXTURES "/ki/nameplate_schema.json"));
+    QFile datei(QStringLiteral(OSTREL_FIXTURES "/ai/nameplate_schema.json"));
     EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
     return json::parse(datei.readAll());
 }
