@@ -59,11 +59,9 @@ QByteArray deflate(const QByteArray &roh)
     return gepackt;
 }
 
-} // namespace
-
-int grauTiefe(const QImage &seite)
+// The bits per pixel that keep every grey of `grau` (8-bit grey).
+int grauTiefe(const QImage &grau)
 {
-    const QImage grau = seite.convertToFormat(QImage::Format_Grayscale8);
     std::array<qsizetype, 256> anzahl{};
     for (int y = 0; y < grau.height(); ++y) {
         const uchar *zeile = grau.constScanLine(y);
@@ -81,6 +79,8 @@ int grauTiefe(const QImage &seite)
     }
     return nurSchwarzWeiss ? 1 : nurVierStufen ? 2 : 4;
 }
+
+} // namespace
 
 QByteArray leichtesGrauPng(const QImage &seite)
 {

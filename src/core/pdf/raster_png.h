@@ -12,7 +12,4 @@ namespace ostrel::pdf {
 // image.
 QByteArray leichtesGrauPng(const QImage &seite);
 
-// The bits per pixel leichtesGrauPng chooses for `seite` (8-bit grey).
-int grauTiefe(const QImage &seite);
-
 } // namespace ostrel::pdf
