@@ -74,5 +74,23 @@ TEST(BikubischTest, FlatStaysFlatAndTurningCommutesWithScaling)
     }
 }
 
+TEST(BikubischTest, RowByRowGivesTheWholeImagesResultToThePixel)
+{
+    // Shrinking as the preparation does, a stretch that widens the kernel unevenly, and growing.
+    const QImage bild = zufallsbild(203, 157);
+    const QSize ziele[] = {{130, 101}, {61, 149}, {260, 170}};
+    for (const QSize ziel : ziele)
+        for (int tag = 1; tag <= 8; ++tag) {
+            SCOPED_TRACE(testing::Message() << ziel.width() << "x" << ziel.height() << " Tag " << tag);
+            const Ausrichtung a = Ausrichtung::ausExif(tag);
+            const QSize aufrecht = a.aufrecht(ziel);
+            BikubischZeilenweise zeilenweise(bild.size(), aufrecht, a);
+            for (int y = 0; y < bild.height(); ++y)
+                zeilenweise.zeile(bild.constScanLine(y));
+            ASSERT_EQ(zeilenweise.ergebnis().size(), aufrecht);
+            EXPECT_EQ(zeilenweise.ergebnis(), bikubischSkalieren(bild, aufrecht, a));
+        }
+}
+
 } // namespace
 } // namespace ostrel

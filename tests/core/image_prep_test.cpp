@@ -1,5 +1,8 @@
+#include "ai/ausrichtung.h"
+#include "ai/bikubisch.h"
 #include "ai/exif_orientierung.h"
 #include "ai/image_prep.h"
+#include "ai/jpeg_zeilen.h"
 
 #include "core/bild_beispiel.h"
 #include "test_hilfe.h"
@@ -7,6 +10,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -279,6 +283,98 @@ TEST(ImagePrepTest, EveryOrientationTagComesOutUprightInEveryFormat)
             }
         }
     }
+}
+
+// A camera-sized JPEG is decoded band by band and never held whole; the result has to be the one
+// the whole-image path gives: decode, judge upright, scale, encode.
+TEST(ImagePrepTest, ALargeJpegDecodedBandByBandGivesWhatTheWholeImageGives)
+{
+    // Upright columns alternate: sharp only when the check samples upright columns, and a
+    // copy taken along the wrong axis of a turned photo would be flat.
+    const QImage spalten = grauBild(2800, 96, [](int x, int y) { return (x % 2 ? 150 : 90) + y / 8; });
+    // Flat grey on exactly the pixels the check samples, a hard checkerboard everywhere else: the
+    // verdict is "unsharp" only when the copy picks those very pixels of the upright picture.
+    std::vector<bool> probeSpalte(2800), probeZeile(96);
+    for (int x = 0; x < 640; ++x)
+        probeSpalte[std::size_t(x * 2800 / 640)] = true;
+    const int kopieHoehe = (2 * 640 * 96 + 2800) / (2 * 2800);
+    for (int y = 0; y < kopieHoehe; ++y)
+        probeZeile[std::size_t(y * 96 / kopieHoehe)] = true;
+    const QImage proben = grauBild(2800, 96, [&](int x, int y) {
+        return probeSpalte[std::size_t(x)] && probeZeile[std::size_t(y)] ? 128 : (x + y) % 2 ? 30 : 230;
+    });
+    QImage farbig(2700, 180, QImage::Format_RGB32);
+    for (int y = 0; y < farbig.height(); ++y)
+        for (int x = 0; x < farbig.width(); ++x)
+            farbig.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x / 5 + y * 11) % 256, (x * y) % 256));
+    const struct {
+        const char *name;
+        QImage aufrecht;
+        std::optional<std::optional<QString>> hinweis; // when the picture fixes it
+    } bilder[] = {
+        {"Spalten", spalten, std::optional<QString>()},
+        {"Stichproben", proben, unscharf},
+        {"farbig", farbig, std::nullopt},
+    };
+
+    for (const auto &b : bilder)
+        for (int tag = 1; tag <= 8; ++tag) {
+            SCOPED_TRACE(testing::Message() << b.name << " Tag " << tag);
+            const QImage gespeichert = beispiel::gespeichertFuer(b.aufrecht, tag);
+            const QImage grau = gespeichert.convertToFormat(QImage::Format_Grayscale8);
+            const QByteArray datei = beispiel::mitOrientierung(b.aufrecht.isGrayscale() ? grau : gespeichert, "jpeg", tag, 100);
+
+            QBuffer puffer;
+            puffer.setData(datei);
+            QImageReader leser(&puffer, "jpeg");
+            leser.setAutoTransform(false);
+            const QImage ganz = leser.read().convertToFormat(QImage::Format_RGB32);
+            const Ausrichtung a = Ausrichtung::ausExif(tag);
+            const double faktor = 2576.0 / b.aufrecht.width();
+            const QSize ziel(2576, int(std::lround(b.aufrecht.height() * faktor)));
+            const QByteArray erwartet = beispiel::kodiert(bikubischSkalieren(ganz, ziel, a), "jpeg", ImagePrep::jpegQualitaet);
+
+            const PreparedImage bild = ImagePrep::aufbereitenBlockierend(datei);
+            EXPECT_EQ(QSize(bild.width(), bild.height()), ziel);
+            EXPECT_TRUE(bild.bytes() == erwartet);
+            EXPECT_EQ(bild.qualityHint(), ImagePrep::beurteileQualitaet(aufrichten(ganz, a)));
+            if (b.hinweis) {
+                EXPECT_EQ(bild.qualityHint(), *b.hinweis);
+            }
+        }
+}
+
+TEST(JpegZeilenTest, ReadsQtsPixelsAndTheTagOrRefusesADamagedHeader)
+{
+    const QImage farbig = quadranten(40, 24);
+    for (const QImage &bild : {farbig, farbig.convertToFormat(QImage::Format_Grayscale8)}) {
+        SCOPED_TRACE(bild.isGrayscale() ? "grau" : "farbig");
+        const QByteArray datei = beispiel::mitOrientierung(bild, "jpeg", 7, 90);
+        JpegZeilen leser(datei);
+        ASSERT_TRUE(leser.oeffnen());
+        EXPECT_EQ(leser.groesse(), bild.size());
+        EXPECT_EQ(leser.exifTag(), 7);
+        QImage zeilenweise(bild.size(), QImage::Format_RGB32);
+        for (int y = 0; y < bild.height(); y += 5) {
+            std::vector<uchar *> zeilen;
+            for (int r = y; r < std::min(bild.height(), y + 5); ++r)
+                zeilen.push_back(zeilenweise.scanLine(r));
+            ASSERT_TRUE(leser.lesen(zeilen.data(), int(zeilen.size())));
+        }
+        EXPECT_EQ(zeilenweise, QImage::fromData(datei, "JPEG").convertToFormat(QImage::Format_RGB32));
+    }
+
+    JpegZeilen ohneTag(beispiel::kodiert(farbig, "jpeg"));
+    ASSERT_TRUE(ohneTag.oeffnen());
+    EXPECT_EQ(ohneTag.exifTag(), 1);
+
+    QByteArray kaputt = beispiel::kodiert(farbig, "jpeg");
+    kaputt.replace(2, 40, QByteArray(40, '\x5A'));
+    JpegZeilen leser(kaputt);
+    EXPECT_FALSE(leser.oeffnen());
+    uchar zeile[40 * 4];
+    uchar *zeilen[] = {zeile};
+    EXPECT_FALSE(leser.lesen(zeilen, 1));
 }
 
 // `datei` with the big-endian 32-bit number at `stelle` replaced, for PNG also the IHDR CRC.

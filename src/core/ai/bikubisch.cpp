@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // SSE2 is part of every x86-64 processor; elsewhere the plain loops below do the same work.
@@ -194,6 +195,57 @@ void verteilt(int anzahl, F arbeit)
         std::rethrow_exception(fehler);
 }
 
+// The upright result, filled one stored row at a time: a stored row lands as an upright row
+// (maybe reversed) or, turned, as an upright column.
+class Ablage {
+public:
+    Ablage(QImage &ziel, Ausrichtung ausrichtung)
+        : m_bits(ziel.bits()), m_zeile(ziel.bytesPerLine()), m_ausrichtung(ausrichtung),
+          m_gespeichert(ausrichtung.gespeichert(ziel.size()))
+    {
+        // Row addresses come from bits() taken once: the writing scanLine() is not safe from
+        // several threads, its detach bookkeeping would race.
+    }
+
+    QSize gespeichert() const { return m_gespeichert; }
+
+    // Where stored row y can be written in place, or null when it has to be turned first.
+    uchar *direkt(int y) const { return m_ausrichtung.istAufrecht() ? m_bits + y * m_zeile : nullptr; }
+
+    void ablegen(int y, const uchar *bytes) const
+    {
+        const auto *zeile = reinterpret_cast<const QRgb *>(bytes);
+        const int breite = m_gespeichert.width();
+        const int v = m_ausrichtung.spiegelnY ? m_gespeichert.height() - 1 - y : y;
+        for (int x = 0; x < breite; ++x) {
+            const int u = m_ausrichtung.spiegelnX ? breite - 1 - x : x;
+            (m_ausrichtung.tauschen ? pixel(v, u) : pixel(u, v)) = zeile[x];
+        }
+    }
+
+private:
+    QRgb &pixel(int spalte, int zeile) const { return reinterpret_cast<QRgb *>(m_bits + zeile * m_zeile)[spalte]; }
+
+    uchar *m_bits;
+    qsizetype m_zeile;
+    Ausrichtung m_ausrichtung;
+    QSize m_gespeichert;
+};
+
+// Stored target row y from the scaled-across rows the kernel reaches, written to its upright
+// place; `umweg` holds a row that still has to be turned.
+void zielZeile(const Ablage &ablage, const Gewichte &hochGewichte, int y, const uchar *const *zeilen, uchar *umweg)
+{
+    const std::size_t bytes = std::size_t(ablage.gespeichert().width()) * 4;
+    const int n = hochGewichte.anzahl[std::size_t(y)];
+    if (uchar *direkt = ablage.direkt(y)) {
+        hoch(zeilen, hochGewichte.von(y), n, direkt, bytes);
+    } else {
+        hoch(zeilen, hochGewichte.von(y), n, umweg, bytes);
+        ablage.ablegen(y, umweg);
+    }
+}
+
 } // namespace
 
 QImage bikubischSkalieren(const QImage &quelle, QSize aufrechtZiel, Ausrichtung ausrichtung)
@@ -206,28 +258,12 @@ QImage bikubischSkalieren(const QImage &quelle, QSize aufrechtZiel, Ausrichtung 
         return {};
 
     // Resampled in the stored orientation; each finished row is put where it belongs upright.
-    const QSize gespeichert = ausrichtung.gespeichert(aufrechtZiel);
-    const int breite = gespeichert.width();
-    const int hoehe = gespeichert.height();
+    const Ablage ablage(ziel, ausrichtung);
+    const int breite = ablage.gespeichert().width();
+    const int hoehe = ablage.gespeichert().height();
     const Gewichte gewichteQuer = gewichte(quelle.width(), breite);
     const Gewichte gewichteHoch = gewichte(quelle.height(), hoehe);
     const std::size_t zeilenBytes = std::size_t(breite) * 4;
-    // Row addresses are taken once: the writing scanLine() is not safe from several threads, its
-    // detach bookkeeping would race.
-    uchar *const zielBits = ziel.bits();
-    const qsizetype zielZeile = ziel.bytesPerLine();
-    const auto zielPixel = [&](int spalte, int zeile) -> QRgb & {
-        return reinterpret_cast<QRgb *>(zielBits + zeile * zielZeile)[spalte];
-    };
-    // Stored row y of the result, as upright pixels: a row (maybe reversed) or, turned, a column.
-    const auto ablegen = [&](int y, const uchar *bytes) {
-        const auto *zeile = reinterpret_cast<const QRgb *>(bytes);
-        const int v = ausrichtung.spiegelnY ? hoehe - 1 - y : y;
-        for (int x = 0; x < breite; ++x) {
-            const int u = ausrichtung.spiegelnX ? breite - 1 - x : x;
-            (ausrichtung.tauschen ? zielPixel(v, u) : zielPixel(u, v)) = zeile[x];
-        }
-    };
 
     // Band by band of target rows: first across, only the source rows that the band needs, into a
     // scratch buffer small enough to stay in the cache; then down from that buffer. No
@@ -254,15 +290,69 @@ QImage bikubischSkalieren(const QImage &quelle, QSize aufrechtZiel, Ausrichtung 
             for (int k = 0; k < n; ++k)
                 zeilen[std::size_t(k)] =
                     speicher.data() + std::size_t(gewichteHoch.anfang[std::size_t(y)] + k - ersteZeile) * zeilenBytes;
-            if (ausrichtung.istAufrecht()) {
-                hoch(zeilen.data(), gewichteHoch.von(y), n, zielBits + y * zielZeile, zeilenBytes);
-            } else {
-                hoch(zeilen.data(), gewichteHoch.von(y), n, umweg, zeilenBytes);
-                ablegen(y, umweg);
-            }
+            zielZeile(ablage, gewichteHoch, y, zeilen.data(), umweg);
         }
     });
     return ziel;
+}
+
+// The scaled-across rows live in a ring as long as the kernel reaches: a pending target row y
+// still needs source rows from anfang(y), and anfang(y) > ende(y) - hoechstens.
+struct BikubischZeilenweise::Zustand {
+    QImage ziel;
+    std::optional<Ablage> ablage;
+    Gewichte quer;
+    Gewichte hoch;
+    std::size_t zeilenBytes = 0;
+    std::vector<uchar> ring;
+    std::vector<uchar> umweg;
+    std::vector<const uchar *> zeilen;
+    int eingegangen = 0; // source rows given so far
+    int naechste = 0;    // next target row to finish
+
+    uchar *platz(int quellZeile) { return ring.data() + std::size_t(quellZeile % hoch.hoechstens) * zeilenBytes; }
+};
+
+BikubischZeilenweise::BikubischZeilenweise(QSize gespeichert, QSize aufrechtZiel, Ausrichtung ausrichtung)
+    : m(std::make_unique<Zustand>())
+{
+    if (gespeichert.width() < 1 || gespeichert.height() < 1 || aufrechtZiel.width() < 1 || aufrechtZiel.height() < 1)
+        return;
+    m->ziel = QImage(aufrechtZiel, QImage::Format_RGB32);
+    if (m->ziel.isNull())
+        return;
+    m->ablage.emplace(m->ziel, ausrichtung);
+    const QSize ziel = m->ablage->gespeichert();
+    m->quer = gewichte(gespeichert.width(), ziel.width());
+    m->hoch = gewichte(gespeichert.height(), ziel.height());
+    m->zeilenBytes = std::size_t(ziel.width()) * 4;
+    m->ring.resize(std::size_t(m->hoch.hoechstens) * m->zeilenBytes);
+    m->umweg.resize(m->zeilenBytes);
+    m->zeilen.resize(std::size_t(m->hoch.hoechstens));
+}
+
+BikubischZeilenweise::~BikubischZeilenweise() = default;
+
+void BikubischZeilenweise::zeile(const uchar *quelle)
+{
+    Zustand &z = *m;
+    if (!z.ablage)
+        return;
+    quer(quelle, z.platz(z.eingegangen), z.quer, z.ablage->gespeichert().width());
+    ++z.eingegangen;
+    const int hoehe = z.ablage->gespeichert().height();
+    while (z.naechste < hoehe && z.hoch.ende(z.naechste) <= z.eingegangen) {
+        const int anfang = z.hoch.anfang[std::size_t(z.naechste)];
+        for (int k = 0; k < z.hoch.anzahl[std::size_t(z.naechste)]; ++k)
+            z.zeilen[std::size_t(k)] = z.platz(anfang + k);
+        zielZeile(*z.ablage, z.hoch, z.naechste, z.zeilen.data(), z.umweg.data());
+        ++z.naechste;
+    }
+}
+
+const QImage &BikubischZeilenweise::ergebnis() const
+{
+    return m->ziel;
 }
 
 } // namespace ostrel

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <memory>
+
 namespace ostrel {
 
 // Resamples an RGB32 image with bicubic convolution (Keys' kernel, a = -0.5), one axis after the
@@ -19,5 +21,30 @@ namespace ostrel {
 // commutes with it, and no turned copy of either image is made.
 // Yields an RGB32 image; a null image when the source is null or a size is below 1.
 QImage bikubischSkalieren(const QImage &quelle, QSize aufrechtZiel, Ausrichtung ausrichtung = {});
+
+// The same resampling for a picture that arrives row by row in stored order, as a decoder hands
+// it out: each row is scaled across as it comes, and a target row is finished as soon as its
+// last source row is in. Only as many scaled rows as the kernel reaches are held, so a camera
+// photo never needs its full-size pixels in memory. The result is the same as
+// bikubischSkalieren() on the whole picture, pixel for pixel.
+class BikubischZeilenweise {
+public:
+    // `gespeichert` is the stored size of the source, `aufrechtZiel` the upright result's size.
+    BikubischZeilenweise(QSize gespeichert, QSize aufrechtZiel, Ausrichtung ausrichtung = {});
+    ~BikubischZeilenweise();
+    BikubischZeilenweise(const BikubischZeilenweise &) = delete;
+    BikubischZeilenweise &operator=(const BikubischZeilenweise &) = delete;
+
+    // The next stored source row, 4 × width bytes of RGB32.
+    void zeile(const uchar *quelle);
+
+    // The upright RGB32 result, complete once every source row was given; null when there was no
+    // memory for it or a size is below 1.
+    const QImage &ergebnis() const;
+
+private:
+    struct Zustand;
+    std::unique_ptr<Zustand> m;
+};
 
 } // namespace ostrel

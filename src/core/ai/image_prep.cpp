@@ -3,16 +3,21 @@
 #include "ai/ausrichtung.h"
 #include "ai/bikubisch.h"
 #include "ai/exif_orientierung.h"
+#include "ai/jpeg_zeilen.h"
 #include "util/worker.h"
 
 #include <QBuffer>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSemaphore>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -160,6 +165,11 @@ inline int grau(QRgb p)
 }
 
 constexpr int pruefBreite = 640;
+
+QString zuKlein()
+{
+    return QString::fromUtf8("Das Bild ist zu klein.");
+}
 
 // Copy columns [anfang, ende) that all sample picture column `spalte`: one column each for a
 // picture at least 640 wide, several for a narrower one.
@@ -324,7 +334,7 @@ std::optional<QString> qualitaet(const QImage &gespeichert, Ausrichtung ausricht
     }
 
     if (summen.n == 0)
-        return QString::fromUtf8("Das Bild ist zu klein.");
+        return zuKlein();
     const double n = double(summen.n);
     const double mittelL = double(summen.l) / n;
     const double schaerfe = double(summen.l2) / n - mittelL * mittelL;
@@ -339,18 +349,171 @@ std::optional<QString> qualitaet(const QImage &gespeichert, Ausrichtung ausricht
     return std::nullopt;
 }
 
+// The quality check's working copy of a picture that arrives row by row: 640 columns wide, each
+// pixel the nearest-neighbour sample of the upright picture that the check would read, taken from
+// the stored row it lies in. The check on this copy sums exactly what it sums on the whole picture.
+class Pruefkopie {
+public:
+    Pruefkopie(QSize gespeichert, Ausrichtung ausrichtung) : m_ausrichtung(ausrichtung), m_gespeichert(gespeichert)
+    {
+        const QSize aufrecht = ausrichtung.aufrecht(gespeichert);
+        const qint64 breite = aufrecht.width();
+        const qint64 hoehe = aufrecht.height();
+        m_kopie = QImage(pruefBreite, int((2 * pruefBreite * hoehe + breite) / (2 * breite)), QImage::Format_RGB32);
+        // Upright column and row that each column and row of the copy samples.
+        for (int x = 0; x < m_kopie.width(); ++x)
+            m_spalte.push_back(int(qint64(x) * breite / pruefBreite));
+        for (int y = 0; y < m_kopie.height(); ++y)
+            m_zeile.push_back(int(qint64(y) * hoehe / m_kopie.height()));
+    }
+
+    // How tall the copy is for a picture of this stored size: a strip's copy is much taller than wide.
+    static qint64 hoehe(QSize gespeichert, Ausrichtung ausrichtung)
+    {
+        const QSize aufrecht = ausrichtung.aufrecht(gespeichert);
+        return (2 * pruefBreite * qint64(aufrecht.height()) + aufrecht.width()) / (2 * qint64(aufrecht.width()));
+    }
+
+    bool gueltig() const { return !m_kopie.isNull() || m_zeile.empty(); }
+
+    // Stored row v: the copy's pixels that lie in it. Unturned, they are the copy rows sampling
+    // that row; turned, the copy columns.
+    void zeile(int v, const QRgb *pixel)
+    {
+        const bool tauschen = m_ausrichtung.tauschen;
+        const std::vector<int> &laengs = tauschen ? m_spalte : m_zeile;
+        const std::vector<int> &quer = tauschen ? m_zeile : m_spalte;
+        const int aufrecht = m_ausrichtung.spiegelnY ? m_gespeichert.height() - 1 - v : v;
+        for (std::size_t k = 0; k < laengs.size(); ++k) {
+            if (laengs[k] != aufrecht)
+                continue;
+            for (std::size_t j = 0; j < quer.size(); ++j) {
+                const int u = m_ausrichtung.spiegelnX ? m_gespeichert.width() - 1 - quer[j] : quer[j];
+                const int x = int(tauschen ? k : j);
+                const int y = int(tauschen ? j : k);
+                reinterpret_cast<QRgb *>(m_kopie.scanLine(y))[x] = pixel[u];
+            }
+        }
+    }
+
+    // A very wide strip has a copy without rows, and so nothing to judge.
+    std::optional<QString> urteil() const { return m_kopie.isNull() ? zuKlein() : qualitaet(m_kopie, Ausrichtung{}); }
+
+private:
+    Ausrichtung m_ausrichtung;
+    QSize m_gespeichert;
+    QImage m_kopie;
+    std::vector<int> m_spalte;
+    std::vector<int> m_zeile;
+};
+
+// A tall strip's working copy would outgrow the photo; such a picture takes the whole-image path.
+constexpr qint64 hoechstensKopieHoehe = 4 * pruefBreite;
+
+struct Zeilenweise {
+    QImage bild;
+    std::optional<QString> hinweis;
+};
+
+// A JPEG larger than the target, decoded and scaled band by band: the decoder fills one band while
+// a second thread scales the band before it and samples it for the quality check. Neither the
+// full-size picture nor a turned copy is ever held. Null when the file is not for this path (not
+// larger than the target, CMYK, a strip); throws when it breaks off while being read.
+std::optional<Zeilenweise> zeilenweise(const QByteArray &bytes)
+{
+    JpegZeilen leser(bytes);
+    if (!leser.oeffnen()) {
+        return std::nullopt; // the whole-image decoder gives the verdict
+    }
+    const QSize gespeichert = leser.groesse();
+    const Ausrichtung ausrichtung = Ausrichtung::ausExif(leser.exifTag());
+    if (!groesseZulaessig(gespeichert))
+        throw ImagePrepException();
+    const QSize ziel = zielGroesse(ausrichtung.aufrecht(gespeichert));
+    if (ziel == ausrichtung.aufrecht(gespeichert) || Pruefkopie::hoehe(gespeichert, ausrichtung) > hoechstensKopieHoehe)
+        return std::nullopt;
+
+    Pruefkopie kopie(gespeichert, ausrichtung);
+    BikubischZeilenweise skalierer(gespeichert, ziel, ausrichtung);
+    if (!kopie.gueltig() || skalierer.ergebnis().isNull())
+        throw ImagePrepException(); // no memory for the result
+
+    constexpr int bandHoehe = 16;
+    const int hoehe = gespeichert.height();
+    const int baender = (hoehe + bandHoehe - 1) / bandHoehe;
+    const std::size_t zeilenBytes = std::size_t(gespeichert.width()) * 4;
+    std::array<std::vector<uchar>, 2> band;
+    for (std::vector<uchar> &b : band)
+        b.resize(zeilenBytes * bandHoehe);
+
+    // Two bands in turn: `frei` counts the bands the decoder may fill, `voll` those ready to scale.
+    QSemaphore frei(2);
+    QSemaphore voll;
+    std::atomic<bool> abgebrochen{false};
+    std::exception_ptr fehler;
+    std::thread skalieren([&] {
+        try {
+            for (int i = 0; i < baender && !abgebrochen; ++i) {
+                voll.acquire();
+                if (abgebrochen)
+                    break;
+                const uchar *daten = band[std::size_t(i % 2)].data();
+                for (int r = i * bandHoehe; r < std::min(hoehe, (i + 1) * bandHoehe); ++r) {
+                    const uchar *zeile = daten + std::size_t(r - i * bandHoehe) * zeilenBytes;
+                    kopie.zeile(r, reinterpret_cast<const QRgb *>(zeile));
+                    skalierer.zeile(zeile);
+                }
+                frei.release();
+            }
+        } catch (...) {
+            fehler = std::current_exception();
+            abgebrochen = true;
+            frei.release(2);
+        }
+    });
+    bool gelesen = true;
+    std::array<uchar *, bandHoehe> zeilen{};
+    for (int i = 0; i < baender && gelesen; ++i) {
+        frei.acquire();
+        if (abgebrochen)
+            break;
+        const int anzahl = std::min(bandHoehe, hoehe - i * bandHoehe);
+        for (int r = 0; r < anzahl; ++r)
+            zeilen[std::size_t(r)] = band[std::size_t(i % 2)].data() + std::size_t(r) * zeilenBytes;
+        gelesen = leser.lesen(zeilen.data(), anzahl);
+        if (gelesen)
+            voll.release();
+    }
+    if (!gelesen) {
+        abgebrochen = true;
+        voll.release();
+    }
+    skalieren.join();
+    if (fehler)
+        std::rethrow_exception(fehler);
+    if (!gelesen)
+        throw ImagePrepException();
+    return Zeilenweise{skalierer.ergebnis(), kopie.urteil()};
+}
+
 } // namespace
 
 std::optional<QString> beurteileQualitaet(const QImage &aufrecht)
 {
     if (aufrecht.isNull())
-        return QString::fromUtf8("Das Bild ist zu klein.");
+        return zuKlein();
     return qualitaet(aufrecht.format() == QImage::Format_RGB32 ? aufrecht : aufrecht.convertToFormat(QImage::Format_RGB32),
                      Ausrichtung{});
 }
 
 PreparedImage aufbereitenBlockierend(const QByteArray &bytes)
 {
+    if (qstrcmp(formatNachInhalt(bytes), "jpeg") == 0) {
+        if (std::optional<Zeilenweise> fertig = zeilenweise(bytes)) {
+            QByteArray jpeg = alsJpeg(fertig->bild);
+            return PreparedImage(std::move(jpeg), fertig->bild.width(), fertig->bild.height(), std::move(fertig->hinweis));
+        }
+    }
     Dekodiert dekodiert = dekodieren(bytes);
     const QSize aufrecht = dekodiert.ausrichtung.aufrecht(dekodiert.gespeichert.size());
     std::optional<QString> hinweis = qualitaet(dekodiert.gespeichert, dekodiert.ausrichtung);
