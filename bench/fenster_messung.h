@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ostrel::messung {
@@ -107,11 +108,16 @@ struct Bildluecken {
 inline Bildluecken miss(QQuickWindow *fenster, const std::function<void()> &ausloesen, const std::function<bool()> &bis,
                         int frist)
 {
-    std::vector<qint64> bilder;
-    QElapsedTimer uhr;
+    // The render thread's frames arrive queued, some maybe after this function has returned: what
+    // they write to is shared, not a local of this frame.
+    const auto bilderGeteilt = std::make_shared<std::vector<qint64>>();
+    const auto uhrGeteilt = std::make_shared<QElapsedTimer>();
+    std::vector<qint64> &bilder = *bilderGeteilt;
+    QElapsedTimer &uhr = *uhrGeteilt;
     uhr.start();
     const QMetaObject::Connection verbindung =
-        QObject::connect(fenster, &QQuickWindow::frameSwapped, fenster, [&] { bilder.push_back(uhr.nsecsElapsed()); });
+        QObject::connect(fenster, &QQuickWindow::frameSwapped, fenster,
+                         [bilderGeteilt, uhrGeteilt] { bilderGeteilt->push_back(uhrGeteilt->nsecsElapsed()); });
     QTimer laufend;
     QObject::connect(&laufend, &QTimer::timeout, fenster, [fenster] {
         fenster->contentItem()->update();

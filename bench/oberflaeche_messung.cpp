@@ -73,6 +73,14 @@ void sammle(QQuickItem *item, QList<T *> &funde)
 }
 
 // The preview is there when its file is made and its first page is drawn.
+// The first page of the preview is drawn, perhaps of a first look while the rest is coming.
+bool ersteSeiteGezeichnet(QQuickWindow *fenster)
+{
+    QList<PdfSeitenBild *> seiten;
+    sammle(obersterBildschirm(fenster), seiten);
+    return std::any_of(seiten.cbegin(), seiten.cend(), [](const PdfSeitenBild *s) { return s->seite() == 0 && s->fertig(); });
+}
+
 bool vorschauGezeigt(QQuickWindow *fenster)
 {
     if (!bereit(fenster))
@@ -176,13 +184,17 @@ int main(int argc, char **argv)
     auto buch = DokumentOeffnen::oeffnen(QStringLiteral("pb1"));
     warte([&] { return stapel(fenster)->property("depth").toInt() == 2 && bereit(fenster); }, 30000);
     bearbeitung = obersterBildschirm(fenster)->property("bearbeitung").value<QObject *>();
-    const Bildluecken kalt = miss(
+    const Bildluecken ersteSeite = miss(
         fenster, [&] { QMetaObject::invokeMethod(bearbeitung, "pdfAnsehen"); },
-        [&] { return stapel(fenster)->property("depth").toInt() == 3 && vorschauGezeigt(fenster); }, 180000);
-    std::printf(
-        "Prüfbuch-Vorschau, Vorlage kalt: %lld ms bis zur ersten Seite, längste Lücke zwischen zwei Bildern: %.1f ms (nach %lld ms)%s\n",
-        static_cast<long long>(kalt.dauerMs), kalt.laengsteMs, static_cast<long long>(kalt.beiMs),
-        kalt.erreicht ? "" : " (Vorschau nicht erreicht)");
+        [&] { return stapel(fenster)->property("depth").toInt() == 3 && ersteSeiteGezeichnet(fenster); }, 180000);
+    const Bildluecken kalt = miss(
+        fenster, [] {}, [&] { return stapel(fenster)->property("depth").toInt() == 3 && vorschauGezeigt(fenster); }, 180000);
+    std::printf("Prüfbuch-Vorschau, Vorlage kalt: %lld ms bis zur ersten Seite, längste Lücke zwischen zwei Bildern %.1f ms "
+                "(nach %lld ms); %lld ms bis zum ganzen Dokument, längste Lücke danach %.1f ms (nach %lld ms)%s\n",
+                static_cast<long long>(ersteSeite.dauerMs), ersteSeite.laengsteMs, static_cast<long long>(ersteSeite.beiMs),
+                static_cast<long long>(ersteSeite.dauerMs + kalt.dauerMs), kalt.laengsteMs,
+                static_cast<long long>(ersteSeite.dauerMs + kalt.beiMs),
+                ersteSeite.erreicht && kalt.erreicht ? "" : " (Vorschau nicht erreicht)");
 
     // 4. Back to the logbook, one edit, the preview again: the template is ready now.
     QMetaObject::invokeMethod(fenster, "zurueck");
@@ -220,5 +232,5 @@ int main(int argc, char **argv)
         &kiAnker, [&ki] { ki.reset(); }, Qt::BlockingQueuedConnection);
     kiFaden.quit();
     kiFaden.wait();
-    return lesen.erreicht && kalt.erreicht && warm.erreicht && besucht > 0 ? 0 : 1;
+    return lesen.erreicht && ersteSeite.erreicht && kalt.erreicht && warm.erreicht && besucht > 0 ? 0 : 1;
 }

@@ -238,6 +238,18 @@ TEST_F(VorlageFrischTest, ZeigtDieSeitenDerVorlageUndEinSchalterFaengtNichtVonVo
     }
     EXPECT_TRUE(dreht) << "a spinner runs, drawn, above the text";
 
+    // The logbook on the first pages of the form as soon as they are at hand, while the rest is
+    // still being made; not to be printed yet.
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return model->vorab(); }, 60000)) << texte.join(u" | "_s).toStdString();
+    EXPECT_TRUE(model->arbeitet());
+    EXPECT_LT(model->vorlageFertig(), 12);
+    const test::PdfDatei ersterBlick(leseDatei(model->pdfPfad()));
+    EXPECT_GE(ersterBlick.seiten(), 1);
+    EXPECT_LT(ersterBlick.seiten(), 10);
+    EXPECT_TRUE(ersterBlick.textSeite(1).contains(u"Stadtwerke Münster"_s)) << ersterBlick.textSeite(1).toStdString();
+    EXPECT_FALSE(ui.finde(u"Drucken"_s)->isEnabled());
+    EXPECT_NE(ui.warteAuf(model->arbeitetText()), nullptr) << "the progress stays in sight below the page";
+
     // Both switches while the template's pages are still being made, as an impatient person does,
     // once a few pages are done that must stay done.
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return model->vorlageFertig() >= 2; }, 60000)) << texte.join(u" | "_s).toStdString();
@@ -248,15 +260,16 @@ TEST_F(VorlageFrischTest, ZeigtDieSeitenDerVorlageUndEinSchalterFaengtNichtVonVo
     EXPECT_LT(fertigBeimSchalten, 12) << "the switches came too late to show anything";
     EXPECT_GE(fertigBeimSchalten, 2);
 
-    ASSERT_TRUE(Oberflaeche::warteBis([&] { return !model->pdfPfad().isEmpty(); }, 180000));
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return !model->pdfPfad().isEmpty() && !model->vorab(); }, 180000));
     ASSERT_TRUE(ui.warteBereit(120000));
 
     // Counted on, page by page, never back to the start.
     ASSERT_FALSE(stufen.empty());
     for (std::size_t i = 1; i < stufen.size(); ++i) {
         EXPECT_GE(stufen[i].first, stufen[i - 1].first) << "step " << i << ": the template's pages started again";
-        if (stufen[i - 1].second > 0)
+        if (stufen[i - 1].second > 0) {
             EXPECT_EQ(stufen[i].second, stufen[i - 1].second);
+        }
     }
     EXPECT_EQ(stufen.back(), std::make_pair(12, 12));
     EXPECT_EQ(texte.count(u"Seite 1 von 12 wird aufbereitet"_s), 1) << texte.join(u" | "_s).toStdString();
@@ -288,12 +301,14 @@ TEST_F(VorlageFrischTest, ZaehltDieSeitenDerVorlageDieGiltNichtEineFesteZahl)
     Oberflaeche ui;
     PruefbuchVorschau *model = oeffnenLaufend(ui);
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(Oberflaeche::warteBis([&] { return !model->pdfPfad().isEmpty(); }, 120000)) << model->fehler().toStdString();
+    ASSERT_TRUE(Oberflaeche::warteBis([&] { return !model->pdfPfad().isEmpty() && !model->vorab(); }, 120000))
+        << model->fehler().toStdString();
     EXPECT_EQ(model->vorlageSeiten(), 2);
     EXPECT_EQ(model->vorlageFertig(), 2);
     for (const QString &text : texte) {
-        if (text.startsWith(u"Seite "_s))
+        if (text.startsWith(u"Seite "_s)) {
             EXPECT_TRUE(text.endsWith(u" von 2 wird aufbereitet"_s)) << text.toStdString();
+        }
     }
     EXPECT_EQ(test::PdfDatei(leseDatei(model->pdfPfad())).seiten(), 2);
 }

@@ -120,6 +120,7 @@ Bildschirm {
             fehler: modell.fehler
             arbeitet: !modell.geladen || modell.arbeitet
             arbeitetText: modell.arbeitetText
+            vorab: modell.vorab
             onErneut: modell.neuAufbauen()
         }
     }

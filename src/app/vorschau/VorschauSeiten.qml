@@ -17,6 +17,8 @@ Item {
     // The document is being made.
     property bool arbeitet: false
     property string arbeitetText: ""
+    // The file is a first look while the rest is made: shown plainly, the progress below it.
+    property bool vorab: false
     property real maxSeitenBreite: 620
     // Every page the view has laid out is drawn.
     readonly property bool gezeichnet: seitenZahl > 0 && liste.angelegt > 0 && liste.gezeichnet === liste.angelegt
@@ -48,7 +50,7 @@ Item {
 
         anchors.fill: parent
         visible: ansicht.anzeigeFehler === "" && String(ansicht.quelle) !== ""
-        opacity: ansicht.arbeitet ? 0.4 : 1
+        opacity: ansicht.arbeitet && !ansicht.vorab ? 0.4 : 1
         clip: true
         spacing: 16
         topMargin: 16
@@ -112,7 +114,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)
         spacing: 12
-        visible: ansicht.arbeitet && (!liste.visible || liste.count === 0)
+        visible: ansicht.arbeitet && !ansicht.vorab && (!liste.visible || liste.count === 0)
 
         // Running from the start and shown with its column: switched on later, the style fades
         // the circle in with an animator that the software renderer never finishes.
@@ -133,7 +135,32 @@ Item {
     BusyIndicator {
         anchors.centerIn: parent
         running: true
-        visible: ansicht.arbeitet && liste.visible && liste.count > 0
+        visible: ansicht.arbeitet && !ansicht.vorab && liste.visible && liste.count > 0
+    }
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: fortschritt.implicitHeight + 16
+        visible: ansicht.arbeitet && ansicht.vorab && liste.visible
+        color: Farben.surfaceContainer
+
+        RowLayout {
+            id: fortschritt
+            anchors.centerIn: parent
+            spacing: 12
+
+            BusyIndicator {
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                running: true
+            }
+            Label {
+                text: ansicht.arbeitetText
+                color: Farben.aufSurfaceVariant
+            }
+        }
     }
 
     ColumnLayout {

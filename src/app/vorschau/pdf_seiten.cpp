@@ -52,9 +52,13 @@ QThreadPool *pool()
         einziger.setMaxThreadCount(1);
         // Qt PDF starts the PDF library with the first document and stops it with the last one;
         // every job brings its own document. One kept for the whole run spares the library
-        // starting and stopping around each of them.
-        static const QPdfDocument *halter = new QPdfDocument;
-        Q_UNUSED(halter);
+        // starting and stopping around each of them. It is made as the pool's first job: making
+        // a document takes the library's lock, which the logbook template's rendering may hold
+        // for a whole page, and the user-interface thread must not wait for that.
+        einziger.start([] {
+            static const QPdfDocument *halter = new QPdfDocument;
+            Q_UNUSED(halter);
+        });
         // A page still rendering when the program ends would hold the PDF library's lock while
         // the library's globals go away: the pool is emptied and awaited while the application
         // object is destroyed, before any global.

@@ -154,19 +154,24 @@ void PdfVorschau::bauen()
     baueFuer(QPointer<PdfVorschau>(this), gewuenscht, std::move(dokument), neueDatei(m_praefix));
 }
 
+QCoro::Task<void> PdfVorschau::ablegen(QByteArray bytes, QString datei, QString praefix)
+{
+    const QStringList gehaltenListe = halter().keys();
+    const QSet<QString> gehalten(gehaltenListe.begin(), gehaltenListe.end());
+    auto schreiben = [datei, bytes, praefix, gehalten, start = ersterStart()] {
+        schreibeVorschau(datei, bytes, praefix, gehalten, start);
+    };
+    co_await aufWorker(std::move(schreiben));
+}
+
 QCoro::Task<void> PdfVorschau::baueFuer(QPointer<PdfVorschau> vorschau, QString wunsch, QCoro::Task<QByteArray> dokument,
                                         QString datei)
 {
     const QString praefix = vorschau ? vorschau->m_praefix : QString();
     QString fehler;
     try {
-        const QByteArray bytes = co_await std::move(dokument);
-        const QStringList gehaltenListe = halter().keys();
-        const QSet<QString> gehalten(gehaltenListe.begin(), gehaltenListe.end());
-        auto schreiben = [datei, bytes, praefix, gehalten, start = ersterStart()] {
-            schreibeVorschau(datei, bytes, praefix, gehalten, start);
-        };
-        co_await aufWorker(std::move(schreiben));
+        QByteArray bytes = co_await std::move(dokument);
+        co_await ablegen(std::move(bytes), datei, praefix);
     } catch (const std::exception &f) {
         fehler = QStringLiteral("Das PDF lässt sich nicht erstellen: %1").arg(meldungVon(f));
     }
@@ -175,6 +180,42 @@ QCoro::Task<void> PdfVorschau::baueFuer(QPointer<PdfVorschau> vorschau, QString 
         co_return;
     }
     vorschau->gebaut(wunsch, datei, fehler);
+}
+
+void PdfVorschau::vorabZeigen(QCoro::Task<QByteArray> dokument)
+{
+    if (!m_arbeitet || !(m_pdfPfad.isEmpty() || m_vorab))
+        return;
+    vorabFuer(QPointer<PdfVorschau>(this), wunsch(), std::move(dokument), neueDatei(m_praefix));
+}
+
+QCoro::Task<void> PdfVorschau::vorabFuer(QPointer<PdfVorschau> vorschau, QString wunsch, QCoro::Task<QByteArray> dokument,
+                                         QString datei)
+{
+    const QString praefix = vorschau ? vorschau->m_praefix : QString();
+    bool abgelegt = false;
+    try {
+        QByteArray bytes = co_await std::move(dokument);
+        if (!bytes.isEmpty()) {
+            co_await ablegen(std::move(bytes), datei, praefix);
+            abgelegt = true;
+        }
+    } catch (const std::exception &) {
+        // Only a first look: the real document reports what went wrong.
+    }
+    if (!vorschau || !abgelegt) {
+        loslassen(datei);
+        co_return;
+    }
+    vorschau->vorabGebaut(wunsch, datei);
+}
+
+void PdfVorschau::vorabGebaut(const QString &fuerWunsch, const QString &datei)
+{
+    if (m_arbeitet && (m_pdfPfad.isEmpty() || m_vorab) && fuerWunsch == wunsch())
+        zeigeDatei(datei, true);
+    else
+        loslassen(datei);
 }
 
 void PdfVorschau::gebaut(const QString &gebautFuer, const QString &datei, const QString &fehler)
@@ -200,16 +241,17 @@ void PdfVorschau::gebaut(const QString &gebautFuer, const QString &datei, const 
         Q_EMIT arbeitetChanged();
 }
 
-void PdfVorschau::zeigeDatei(const QString &datei)
+void PdfVorschau::zeigeDatei(const QString &datei, bool vorab)
 {
-    if (datei == m_pdfPfad)
+    if (datei == m_pdfPfad && vorab == m_vorab)
         return;
     const QString alt = m_pdfPfad;
     m_pdfPfad = datei;
+    m_vorab = vorab;
     if (!datei.isEmpty())
         setzeFehler(QString());
     Q_EMIT pdfChanged();
-    if (!alt.isEmpty())
+    if (!alt.isEmpty() && alt != datei)
         loslassen(alt);
 }
 
@@ -305,7 +347,8 @@ void PdfVorschau::setzeGibtAus(bool gibtAus)
 
 void PdfVorschau::drucken()
 {
-    if (m_pdfPfad.isEmpty() || m_gibtAus)
+    // A first look is incomplete: only the real document goes out.
+    if (m_pdfPfad.isEmpty() || m_vorab || m_gibtAus)
         return;
     halten(m_pdfPfad);
     setzeGibtAus(true);
@@ -329,7 +372,7 @@ QCoro::Task<void> PdfVorschau::druckeFuer(QPointer<PdfVorschau> vorschau, QStrin
 
 void PdfVorschau::speichernUnter()
 {
-    if (m_pdfPfad.isEmpty() || m_gibtAus)
+    if (m_pdfPfad.isEmpty() || m_vorab || m_gibtAus)
         return;
     // After the click has been delivered: the dialog runs an event loop of its own, in which the
     // screen might even be closed.
@@ -342,7 +385,7 @@ void PdfVorschau::speichernUnter()
 
 void PdfVorschau::speichernNach(const QString &ziel)
 {
-    if (m_pdfPfad.isEmpty() || m_gibtAus)
+    if (m_pdfPfad.isEmpty() || m_vorab || m_gibtAus)
         return;
     halten(m_pdfPfad);
     setzeGibtAus(true);

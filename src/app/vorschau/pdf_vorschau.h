@@ -40,6 +40,8 @@ class PdfVorschau : public QObject {
     Q_PROPERTY(QString fehler READ fehler NOTIFY fehlerChanged)
     // A document is being composed.
     Q_PROPERTY(bool arbeitet READ arbeitet NOTIFY arbeitetChanged)
+    // The file shown is a first look of the document being composed, which replaces it.
+    Q_PROPERTY(bool vorab READ vorab NOTIFY pdfChanged)
     // Printing or saving is under way.
     Q_PROPERTY(bool gibtAus READ gibtAus NOTIFY gibtAusChanged)
     Q_PROPERTY(bool unterschriftHinterlegt READ unterschriftHinterlegt NOTIFY geladenChanged)
@@ -59,6 +61,7 @@ public:
     QString pdfPfad() const { return m_pdfPfad; }
     QString fehler() const { return m_fehler; }
     bool arbeitet() const { return m_arbeitet; }
+    bool vorab() const { return m_vorab; }
     bool gibtAus() const { return m_gibtAus; }
 
     // Whether the images of the switches are stored, and the line under each switch.
@@ -118,6 +121,10 @@ protected:
     // Composes the current wish unless it is shown already or a composition runs; one at a time,
     // so quick toggling costs at most one composition more.
     void bauen();
+    // While the current wish is being composed and no real document is shown yet: shows
+    // `dokument` as a first look until the real one replaces it. Dropped when it comes empty,
+    // after the real one or for a wish that has changed meanwhile.
+    void vorabZeigen(QCoro::Task<QByteArray> dokument);
     // The number of the current load; a reading that returns to another one is dropped.
     quint64 lauf() const { return m_lauf; }
     // Whether a document has been chosen yet (even none).
@@ -161,11 +168,16 @@ private:
     void setzeFehler(const QString &fehler);
     static QCoro::Task<void> baueFuer(QPointer<PdfVorschau> vorschau, QString wunsch, QCoro::Task<QByteArray> dokument,
                                       QString datei);
+    static QCoro::Task<void> vorabFuer(QPointer<PdfVorschau> vorschau, QString wunsch, QCoro::Task<QByteArray> dokument,
+                                       QString datei);
+    // Writes a composed document to its preview file on a worker.
+    static QCoro::Task<void> ablegen(QByteArray bytes, QString datei, QString praefix);
     static QCoro::Task<void> druckeFuer(QPointer<PdfVorschau> vorschau, QString datei, QString name);
     static QCoro::Task<void> speichereFuer(QPointer<PdfVorschau> vorschau, QString datei, QString ziel, Prozesse *prozesse);
 
     void gebaut(const QString &wunsch, const QString &datei, const QString &fehler);
-    void zeigeDatei(const QString &datei);
+    void vorabGebaut(const QString &wunsch, const QString &datei);
+    void zeigeDatei(const QString &datei, bool vorab = false);
     void setzeArbeitet(bool arbeitet);
     void setzeGibtAus(bool gibtAus);
 
@@ -173,6 +185,7 @@ private:
     quint64 m_lauf = 0;
     bool m_geladen = false;
     bool m_arbeitet = false;
+    bool m_vorab = false;
     bool m_gibtAus = false;
     bool m_unterschriftEinsetzen = false;
     bool m_stempelEinsetzen = false;

@@ -34,11 +34,26 @@ void PruefbuchVorschau::beobachten()
 void PruefbuchVorschau::aufbereitungLesen()
 {
     const pdf::PruefbuchVorlage::Aufbereitung stand = pdf::PruefbuchVorlage::aufbereitung();
-    if (stand.fertig == m_vorlageFertig && stand.gesamt == m_vorlageSeiten)
+    if (stand.fertig != m_vorlageFertig || stand.gesamt != m_vorlageSeiten) {
+        m_vorlageFertig = stand.fertig;
+        m_vorlageSeiten = stand.gesamt;
+        Q_EMIT aufbereitungChanged();
+    }
+    vorabWennMoeglich();
+}
+
+// Only while the template is incomplete, which is the first document of a process; once for each
+// wish, so that a switch turned meanwhile shows in the first look too.
+void PruefbuchVorschau::vorabWennMoeglich()
+{
+    if (!arbeitet() || !m_pruefbuch || m_vorlageFertig < 1 || m_vorlageFertig >= m_vorlageSeiten)
         return;
-    m_vorlageFertig = stand.fertig;
-    m_vorlageSeiten = stand.gesamt;
-    Q_EMIT aufbereitungChanged();
+    const QString gewuenscht = wunsch();
+    if (gewuenscht == m_vorabFuer)
+        return;
+    m_vorabFuer = gewuenscht;
+    const Eingesetzt e = eingesetzt();
+    vorabZeigen(PruefbuchPdf::erzeugeVorab(*m_pruefbuch, m_kalibrierung, e.stempel, e.betreiber, e.monteur));
 }
 
 QString PruefbuchVorschau::arbeitetText() const
@@ -108,12 +123,18 @@ QString PruefbuchVorschau::wunsch() const
     return QStringLiteral("%1|%2|%3|%4").arg(lauf()).arg(m_kalibrierung).arg(unterschriftZaehlt()).arg(stempelZaehlt());
 }
 
-QCoro::Task<QByteArray> PruefbuchVorschau::erzeugen() const
+PruefbuchVorschau::Eingesetzt PruefbuchVorschau::eingesetzt() const
 {
     const bool unterschriften = unterschriftZaehlt();
-    return PruefbuchPdf::erzeuge(*m_pruefbuch, m_kalibrierung, stempelZaehlt() ? bild(UnterschriftRolle::stempel) : std::nullopt,
-                                 unterschriften ? bild(UnterschriftRolle::betreiber) : std::nullopt,
-                                 unterschriften ? bild(UnterschriftRolle::monteur) : std::nullopt);
+    return {stempelZaehlt() ? bild(UnterschriftRolle::stempel) : std::nullopt,
+            unterschriften ? bild(UnterschriftRolle::betreiber) : std::nullopt,
+            unterschriften ? bild(UnterschriftRolle::monteur) : std::nullopt};
+}
+
+QCoro::Task<QByteArray> PruefbuchVorschau::erzeugen() const
+{
+    const Eingesetzt e = eingesetzt();
+    return PruefbuchPdf::erzeuge(*m_pruefbuch, m_kalibrierung, e.stempel, e.betreiber, e.monteur);
 }
 
 QCoro::Task<void> PruefbuchVorschau::ladeFuer(QPointer<PruefbuchVorschau> self, quint64 lauf, QString id)

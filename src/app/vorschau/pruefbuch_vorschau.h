@@ -82,11 +82,21 @@ private:
     // Static with a guarded pointer: the model may be gone when the stores or the screen answer.
     static QCoro::Task<void> ladeFuer(QPointer<PruefbuchVorschau> self, quint64 lauf, QString id);
 
+    // The stored images that the switches put into the document.
+    struct Eingesetzt {
+        std::optional<QByteArray> stempel;
+        std::optional<QByteArray> betreiber;
+        std::optional<QByteArray> monteur;
+    };
+    Eingesetzt eingesetzt() const;
+
     void uebernehmen(Geladen geladen);
     void oeffnen(const QString &bildschirm);
-    // Watches the template's pages while a document is being composed.
+    // Watches the template's pages while a document is being composed, and shows the logbook on
+    // the first of them as soon as they are at hand.
     void beobachten();
     void aufbereitungLesen();
+    void vorabWennMoeglich();
 
     QString m_id;
     bool m_imMenue = false;
@@ -94,6 +104,7 @@ private:
     bool m_kalibrierung = false;
     int m_vorlageFertig = 0;
     int m_vorlageSeiten = 0;
+    QString m_vorabFuer; // the wish of the last first look asked for
     QTimer m_beobachter;
 };
 

@@ -220,7 +220,8 @@ PdfBildPtr bildOderNichts(const std::optional<QByteArray> &bytes)
 
 QByteArray komponiere(const PruefbuchPdfEingabe &e)
 {
-    zaehler.fetch_add(1);
+    if (!e.vorab)
+        zaehler.fetch_add(1);
     const Pruefbuch b = Pruefbuch::fromJson(e.pruefbuch);
     FeldPositionen positionen;
     positionen.anwenden(FeldPositionen::ausJson(e.abweichungen));
@@ -256,6 +257,8 @@ QByteArray komponiere(const PruefbuchPdfEingabe &e)
             formularSeite(schreiber, seite, n, weitere, positionen, e.kalibrierung);
         }
     }
+    if (e.vorab)
+        return schreiber.abschliessen();
 
     Seitensatz satz(Seitenformat{W, H, Innen{48, 40, 48, 40}});
     const Fusszeile anlagenFuss = fussMit(formularName);
@@ -314,6 +317,40 @@ QString fingerabdruck(const std::optional<QByteArray> &bild)
 
 } // namespace
 
+namespace {
+
+PruefbuchPdfEingabe eingabeFuer(const Pruefbuch &pruefbuch, bool kalibrierung, std::optional<QByteArray> stempel,
+                                std::optional<QByteArray> unterschriftBetreiber, std::optional<QByteArray> unterschriftMonteur)
+{
+    PruefbuchPdfEingabe eingabe;
+    eingabe.pruefbuch = pruefbuch.toJson();
+    eingabe.abweichungen = FeldPositionen::alsJson(FeldPositionen::aktuell().abweichungen());
+    eingabe.kalibrierung = kalibrierung;
+    eingabe.stempel = std::move(stempel);
+    eingabe.unterschriftBetreiber = std::move(unterschriftBetreiber);
+    eingabe.unterschriftMonteur = std::move(unterschriftMonteur);
+    return eingabe;
+}
+
+// The attachments' files, read on a worker; a missing one is left out.
+QCoro::Task<std::map<QString, pdf::Bilddatei>> anlagenLesen(const Pruefbuch &pruefbuch)
+{
+    co_await Datenordner::basisordner();
+    QStringList pfade;
+    for (const AnlageDokument &a : pruefbuch.anlagen)
+        pfade << Datenordner::aufloesen(a.pfad);
+    auto lesen = [pfade] { return leseBilddateien(pfade); };
+    const std::vector<std::optional<Bilddatei>> gelesen = co_await aufWorker(std::move(lesen));
+    std::map<QString, pdf::Bilddatei> anlagen;
+    for (std::size_t i = 0; i < gelesen.size(); ++i) {
+        if (gelesen[i])
+            anlagen[pruefbuch.anlagen[i].id] = *gelesen[i];
+    }
+    co_return anlagen;
+}
+
+} // namespace
+
 QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung, std::optional<QByteArray> stempel,
                                 std::optional<QByteArray> unterschriftBetreiber, std::optional<QByteArray> unterschriftMonteur)
 {
@@ -330,31 +367,29 @@ QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung, std::opt
     if (!zuletzt().schluessel.isEmpty() && zuletzt().schluessel == schluessel)
         co_return QByteArray(zuletzt().bytes);
 
-    PruefbuchPdfEingabe eingabe;
+    PruefbuchPdfEingabe eingabe = eingabeFuer(pruefbuch, kalibrierung, std::move(stempel), std::move(unterschriftBetreiber),
+                                              std::move(unterschriftMonteur));
     eingabe.vorlage = co_await PruefbuchVorlage::seiten();
-
-    co_await Datenordner::basisordner();
-    QStringList pfade;
-    for (const AnlageDokument &a : pruefbuch.anlagen)
-        pfade << Datenordner::aufloesen(a.pfad);
-    auto lesen = [pfade] { return leseBilddateien(pfade); };
-    const std::vector<std::optional<Bilddatei>> gelesen = co_await aufWorker(std::move(lesen));
-    for (std::size_t i = 0; i < gelesen.size(); ++i) {
-        if (gelesen[i])
-            eingabe.anlagen[pruefbuch.anlagen[i].id] = *gelesen[i];
-    }
-
-    eingabe.pruefbuch = pruefbuch.toJson();
-    eingabe.abweichungen = abweichungen;
-    eingabe.kalibrierung = kalibrierung;
-    eingabe.stempel = std::move(stempel);
-    eingabe.unterschriftBetreiber = std::move(unterschriftBetreiber);
-    eingabe.unterschriftMonteur = std::move(unterschriftMonteur);
+    eingabe.anlagen = co_await anlagenLesen(pruefbuch);
 
     auto komponieren = [eingabe = std::move(eingabe)] { return komponiere(eingabe); };
     const QByteArray pdf = co_await aufWorker(std::move(komponieren), pdf::pool());
     zuletzt() = {schluessel, pdf};
     co_return pdf;
+}
+
+QCoro::Task<QByteArray> erzeugeVorab(Pruefbuch pruefbuch, bool kalibrierung, std::optional<QByteArray> stempel,
+                                     std::optional<QByteArray> unterschriftBetreiber,
+                                     std::optional<QByteArray> unterschriftMonteur)
+{
+    PruefbuchPdfEingabe eingabe = eingabeFuer(pruefbuch, kalibrierung, std::move(stempel), std::move(unterschriftBetreiber),
+                                              std::move(unterschriftMonteur));
+    eingabe.vorlage = PruefbuchVorlage::vorhandeneSeiten();
+    if (eingabe.vorlage->empty())
+        co_return QByteArray();
+    eingabe.vorab = true;
+    auto komponieren = [eingabe = std::move(eingabe)] { return komponiere(eingabe); };
+    co_return co_await aufWorker(std::move(komponieren), pdf::pool());
 }
 
 QCoro::Task<std::vector<QByteArray>> vorlagenSeiten()

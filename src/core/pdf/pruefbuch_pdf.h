@@ -27,6 +27,7 @@ struct PruefbuchPdfEingabe {
     std::optional<QByteArray> unterschriftMonteur;
     Json abweichungen = Json::object(); // moved field positions, as the file holds them
     bool kalibrierung = false;          // grid and a labelled frame for every field
+    bool vorab = false;                 // only the form pages of `vorlage`: a first look
 };
 
 // The logbook printed onto the form template: every form page as an image with the values at the
@@ -40,6 +41,14 @@ namespace PruefbuchPdf {
 QCoro::Task<QByteArray> erzeuge(Pruefbuch pruefbuch, bool kalibrierung = false, std::optional<QByteArray> stempel = std::nullopt,
                                 std::optional<QByteArray> unterschriftBetreiber = std::nullopt,
                                 std::optional<QByteArray> unterschriftMonteur = std::nullopt);
+
+// A first look while the template is still being rendered: the same logbook on the template
+// pages at hand, without attachments and extra pages; empty when no page is at hand yet. Not
+// cached and not counted. Call on the user-interface thread.
+QCoro::Task<QByteArray> erzeugeVorab(Pruefbuch pruefbuch, bool kalibrierung = false,
+                                     std::optional<QByteArray> stempel = std::nullopt,
+                                     std::optional<QByteArray> unterschriftBetreiber = std::nullopt,
+                                     std::optional<QByteArray> unterschriftMonteur = std::nullopt);
 
 // The template pages as PNG bytes, page 1 first, rendered on the first call.
 QCoro::Task<std::vector<QByteArray>> vorlagenSeiten();

@@ -22,7 +22,9 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -45,6 +47,8 @@ struct Ergebnis {
 struct Stand {
     std::atomic<int> fertig{0};
     std::atomic<int> gesamt{0};
+    std::mutex sperre;
+    std::vector<VorlagenSeite> vorhanden; // under `sperre`
 };
 
 // Process-wide, touched on the user-interface thread only.
@@ -124,7 +128,7 @@ bool privat(const QString &ordner)
     }
 }
 
-std::vector<VorlagenSeite> ausCache(const QString &ordner, const std::function<void(int, int)> &fortschritt)
+std::vector<VorlagenSeite> ausCache(const QString &ordner, const Fortschritt &fortschritt)
 {
     std::vector<VorlagenSeite> seiten;
     if (!QFileInfo::exists(ordner) || !privat(ordner))
@@ -143,7 +147,7 @@ std::vector<VorlagenSeite> ausCache(const QString &ordner, const std::function<v
             return {};
         seiten.push_back({png, std::move(bild)});
         if (fortschritt)
-            fortschritt(i, anzahl);
+            fortschritt(i, anzahl, &seiten.back());
     }
     return seiten;
 }
@@ -234,8 +238,7 @@ PdfBildPtr ausPng(const QByteArray &png)
     return bild;
 }
 
-std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner,
-                                   const std::function<void(int fertig, int gesamt)> &fortschritt)
+std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner, const Fortschritt &fortschritt)
 {
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(quelle, QCryptographicHash::Sha256).toHex());
     const QString cache = privat(cacheOrdner) ? cacheOrdner : QString();
@@ -257,7 +260,7 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
     if (dokument.load(datei.fileName()) != QPdfDocument::Error::None || dokument.pageCount() <= 0)
         throw vorlagenFehler();
     if (fortschritt)
-        fortschritt(0, dokument.pageCount());
+        fortschritt(0, dokument.pageCount(), nullptr);
     // Lines and letters without grey edges: at 600 dpi the printer draws them so anyway, and a page
     // of pure black and white packs into 1 bit per pixel. Pictures in the form keep their shades.
     QPdfDocumentRenderOptions optionen;
@@ -265,9 +268,9 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
                             | QPdfDocumentRenderOptions::RenderFlag::PathAliased);
     // Rasterising goes page by page (the PDF library serves one caller at a time); putting a page
     // on white and packing it, four times the work, runs beside it on the other cores. At most a
-    // few rendered pages wait at once: each is 140 MB at 600 dpi.
+    // few rendered pages wait at once, however many cores there are: each is 140 MB at 600 dpi.
     QThreadPool packer;
-    packer.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    packer.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 3));
     const int wartendHoechstens = packer.maxThreadCount() + 1;
     std::vector<QFuture<VorlagenSeite>> gepackt;
     int abgeholt = 0;
@@ -278,7 +281,7 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
         seiten.push_back(std::move(seite));
         ++abgeholt;
         if (fortschritt)
-            fortschritt(abgeholt, dokument.pageCount());
+            fortschritt(abgeholt, dokument.pageCount(), &seiten.back());
     };
     for (int i = 0; i < dokument.pageCount(); ++i) {
         const QSizeF punkte = dokument.pagePointSize(i);
@@ -287,7 +290,10 @@ std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cach
         if (bild.isNull())
             throw vorlagenFehler();
         gepackt.push_back(QtConcurrent::run(&packer, [bild = std::move(bild)] { return gepackteSeite(bild); }));
-        while (int(gepackt.size()) - abgeholt >= wartendHoechstens)
+        // Packed pages are taken at once, so that the progress and a first look need not wait
+        // for the pages behind them.
+        while (abgeholt < int(gepackt.size())
+               && (int(gepackt.size()) - abgeholt >= wartendHoechstens || gepackt[std::size_t(abgeholt)].isFinished()))
             abholen();
     }
     while (abgeholt < int(gepackt.size()))
@@ -331,6 +337,17 @@ Aufbereitung aufbereitung()
     return {};
 }
 
+VorlagenSeiten vorhandeneSeiten()
+{
+    Zustand &z = zustand();
+    if (z.fertig)
+        return z.fertig;
+    if (!z.stand)
+        return std::make_shared<const std::vector<VorlagenSeite>>();
+    const std::lock_guard<std::mutex> sperre(z.stand->sperre);
+    return std::make_shared<const std::vector<VorlagenSeite>>(z.stand->vorhanden);
+}
+
 QCoro::Task<VorlagenSeiten> seiten()
 {
     Zustand &z = zustand();
@@ -351,7 +368,11 @@ QCoro::Task<VorlagenSeiten> seiten()
                 qWarning("%s", qPrintable(fehler.meldung()));
             }
             // The count before the pages at hand, so that a reader never sees more done than there are.
-            const auto fortschritt = [&stand](int fertig, int gesamt) {
+            const auto fortschritt = [&stand](int fertig, int gesamt, const VorlagenSeite *neu) {
+                if (neu) {
+                    const std::lock_guard<std::mutex> sperre(stand->sperre);
+                    stand->vorhanden.push_back(*neu);
+                }
                 stand->gesamt.store(gesamt);
                 stand->fertig.store(fertig);
             };

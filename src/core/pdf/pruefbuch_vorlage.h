@@ -39,12 +39,20 @@ struct Aufbereitung {
 };
 Aufbereitung aufbereitung();
 
+// The pages at hand, page 1 first: all of them once seiten() has them, the first ones while the
+// rendering runs, none before. For a first look at a document while the rest is still coming.
+// Call on the user-interface thread.
+VorlagenSeiten vorhandeneSeiten();
+
+// Hears each page of rendere() as it comes: pages at hand of the page count, and the new page
+// (null for the first report of a rendering, which has none yet).
+using Fortschritt = std::function<void(int fertig, int gesamt, const VorlagenSeite *neu)>;
+
 // The rendering itself, synchronous: `quelle` is the template PDF, `cacheOrdner` the folder of
-// the disk cache (empty: none), used only when it is a private folder of this user. `fortschritt` hears the pages at hand of the page count after
-// each page read from the cache or rendered (a rendering first reports none of them). Throws
-// PdfFehler when the template cannot be read or rendered.
-std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner,
-                                   const std::function<void(int fertig, int gesamt)> &fortschritt = {});
+// the disk cache (empty: none), used only when it is a private folder of this user.
+// `fortschritt` hears each page read from the cache or rendered, in order. Throws PdfFehler when
+// the template cannot be read or rendered.
+std::vector<VorlagenSeite> rendere(const QByteArray &quelle, const QString &cacheOrdner, const Fortschritt &fortschritt = {});
 
 // The shipped template (":/assets/pruefbuch_vorlage.pdf"), or the replacement set below.
 // Throws DateiFehler when it is missing.
