@@ -65,4 +65,23 @@ void Zeilenblock::schreiben()
     m_zeilen.clear();
 }
 
+void jsonArray(std::size_t anzahl, const std::function<Json(std::size_t)> &element)
+{
+    if (anzahl == 0) {
+        zeile(QString::fromUtf8(json::dokumentText(Json::array())));
+        return;
+    }
+    Zeilenblock block;
+    block.anfuegen(QStringLiteral("["));
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        // One level deeper than on its own; a JSON text has no raw line break inside a string.
+        QString text = QStringLiteral("  ") + QString::fromUtf8(json::dokumentText(element(i)));
+        text.replace(u'\n', QStringLiteral("\n  "));
+        if (i + 1 < anzahl)
+            text += u',';
+        block.anfuegen(std::move(text));
+    }
+    block.anfuegen(QStringLiteral("]"));
+}
+
 } // namespace ostrel::cli

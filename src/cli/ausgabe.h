@@ -1,7 +1,12 @@
 #pragma once
 
+#include "util/json.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <cstddef>
+#include <functional>
 
 namespace ostrel::cli {
 
@@ -30,6 +35,10 @@ private:
     static constexpr qsizetype zeilenJeBlock = 1000;
     QStringList m_zeilen;
 };
+
+// A JSON array printed as the documents' file form prints it, one element at a time: the whole
+// array as one value would take twice the memory of a long listing.
+void jsonArray(std::size_t anzahl, const std::function<Json(std::size_t)> &element);
 
 enum Ende : int {
     erfolg = 0,

@@ -33,6 +33,7 @@ void diktatBefehl(Befehle &befehle);
 void abgleichBefehle(Befehle &befehle);
 void typenschildBefehl(Befehle &befehle);
 void einstellungenBefehle(Befehle &befehle);
+void faelligBefehle(Befehle &befehle);
 
 // Why the photo the user named cannot be read (missing, not a file, too large for a photo), as a
 // German sentence; none when it can.

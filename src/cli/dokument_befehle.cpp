@@ -35,27 +35,6 @@ Json alsJson(const DokumentEintrag &e)
     return j;
 }
 
-// The array as the documents' file form prints it, one element at a time: the whole array as one
-// value would take twice the memory of the listing.
-void alsJsonArray(const std::vector<DokumentEintrag> &eintraege)
-{
-    if (eintraege.empty()) {
-        zeile(QString::fromUtf8(json::dokumentText(Json::array())));
-        return;
-    }
-    Zeilenblock block;
-    block.anfuegen(QStringLiteral("["));
-    for (std::size_t i = 0; i < eintraege.size(); ++i) {
-        // One level deeper than on its own; a JSON text has no raw line break inside a string.
-        QString element = QStringLiteral("  ") + QString::fromUtf8(json::dokumentText(alsJson(eintraege[i])));
-        element.replace(u'\n', QStringLiteral("\n  "));
-        if (i + 1 < eintraege.size())
-            element += u',';
-        block.anfuegen(std::move(element));
-    }
-    block.anfuegen(QStringLiteral("]"));
-}
-
 // The entries the home screen's search shows for `suche`, in list order.
 std::vector<DokumentEintrag> gefunden(std::vector<DokumentEintrag> eintraege, const QString &suche)
 {
@@ -82,7 +61,7 @@ QCoro::Task<int> liste(QStringList argumente)
     const std::vector<DokumentEintrag> eintraege =
         gefunden(co_await DokumentListe::eintraege(), parser.value(QStringLiteral("suche")));
     if (parser.isSet(QStringLiteral("json"))) {
-        alsJsonArray(eintraege);
+        jsonArray(eintraege.size(), [&](std::size_t i) { return alsJson(eintraege[i]); });
         co_return Ende::erfolg;
     }
     Zeilenblock block;

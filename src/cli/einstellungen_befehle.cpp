@@ -23,11 +23,34 @@ constexpr std::array angaben{
     Angabe{"firma", "Firma", &Einstellungen::firma},
 };
 
+QString intervallText(int monate)
+{
+    return monate == 1 ? QStringLiteral("Prüfintervall: 1 Monat") : QStringLiteral("Prüfintervall: %1 Monate").arg(monate);
+}
+
+// The interval is a whole number of months; anything else is refused, the file stays as it is.
+QCoro::Task<int> intervallSetzen(const QString &text)
+{
+    bool zahl = false;
+    const int monate = text.trimmed().toInt(&zahl);
+    if (!zahl || monate < Einstellungen::kuerzestesIntervall || monate > Einstellungen::laengstesIntervall)
+        co_return falscheBenutzung(befehlName,
+                                   QStringLiteral("Das Prüfintervall ist eine ganze Zahl von %1 bis %2 Monaten.")
+                                       .arg(Einstellungen::kuerzestesIntervall)
+                                       .arg(Einstellungen::laengstesIntervall));
+    Einstellungen::aktuell().pruefintervallMonate = monate;
+    EinstellungenRepository ablage;
+    co_await ablage.speichern();
+    zeile(intervallText(monate));
+    co_return Ende::erfolg;
+}
+
 void zeigen(const Einstellungen &einstellungen)
 {
     for (const Angabe &a : angaben)
         zeile(QStringLiteral("%1: %2").arg(QLatin1String(a.bezeichnung), einstellungen.*a.feld));
     zeile(QStringLiteral("KI-Modell: %1").arg(einstellungen.modell));
+    zeile(intervallText(einstellungen.pruefintervallMonate));
 }
 
 // The text is stored as typed, as the settings screen does; the file is loaded first, so that
@@ -36,9 +59,11 @@ QCoro::Task<int> setzen(QStringList argumente)
 {
     if (argumente.size() != 2)
         co_return falscheBenutzung(befehlName,
-                                   QStringLiteral("Bitte angeben, was gesetzt wird (monteur oder firma), und "
-                                                  "den Text, in Anführungszeichen, wenn er Leerzeichen enthält."));
+                                   QStringLiteral("Bitte angeben, was gesetzt wird (monteur, firma oder pruefintervall), "
+                                                  "und den Wert, in Anführungszeichen, wenn er Leerzeichen enthält."));
     const QString name = argumente.at(0);
+    if (name == QLatin1String("pruefintervall"))
+        co_return co_await intervallSetzen(argumente.at(1));
     const Angabe *angabe = nullptr;
     for (const Angabe &a : angaben) {
         if (name == QLatin1String(a.name))
@@ -46,7 +71,8 @@ QCoro::Task<int> setzen(QStringList argumente)
     }
     if (!angabe)
         co_return falscheBenutzung(
-            befehlName, QStringLiteral("Unbekannte Einstellung „%1“. Setzen lassen sich monteur und firma.").arg(name));
+            befehlName,
+            QStringLiteral("Unbekannte Einstellung „%1“. Setzen lassen sich monteur, firma und pruefintervall.").arg(name));
 
     Einstellungen::aktuell().*angabe->feld = argumente.at(1);
     EinstellungenRepository ablage;
@@ -73,10 +99,13 @@ QCoro::Task<int> einstellungen(QStringList argumente)
 void einstellungenBefehle(Befehle &befehle)
 {
     befehle[befehlName] = {
-        QStringLiteral("zeigt Monteur, Firma und KI-Modell und setzt Monteur und Firma"),
+        QStringLiteral("zeigt Monteur, Firma, KI-Modell und Prüfintervall und setzt Monteur, Firma und Prüfintervall"),
         QStringLiteral("Aufruf: ostrel einstellungen\n"
-                       "       ostrel einstellungen setzen monteur|firma TEXT\n\n"
-                       "Ohne Unterbefehl: je eine Zeile „Monteur: …“, „Firma: …“ und „KI-Modell: …“.\n"
+                       "       ostrel einstellungen setzen monteur|firma TEXT\n"
+                       "       ostrel einstellungen setzen pruefintervall MONATE\n\n"
+                       "Ohne Unterbefehl: je eine Zeile „Monteur: …“, „Firma: …“, „KI-Modell: …“ und\n"
+                       "„Prüfintervall: … Monate“.\n"
+                       "pruefintervall: nach wie vielen Monaten ein Tor wieder fällig ist (1 bis 120, Vorgabe 12).\n"
                        "setzen: Monteur oder Firma, die jedes neue Protokoll und jede Serie trägt und die der\n"
                        "erste Prüfnachweis eines neuen Prüfbuchs als Prüfer und Firmenbezeichnung bekommt. Die\n"
                        "Einstellungen liegen im Datenordner und wandern beim Geräteabgleich mit."),

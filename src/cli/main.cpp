@@ -95,6 +95,7 @@ int main(int argc, char **argv)
     abgleichBefehle(befehle);
     typenschildBefehl(befehle);
     einstellungenBefehle(befehle);
+    faelligBefehle(befehle);
 
     QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty() || argumente.first() == QLatin1String("--help") || argumente.first() == QLatin1String("-h")) {

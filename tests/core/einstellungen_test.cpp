@@ -39,7 +39,7 @@ TEST_F(EinstellungenTest, SpeichernUndLadenBringenDasModellZurueck)
     synchron(EinstellungenRepository().speichern());
     EXPECT_EQ(ordner.lies(QStringLiteral("einstellungen.json")),
               QByteArray("{\n  \"modell\": \"claude-opus-5\",\n  \"monteur\": \"Jonas Brenner\",\n"
-                         "  \"firma\": \"OSTREL Montage Service\"\n}"));
+                         "  \"firma\": \"OSTREL Montage Service\",\n  \"pruefintervall_monate\": 12\n}"));
     EXPECT_FALSE(QFileInfo::exists(ordner.pfad(QStringLiteral("einstellungen.json.tmp"))));
 
     Einstellungen::aktuell() = {};
@@ -109,22 +109,28 @@ TEST_F(EinstellungenTest, MonteurUndFirmaAusDerDatei)
         const char *text;
         QString monteur;
         QString firma;
+        int intervall = 12;
     };
     const Fall faelle[] = {
         {R"({"modell":"claude-opus-5"})", brenner, ostrel}, // a file of an older version
-        {R"({"monteur":"Anna Schmidt","firma":"Tore Nord GmbH"})", QStringLiteral("Anna Schmidt"),
-         QStringLiteral("Tore Nord GmbH")},
-        {R"({"monteur":"  Anna  ","firma":""})", QStringLiteral("  Anna  "), QString()}, // as typed
-        {R"({"monteur":7,"firma":null})", brenner, ostrel},
-        {R"({"monteur":["Anna"],"firma":{"name":"x"}})", brenner, ostrel},
+        {R"({"monteur":"Anna Schmidt","firma":"Tore Nord GmbH","pruefintervall_monate":6})", QStringLiteral("Anna Schmidt"),
+         QStringLiteral("Tore Nord GmbH"), 6},
+        {R"({"monteur":"  Anna  ","firma":"","pruefintervall_monate":120})", QStringLiteral("  Anna  "), QString(),
+         120}, // as typed
+        {R"({"monteur":7,"firma":null,"pruefintervall_monate":0})", brenner, ostrel},
+        {R"({"monteur":["Anna"],"firma":{"name":"x"},"pruefintervall_monate":"6"})", brenner, ostrel},
+        {R"({"pruefintervall_monate":121})", brenner, ostrel},
+        {R"({"pruefintervall_monate":6.5})", brenner, ostrel},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.text);
         Einstellungen::aktuell().monteur = QStringLiteral("vorher");
+        Einstellungen::aktuell().pruefintervallMonate = 3;
         ordner.lege(QStringLiteral("einstellungen.json"), f.text);
         synchron(EinstellungenRepository().laden());
         EXPECT_EQ(Einstellungen::aktuell().monteur, f.monteur);
         EXPECT_EQ(Einstellungen::aktuell().firma, f.firma);
+        EXPECT_EQ(Einstellungen::aktuell().pruefintervallMonate, f.intervall);
     }
 }
 
@@ -139,6 +145,7 @@ TEST_F(EinstellungenTest, SpeichernBehaeltWasEineNeuereVersionSchrieb)
   "modell": "claude-opus-5",
   "monteur": "Anna",
   "firma": "Tore Nord GmbH",
+  "pruefintervall_monate": 12,
   "farbe": "blau",
   "liste": [
     1,
@@ -183,7 +190,7 @@ TEST_F(EinstellungenTest, BefehlZeigtUndSetztMonteurUndFirma)
     ASSERT_EQ(vorher.ende, 0) << vorher.fehler.toStdString();
     EXPECT_EQ(vorher.zeilen(),
               (QStringList{QStringLiteral("Monteur: Jonas Brenner"), QStringLiteral("Firma: OSTREL Montage Service"),
-                           QStringLiteral("KI-Modell: claude-sonnet-5")}));
+                           QStringLiteral("KI-Modell: claude-sonnet-5"), QStringLiteral("Prüfintervall: 12 Monate")}));
 
     ordner.lege(QStringLiteral("einstellungen.json"), R"({"modell":"claude-opus-5","farbe":"blau"})");
     const Lauf monteur = ostrelLauf(
@@ -194,10 +201,12 @@ TEST_F(EinstellungenTest, BefehlZeigtUndSetztMonteurUndFirma)
         {QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("firma"), QStringLiteral("Tore Nord GmbH")});
     ASSERT_EQ(firma.ende, 0) << firma.fehler.toStdString();
     const Json datei = json::parse(ordner.lies(QStringLiteral("einstellungen.json")));
-    EXPECT_EQ(datei.dump(), R"({"modell":"claude-opus-5","monteur":"Anna Schmidt","firma":"Tore Nord GmbH","farbe":"blau"})");
+    EXPECT_EQ(
+        datei.dump(),
+        R"({"modell":"claude-opus-5","monteur":"Anna Schmidt","firma":"Tore Nord GmbH","pruefintervall_monate":12,"farbe":"blau"})");
     EXPECT_EQ(ostrelLauf({QStringLiteral("einstellungen")}).zeilen(),
               (QStringList{QStringLiteral("Monteur: Anna Schmidt"), QStringLiteral("Firma: Tore Nord GmbH"),
-                           QStringLiteral("KI-Modell: claude-opus-5")}));
+                           QStringLiteral("KI-Modell: claude-opus-5"), QStringLiteral("Prüfintervall: 12 Monate")}));
 
     // "neu" creates the document as the home screen does: signed by the settings.
     const Lauf neu = ostrelLauf({QStringLiteral("neu"), QStringLiteral("protokoll")});
@@ -206,8 +215,17 @@ TEST_F(EinstellungenTest, BefehlZeigtUndSetztMonteurUndFirma)
     EXPECT_EQ(bericht["monteur"], "Anna Schmidt");
     EXPECT_EQ(bericht["firma"], "Tore Nord GmbH");
 
+    const Lauf intervall = ostrelLauf(
+        {QStringLiteral("einstellungen"), QStringLiteral("setzen"), QStringLiteral("pruefintervall"), QStringLiteral("6")});
+    ASSERT_EQ(intervall.ende, 0) << intervall.fehler.toStdString();
+    EXPECT_EQ(intervall.aus, QStringLiteral("Prüfintervall: 6 Monate\n"));
+    EXPECT_EQ(json::parse(ordner.lies(QStringLiteral("einstellungen.json")))["pruefintervall_monate"], 6);
+
     const QByteArray stand = ordner.lies(QStringLiteral("einstellungen.json"));
     const QStringList falsch[] = {
+        {QStringLiteral("setzen"), QStringLiteral("pruefintervall"), QStringLiteral("0")},
+        {QStringLiteral("setzen"), QStringLiteral("pruefintervall"), QStringLiteral("121")},
+        {QStringLiteral("setzen"), QStringLiteral("pruefintervall"), QStringLiteral("ein Jahr")},
         {QStringLiteral("setzen")},
         {QStringLiteral("setzen"), QStringLiteral("monteur")},
         {QStringLiteral("setzen"), QStringLiteral("pruefer"), QStringLiteral("Anna")},

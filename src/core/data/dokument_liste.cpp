@@ -256,6 +256,26 @@ QCoro::Task<Dokument> anlegen(Formular formular)
     co_return protokoll;
 }
 
+QCoro::Task<std::optional<Folge>> folgepruefung(QString id)
+{
+    std::optional<Dokument> dokument = co_await finden(id);
+    if (!dokument)
+        co_return std::nullopt;
+    if (auto *pruefbuch = std::get_if<Pruefbuch>(&*dokument)) {
+        pruefbuch->pruefnachweise.push_back(neuerPruefnachweis());
+        pruefbuch->geaendertAm = Zeitpunkt::jetzt();
+        PruefbuchRepository ablage;
+        co_await ablage.speichern(*pruefbuch);
+        const std::size_t eintrag = pruefbuch->pruefnachweise.size() - 1;
+        co_return Folge{std::move(*pruefbuch), eintrag};
+    }
+    const Einstellungen &angaben = Einstellungen::aktuell();
+    Pruefprotokoll folge = std::get<Pruefprotokoll>(*dokument).folgepruefung(neueId(), angaben.monteur, angaben.firma);
+    ProtokollRepository ablage;
+    co_await ablage.speichern(folge);
+    co_return Folge{std::move(folge), std::nullopt};
+}
+
 QCoro::Task<std::optional<Dokument>> finden(QString id)
 {
     if (!istGueltigeId(id))

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,17 @@ Pruefnachweis neuerPruefnachweis();
 // logbook gets one inspection entry dated now, with them as inspector and company), saves it at
 // once and yields it.
 QCoro::Task<std::variant<Pruefprotokoll, Pruefbuch>> anlegen(Formular formular);
+
+// A follow-up inspection of the door of document `id`, saved at once: for a report a new report
+// (Pruefprotokoll::folgepruefung, signed by the current settings' fitter and firm; the old one
+// stays as it is); for a logbook, the door's lifelong book, a new inspection entry in the same
+// logbook (neuerPruefnachweis). Yields the document to open and, for a logbook, the new entry's
+// index; none when no readable document has this id.
+struct Folge {
+    std::variant<Pruefprotokoll, Pruefbuch> dokument;
+    std::optional<std::size_t> eintrag;
+};
+QCoro::Task<std::optional<Folge>> folgepruefung(QString id);
 
 // The document with this id from either store; none when no readable document has it. Throws
 // dokument_grenzen::ZuGross, a DateiFehler with the sentence that says what is too large, when the

@@ -23,7 +23,7 @@ Einstellungen &Einstellungen::aktuell()
 
 namespace {
 
-constexpr std::string_view bekannteSchluessel[] = {"modell", "monteur", "firma"};
+constexpr std::string_view bekannteSchluessel[] = {"modell", "monteur", "firma", "pruefintervall_monate"};
 
 // A text member as stored, blanks included; the default when it is missing or holds no text.
 QString textOder(const Json &json, std::string_view schluessel, const QString &vorgabe)
@@ -47,6 +47,12 @@ Einstellungen Einstellungen::fromJson(const Json &json)
     }
     einstellungen.monteur = textOder(json, "monteur", einstellungen.monteur);
     einstellungen.firma = textOder(json, "firma", einstellungen.firma);
+    const Json *intervall = json::feld(json, "pruefintervall_monate");
+    if (intervall && intervall->is_number_integer()) {
+        const auto monate = intervall->get<long long>();
+        if (monate >= Einstellungen::kuerzestesIntervall && monate <= Einstellungen::laengstesIntervall)
+            einstellungen.pruefintervallMonate = int(monate);
+    }
     for (const auto &[schluessel, wert] : json.items()) {
         if (std::find(std::begin(bekannteSchluessel), std::end(bekannteSchluessel), schluessel) == std::end(bekannteSchluessel))
             einstellungen.weitere[schluessel] = wert;
@@ -60,6 +66,7 @@ Json Einstellungen::toJson() const
     json["modell"] = json::von(modell);
     json["monteur"] = json::von(monteur);
     json["firma"] = json::von(firma);
+    json["pruefintervall_monate"] = pruefintervallMonate;
     if (weitere.is_object()) {
         for (const auto &[schluessel, wert] : weitere.items()) {
             if (!json.contains(schluessel))

@@ -20,6 +20,11 @@ struct Einstellungen {
     // company of a new logbook's first inspection entry.
     QString monteur = Pruefprotokoll::vorgabeMonteur();
     QString firma = Pruefprotokoll::vorgabeFirma();
+    // How many months after its last inspection a door is due again. Powered doors and gates are
+    // inspected at least once a year.
+    static constexpr int kuerzestesIntervall = 1;
+    static constexpr int laengstesIntervall = 120;
+    int pruefintervallMonate = 12;
     // Members a newer version wrote: kept in file order and written back, so that saving here
     // never takes away what the other device set.
     Json weitere = Json::object();
@@ -29,7 +34,8 @@ struct Einstellungen {
     static Einstellungen &aktuell();
 
     // Any "modell" but the two known identifiers, exactly as written, gives Sonnet; a "monteur" or
-    // "firma" that is missing or no text gives the default.
+    // "firma" that is missing or no text gives the default, as does a "pruefintervall_monate" that
+    // is no whole number from 1 to 120.
     static Einstellungen fromJson(const Json &json);
     Json toJson() const;
 };

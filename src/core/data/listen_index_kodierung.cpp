@@ -22,7 +22,7 @@ namespace {
 constexpr quint32 kennzeichen = 0x494c534f; // "OSLI"
 // Raised whenever the layout or the meaning of an entry's values changes: an index of another
 // version is then rebuilt rather than misread.
-constexpr quint32 formatVersion = 2;
+constexpr quint32 formatVersion = 3;
 constexpr auto pruefsummenArt = QCryptographicHash::Md5;
 constexpr qsizetype pruefsummenLaenge = 16;
 constexpr qint64 mikrosJeTag = 86'400'000'000;
@@ -121,6 +121,8 @@ void schreibeEintrag(Schreiber &s, TextTabelle &tabelle, const DokumentEintrag &
     s.zahl(quint32(e.pruefer.size()));
     for (const QString &name : e.pruefer)
         geteilt(name);
+    geteilt(e.tor);
+    s.zahl(qint64(e.zuletztGeprueft ? e.zuletztGeprueft->toJulianDay() : 0));
 }
 
 // Reads against the bytes in place; every length, number and count is checked, so that a damaged
@@ -220,6 +222,11 @@ public:
         m_ok = m_ok && anzahl <= hoechstePrueferZahl;
         for (quint32 i = 0; i < anzahl && m_ok; ++i)
             e.pruefer << geteilt();
+        e.tor = geteilt();
+        // Day 0 of the Julian count lies in 4713 BC: no inspection was ever dated so.
+        const qint64 tag = zahl<qint64>();
+        if (tag != 0)
+            e.zuletztGeprueft = QDate::fromJulianDay(tag);
         e.datei = datei;
         return e;
     }

@@ -1,5 +1,6 @@
 #include "dokument_eintrag.h"
 
+#include "domain/tor.h"
 #include "util/suchtext.h"
 
 namespace ostrel {
@@ -35,6 +36,8 @@ DokumentEintrag DokumentEintrag::aus(const Pruefprotokoll &p)
         .antriebHersteller = p.antriebHersteller.trimmed(),
         .typ = p.typ.trimmed(),
         .pruefer = QStringList{p.pruefer.trimmed()},
+        .tor = tor::schluessel(p),
+        .zuletztGeprueft = tor::zuletztGeprueft(p),
     };
 }
 
@@ -56,6 +59,8 @@ DokumentEintrag DokumentEintrag::aus(const Pruefbuch &b)
         .antriebHersteller = b.anlage.antrieb.hersteller.trimmed(),
         .typ = b.anlage.typ.trimmed(),
         .pruefer = prueferAller(b),
+        .tor = tor::schluessel(b),
+        .zuletztGeprueft = tor::zuletztGeprueft(b),
     };
 }
 

@@ -5,6 +5,7 @@
 #include "domain/pruefprotokoll.h"
 #include "util/zeitpunkt.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,9 @@ struct DokumentEintrag {
     QString antriebHersteller;
     QString typ;
     QStringList pruefer;
+    // The door the document is about (tor::schluessel) and the day it was last inspected.
+    QString tor;
+    std::optional<QDate> zuletztGeprueft;
     // The file's name in its store's folder: ids are not compared with file names, so opening a
     // document goes by this name.
     QString datei;

@@ -132,6 +132,37 @@ Pruefprotokoll Pruefprotokoll::kopie(const QString &neueId) const
     return fromJson(j);
 }
 
+Pruefprotokoll Pruefprotokoll::folgepruefung(const QString &neueId, const QString &neuerMonteur, const QString &neueFirma) const
+{
+    Pruefprotokoll folge;
+    folge.id = neueId;
+    folge.firma = neueFirma;
+    folge.monteur = neuerMonteur;
+    // The operator and the door stay what they were.
+    folge.torNr = torNr;
+    folge.betreiberName = betreiberName;
+    folge.betreiberStrasse = betreiberStrasse;
+    folge.betreiberPlz = betreiberPlz;
+    folge.betreiberOrt = betreiberOrt;
+    folge.telefon = telefon;
+    folge.antriebHersteller = antriebHersteller;
+    folge.antriebTyp = antriebTyp;
+    folge.netzanschlussV = netzanschlussV;
+    folge.steuerspannungV = steuerspannungV;
+    folge.leistungKw = leistungKw;
+    folge.hersteller = hersteller;
+    folge.baujahr = baujahr;
+    folge.produktNr = produktNr;
+    folge.typ = typ;
+    folge.breite = breite;
+    folge.hoehe = hoehe;
+    folge.beschlag = beschlag;
+    folge.fluegelgewichtKg = fluegelgewichtKg;
+    folge.stammdatenZusatz = stammdatenZusatz;
+    folge.zusatzangabenImPdf = zusatzangabenImPdf;
+    return folge;
+}
+
 QString Pruefprotokoll::betreiber() const
 {
     return betreiberName.trimmed();

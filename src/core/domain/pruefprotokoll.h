@@ -73,6 +73,10 @@ struct Pruefprotokoll {
 
     // A report for another door of the same kind: no attachments, signature or notes, fresh times.
     Pruefprotokoll kopie(const QString &neueId) const;
+    // The report of the next visit to the same door: its operator, door and drive data, dated
+    // today and signed by `monteur` for `firma`; everything the visit finds starts empty, and it
+    // belongs to no series.
+    Pruefprotokoll folgepruefung(const QString &neueId, const QString &monteur, const QString &firma) const;
 
     QString betreiber() const;
     QString plzOrt() const;
