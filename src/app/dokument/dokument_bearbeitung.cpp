@@ -1,14 +1,18 @@
 #include "dokument_bearbeitung.h"
 
 #include "diktat/diktat_auswertung.h"
+#include "dokument/dokument_oeffnen.h"
 #include "fenster/bildschirme.h"
 #include "fenster/navigation.h"
 #include "pruefung/pruefung_model.h"
+#include "start/dokumente_model.h"
 
 #include "ai/claude_client.h"
 #include "ai/image_prep.h"
 #include "data/datenordner.h"
+#include "data/dokument_liste.h"
 #include "data/einstellungen_repository.h"
+#include "data/faellige_tore.h"
 #include "data/foto_repository.h"
 #include "domain/diktat_ablauf.h"
 #include "platform/installation.h"
@@ -178,8 +182,51 @@ QCoro::Task<void> DokumentBearbeitung::starten()
         co_return;
     m_geladen = true;
     Q_EMIT geladenChanged();
+    co_await fruehereLaden();
+    if (!self)
+        co_return;
     // The suggestion lists read every document; the screen does not wait for them.
     co_await vorschlaegeLaden();
+}
+
+QString DokumentBearbeitung::fruehereText() const
+{
+    return m_fruehere.isEmpty() ? QString() : QStringLiteral("Frühere Prüfungen dieses Tors: %1").arg(m_fruehere.size());
+}
+
+// From the listing, as the home screen has it: the door of this document as it was last stored.
+QCoro::Task<void> DokumentBearbeitung::fruehereLaden()
+{
+    QPointer<DokumentBearbeitung> self(this);
+    std::vector<DokumentEintrag> eintraege;
+    try {
+        eintraege = co_await DokumentListe::eintraege();
+    } catch (const std::exception &) {
+        // Without the listing the screen simply shows no history.
+    }
+    auto suchen = [eintraege = std::move(eintraege), id = m_id] {
+        QVariantList zeilen;
+        for (const DokumentEintrag *e : FaelligeTore::fruehere(eintraege, id)) {
+            const QString wann = e->zuletztGeprueft
+                ? QStringLiteral("geprüft am %1").arg(e->zuletztGeprueft->toString(QStringLiteral("dd.MM.yyyy")))
+                : QStringLiteral("ohne Prüfdatum");
+            zeilen << QVariantMap{{QStringLiteral("id"), e->id},
+                                  {QStringLiteral("titel"), kachelTitel(*e)},
+                                  {QStringLiteral("zeile"), QStringLiteral("%1, %2").arg(formular::kurzname(e->formular), wann)}};
+        }
+        return zeilen;
+    };
+    QVariantList zeilen = co_await aufWorker(std::move(suchen));
+    if (!self)
+        co_return;
+    m_fruehere = std::move(zeilen);
+    m_fruehereBekannt = true;
+    Q_EMIT fruehereChanged();
+}
+
+void DokumentBearbeitung::frueheresOeffnen(const QString &id)
+{
+    DokumentOeffnen::einmalOeffnen(this, m_oeffnetFrueheres, id, [] {});
 }
 
 void DokumentBearbeitung::felderAktualisieren()

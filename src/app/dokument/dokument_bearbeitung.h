@@ -107,6 +107,12 @@ class DokumentBearbeitung : public QObject {
     Q_PROPERTY(ostrel::DiktatAuswertung *diktat READ diktat CONSTANT)
     // True once the waiting photos are known.
     Q_PROPERTY(bool geladen READ geladen NOTIFY geladenChanged)
+    // The door's documents made before this one, newest first: {id, titel, zeile} each; and
+    // "Frühere Prüfungen dieses Tors: {n}", empty when there are none.
+    Q_PROPERTY(QVariantList fruehere READ fruehere NOTIFY fruehereChanged)
+    Q_PROPERTY(QString fruehereText READ fruehereText NOTIFY fruehereChanged)
+    // The earlier documents have been looked for: the screen's layout stands from here on.
+    Q_PROPERTY(bool fruehereBekannt READ fruehereBekannt NOTIFY fruehereChanged)
     // The rows whose value the printed form cannot show whole, by their JSON path (a line of a
     // block by the block's path and the line's index): each says so under its field.
     Q_PROPERTY(QStringList passtNicht READ passtNicht NOTIFY dokumentGeaendert)
@@ -127,6 +133,9 @@ public:
     QStringList offeneFotos() const { return m_offeneFotos; }
     DiktatAuswertung *diktat() const { return m_diktat; }
     bool geladen() const { return m_geladen; }
+    QVariantList fruehere() const { return m_fruehere; }
+    bool fruehereBekannt() const { return m_fruehereBekannt; }
+    QString fruehereText() const;
 
     // Sets one value of the document through the change path. `pfad` is a JSON path with "."
     // between keys and list positions; a value the document's format refuses is reported and
@@ -156,6 +165,8 @@ public:
     Q_INVOKABLE void zurueck();
     // Saves at once, then opens the document's PDF preview.
     Q_INVOKABLE void pdfAnsehen();
+    // One of the door's earlier documents, over this screen.
+    Q_INVOKABLE void frueheresOeffnen(const QString &id);
 
     // Cancels a pending timed save and saves now. False when saving failed (already reported).
     QCoro::Task<bool> sofortSpeichern();
@@ -166,6 +177,7 @@ Q_SIGNALS:
     void beschaeftigtChanged();
     void offeneFotosChanged();
     void geladenChanged();
+    void fruehereChanged();
     void schliessen();
 
 protected:
@@ -205,6 +217,7 @@ private:
     QCoro::Task<void> speichernUndMelden();
     QCoro::Task<void> speichernUndSchliessen();
     QCoro::Task<void> fotosNeuLaden();
+    QCoro::Task<void> fruehereLaden();
     QCoro::Task<void> erfassen(QStringList pfade);
     QCoro::Task<void> auswerten(QString pfad, QByteArray bytes);
     QCoro::Task<void> anlageHinzufuegen(QString hintergrundPfad);
@@ -219,6 +232,9 @@ private:
     QString m_beschaeftigtText;
     QStringList m_offeneFotos;
     bool m_geladen = false;
+    QVariantList m_fruehere;
+    bool m_fruehereBekannt = false;
+    bool m_oeffnetFrueheres = false;
     std::shared_ptr<ClaudeNameplateExtractor> m_client;
     DiktatAuswertung *m_diktat = nullptr;
     QPointer<PruefungModel> m_pruefung;

@@ -44,10 +44,39 @@ QCoro::Task<std::optional<std::variant<Pruefprotokoll, Pruefbuch>>> gesuchtes(QS
     co_return std::nullopt;
 }
 
-QCoro::Task<void> einmalOeffnenFuer(QPointer<QObject> self, bool *offen, QString id, std::function<void()> danach)
+// The screen of a document already read; a logbook opens at `nachweis` unless it is -1.
+QCoro::Task<void> zeigen(std::variant<Pruefprotokoll, Pruefbuch> dokument, int nachweis = -1)
+{
+    if (auto *protokoll = std::get_if<Pruefprotokoll>(&dokument)) {
+        co_await zeigen(new ProtokollBearbeitung(std::move(*protokoll)), bildschirme::protokoll);
+        co_return;
+    }
+    auto *bearbeitung = new PruefbuchBearbeitung(std::get<Pruefbuch>(std::move(dokument)));
+    bearbeitung->setzeZielNachweis(nachweis);
+    co_await zeigen(bearbeitung, bildschirme::pruefbuch);
+}
+
+QCoro::Task<void> folgepruefungZeigen(QString id)
+{
+    std::optional<DokumentListe::Folge> folge;
+    try {
+        folge = co_await DokumentListe::folgepruefung(id);
+    } catch (const std::exception &e) {
+        Navigation::instanz().melden(QStringLiteral("Die Folgeprüfung lässt sich nicht anlegen: %1").arg(fehlerText(e)));
+        co_return;
+    }
+    if (!folge) {
+        Navigation::instanz().melden(QStringLiteral("Dokument „%1“ wurde nicht gefunden.").arg(id));
+        co_return;
+    }
+    co_await zeigen(std::move(folge->dokument), folge->eintrag ? int(*folge->eintrag) : -1);
+}
+
+QCoro::Task<void> einmalFuer(QPointer<QObject> self, bool *offen, std::function<QCoro::Task<void>()> arbeit,
+                             std::function<void()> danach)
 {
     try {
-        co_await oeffnen(id);
+        co_await arbeit();
     } catch (const std::exception &fehler) {
         Navigation::instanz().melden(QStringLiteral("Die Prüfung lässt sich nicht öffnen: ") + fehlerText(fehler));
     }
@@ -64,16 +93,7 @@ QCoro::Task<void> oeffnen(QString id)
     auto dokument = co_await gesuchtes(id);
     if (!dokument)
         co_return;
-    DokumentBearbeitung *bearbeitung = nullptr;
-    QString bildschirm;
-    if (auto *protokoll = std::get_if<Pruefprotokoll>(&*dokument)) {
-        bearbeitung = new ProtokollBearbeitung(std::move(*protokoll));
-        bildschirm = bildschirme::protokoll;
-    } else {
-        bearbeitung = new PruefbuchBearbeitung(std::get<Pruefbuch>(std::move(*dokument)));
-        bildschirm = bildschirme::pruefbuch;
-    }
-    co_await zeigen(bearbeitung, bildschirm);
+    co_await zeigen(std::move(*dokument));
 }
 
 void einmalOeffnen(QObject *besitzer, bool &offen, QString id, std::function<void()> danach)
@@ -81,7 +101,17 @@ void einmalOeffnen(QObject *besitzer, bool &offen, QString id, std::function<voi
     if (offen)
         return;
     offen = true;
-    einmalOeffnenFuer(QPointer<QObject>(besitzer), &offen, std::move(id), std::move(danach));
+    einmalFuer(
+        QPointer<QObject>(besitzer), &offen, [id] { return oeffnen(id); }, std::move(danach));
+}
+
+void einmalFolgepruefung(QObject *besitzer, bool &offen, QString id, std::function<void()> danach)
+{
+    if (offen)
+        return;
+    offen = true;
+    einmalFuer(
+        QPointer<QObject>(besitzer), &offen, [id] { return folgepruefungZeigen(id); }, std::move(danach));
 }
 
 QCoro::Task<void> vorschauOeffnen(QString id)

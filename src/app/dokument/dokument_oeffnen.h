@@ -21,6 +21,10 @@ QCoro::Task<void> oeffnen(QString id);
 // the message bar.
 void einmalOeffnen(QObject *besitzer, bool &offen, QString id, std::function<void()> danach);
 
+// A follow-up inspection of the door of document `id` (DokumentListe::folgepruefung), opened as
+// einmalOeffnen opens a document: a report's new report, or the logbook at its new entry.
+void einmalFolgepruefung(QObject *besitzer, bool &offen, QString id, std::function<void()> danach);
+
 // Opens the document's PDF preview, the report's or the logbook's. An unknown id leaves the screen
 // below with the message that says so, as opening the document would.
 QCoro::Task<void> vorschauOeffnen(QString id);

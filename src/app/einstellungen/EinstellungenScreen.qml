@@ -69,6 +69,19 @@ Bildschirm {
                     wert: einstellungen.firma
                     onGeaendert: t => einstellungen.angabeSetzen("firma", t)
                 }
+                TextZeile {
+                    id: intervall
+                    // What was typed last could not be taken.
+                    property bool falsch: false
+                    Layout.fillWidth: true
+                    titel: "Prüfintervall"
+                    einheit: "Monate"
+                    tastatur: "zahl"
+                    wert: String(einstellungen.pruefintervall)
+                    hilfe: intervall.falsch ? "Bitte eine ganze Zahl von 1 bis 120 eingeben."
+                                            : "So viele Monate nach der letzten Prüfung ist ein Tor wieder fällig. Die Startseite zeigt, was in den nächsten vier Wochen ansteht."
+                    onGeaendert: t => intervall.falsch = !einstellungen.pruefintervallSetzen(t)
+                }
             }
         }
 

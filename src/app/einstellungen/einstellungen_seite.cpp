@@ -58,6 +58,26 @@ void EinstellungenSeite::angabeSetzen(const QString &name, const QString &text)
     speichernFuer(QPointer<EinstellungenSeite>(this));
 }
 
+int EinstellungenSeite::pruefintervall() const
+{
+    return Einstellungen::aktuell().pruefintervallMonate;
+}
+
+bool EinstellungenSeite::pruefintervallSetzen(const QString &text)
+{
+    bool zahl = false;
+    const int monate = text.trimmed().toInt(&zahl);
+    if (!zahl || monate < Einstellungen::kuerzestesIntervall || monate > Einstellungen::laengstesIntervall)
+        return false;
+    Einstellungen &einstellungen = Einstellungen::aktuell();
+    if (einstellungen.pruefintervallMonate != monate) {
+        einstellungen.pruefintervallMonate = monate;
+        Q_EMIT anzeigeChanged();
+        speichernFuer(QPointer<EinstellungenSeite>(this));
+    }
+    return true;
+}
+
 QString EinstellungenSeite::modell() const
 {
     return Einstellungen::aktuell().modell;

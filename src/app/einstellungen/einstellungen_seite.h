@@ -28,6 +28,8 @@ class EinstellungenSeite : public QObject {
     // Who signs what this device makes: every new report and series report, and the first
     // inspection entry of a new logbook.
     Q_PROPERTY(QString monteur READ monteur NOTIFY anzeigeChanged)
+    // Months from a door's last inspection to its next.
+    Q_PROPERTY(int pruefintervall READ pruefintervall NOTIFY anzeigeChanged)
     Q_PROPERTY(QString firma READ firma NOTIFY anzeigeChanged)
 
     Q_PROPERTY(QString modell READ modell NOTIFY anzeigeChanged)
@@ -61,6 +63,7 @@ public:
 
     bool geladen() const { return m_kostenGeladen && m_ablageortGeladen; }
     QString monteur() const;
+    int pruefintervall() const;
     QString firma() const;
     QString modell() const;
     QString modellName() const;
@@ -84,6 +87,9 @@ public:
     // "monteur" or "firma" as typed; holds at once for the next new document and is saved with
     // every keystroke, so that nothing typed waits for the screen to close.
     Q_INVOKABLE void angabeSetzen(const QString &name, const QString &text);
+    // The interval as typed: a whole number of months from 1 to 120 is taken and saved at once;
+    // false for anything else, which changes nothing.
+    Q_INVOKABLE bool pruefintervallSetzen(const QString &text);
 
     Q_INVOKABLE void zugangOeffnen();
     Q_INVOKABLE void unterschriftenOeffnen();

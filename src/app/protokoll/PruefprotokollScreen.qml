@@ -11,7 +11,7 @@ Bildschirm {
 
     property ProtokollBearbeitung bearbeitung
     readonly property var f: bearbeitung ? bearbeitung.felder : ({})
-    bereit: bearbeitung !== null && bearbeitung.geladen && !bearbeitung.beschaeftigt
+    bereit: bearbeitung !== null && bearbeitung.geladen && bearbeitung.fruehereBekannt && !fruehere.bewegt && !bearbeitung.beschaeftigt
 
     function zurueck() { bearbeitung.zurueck() }
     function speichernAktion() { bearbeitung.speichernAktion() }
@@ -55,6 +55,11 @@ Bildschirm {
     FormularFlaeche {
         id: flaeche
         anchors.fill: parent
+
+        FruehereKarte {
+            id: fruehere
+            bearbeitung: seite.bearbeitung
+        }
 
         HinweisKarte {
             symbol: seite.bearbeitung.hindernisse.length > 0 ? "checklist" : "verified"

@@ -12,7 +12,7 @@ Bildschirm {
     property PruefbuchBearbeitung bearbeitung
     readonly property var f: bearbeitung ? bearbeitung.felder : ({})
     // Loaded, nothing running, and none of the screen's own dialogs still moving in or out.
-    bereit: bearbeitung !== null && bearbeitung.geladen && !bearbeitung.beschaeftigt
+    bereit: bearbeitung !== null && bearbeitung.geladen && bearbeitung.fruehereBekannt && !fruehere.bewegt && !bearbeitung.beschaeftigt
                                    && !beschriftung.bewegt && !bericht.bewegt && !ansicht.bewegt
 
     // Back closes an open dialog of the screen first; while a reading runs the screen stays and
@@ -67,6 +67,11 @@ Bildschirm {
     FormularFlaeche {
         anchors.fill: parent
 
+        FruehereKarte {
+            id: fruehere
+            bearbeitung: seite.bearbeitung
+        }
+
         FortschrittKarte {
             hindernisse: seite.bearbeitung.hindernisse
         }
@@ -106,7 +111,7 @@ Bildschirm {
         AnlageAbschnitt { bearbeitung: seite.bearbeitung }
         SteuerungAbschnitt { bearbeitung: seite.bearbeitung }
         AbnahmeAbschnitt { bearbeitung: seite.bearbeitung }
-        PruefnachweiseAbschnitt { bearbeitung: seite.bearbeitung }
+        PruefnachweiseAbschnitt { bearbeitung: seite.bearbeitung; offen: seite.bearbeitung.zielNachweis >= 0 }
         KonformitaetAbschnitt { bearbeitung: seite.bearbeitung }
 
         Anlagen {

@@ -23,6 +23,13 @@ PruefbuchAbschnitt {
 
             Layout.fillWidth: true
             implicitHeight: spalte.implicitHeight + 24
+            // A follow-up inspection opens here, in its first line of measures, once the screen
+            // has laid itself out.
+            Timer {
+                running: karte.index === s.bearbeitung.zielNachweis && s.bearbeitung.geladen
+                interval: 0
+                onTriggered: massnahmen.ersteZeileFokussieren()
+            }
             radius: 10
             color: Farben.surfaceContainerLow
             border.width: 1
@@ -58,6 +65,7 @@ PruefbuchAbschnitt {
                     onGeaendert: d => s.bearbeitung.tagSetzen(karte.pfad + "datum", d)
                 }
                 ZeilenBlock {
+                    id: massnahmen
                     passtNicht: s.zuLangeZeilen(karte.pfad + "massnahmen")
                     titel: "Prüfnachweis und erforderliche Maßnahmen"
                     zeilen: karte.daten.massnahmen ?? []

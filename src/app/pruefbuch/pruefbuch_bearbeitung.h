@@ -26,6 +26,8 @@ class PruefbuchBearbeitung : public ostrel::DokumentBearbeitung {
     Q_PROPERTY(QVariantList pruefnachweise READ pruefnachweise NOTIFY dokumentGeaendert)
     // Page 11 asks for the second firm only for a drive on a door of another maker.
     Q_PROPERTY(bool betrifftFremdtor READ betrifftFremdtor NOTIFY dokumentGeaendert)
+    // The inspection entry the screen opens at, -1 for none: a follow-up inspection's new entry.
+    Q_PROPERTY(int zielNachweis READ zielNachweis CONSTANT)
     Q_PROPERTY(QStringList betreiberVorschlaege READ betreiberVorschlaege NOTIFY vorschlaegeChanged)
     Q_PROPERTY(QStringList betriebsortVorschlaege READ betriebsortVorschlaege NOTIFY vorschlaegeChanged)
     Q_PROPERTY(QStringList herstellerVorschlaege READ herstellerVorschlaege NOTIFY vorschlaegeChanged)
@@ -40,6 +42,9 @@ public:
     QStringList hindernisse() const override { return m_dokument.freigabeHindernisse(); }
     QVariantList pruefnachweise() const;
     bool betrifftFremdtor() const { return m_dokument.konformitaet.betrifftFremdtor(); }
+    int zielNachweis() const { return m_zielNachweis; }
+    // Before the screen is shown.
+    void setzeZielNachweis(int nachweis) { m_zielNachweis = nachweis; }
     QStringList betreiberVorschlaege() const { return m_betreiber; }
     QStringList betriebsortVorschlaege() const { return m_betriebsort; }
     QStringList herstellerVorschlaege() const { return m_hersteller; }
@@ -70,6 +75,7 @@ protected:
     QCoro::Task<void> vorschlaegeLaden() override;
 
 private:
+    int m_zielNachweis = -1;
     QStringList m_betreiber;
     QStringList m_betriebsort;
     QStringList m_hersteller;

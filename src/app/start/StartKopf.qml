@@ -16,6 +16,8 @@ Item {
 
     // "Neue Prüfung" from the quick action.
     signal neuGewuenscht()
+    // The card of the due doors.
+    signal faelligGewuenscht()
     // Tab from the search field: into the list, or past it when it is empty.
     signal zurListe()
     signal weiter()
@@ -126,6 +128,49 @@ Item {
                 text: "Einzelne Prüfung"
                 beschreibung: "Protokoll oder Prüfbuch für ein Tor"
                 onClicked: kopf.neuGewuenscht()
+            }
+        }
+
+        // The doors due within four weeks; hidden while none is.
+        AbstractButton {
+            id: faelligKarte
+            Layout.fillWidth: true
+            visible: kopf.dokumente.faelligText !== ""
+            text: kopf.dokumente.faelligText
+            Accessible.name: text
+            focusPolicy: Qt.StrongFocus
+            padding: 16
+            onClicked: kopf.faelligGewuenscht()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+
+            background: Rectangle {
+                radius: 12
+                color: faelligKarte.down ? Qt.darker(Farben.tertiaryContainer, 1.08)
+                     : faelligKarte.hovered ? Qt.darker(Farben.tertiaryContainer, 1.03)
+                     : Farben.tertiaryContainer
+                border.width: faelligKarte.visualFocus ? 2 : 0
+                border.color: Farben.primary
+            }
+
+            contentItem: RowLayout {
+                spacing: 12
+                Symbol {
+                    name: "event"
+                    farbe: Farben.aufTertiaryContainer
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: faelligKarte.text
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Schrift.betont
+                    font.weight: Font.DemiBold
+                    color: Farben.aufTertiaryContainer
+                }
+                Symbol {
+                    name: "chevron_right"
+                    farbe: Farben.aufTertiaryContainer
+                }
             }
         }
 

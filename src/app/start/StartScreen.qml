@@ -13,7 +13,7 @@ Bildschirm {
     id: seite
 
     // Loaded, and the sheet (if any) has finished sliding in.
-    bereit: !startseite.dokumente.laedt && !(formularAuswahl.visible && !formularAuswahl.opened)
+    bereit: !startseite.dokumente.laedt && !formularAuswahl.bewegt && !faelligBlatt.bewegt
     // The content column: at most 760 wide, with a margin on narrow screens.
     readonly property real spalte: Math.min(width, 760) - 32
     // Set while another screen covers this one; on its return the lists are read again.
@@ -207,6 +207,7 @@ Bildschirm {
             breite: seite.spalte
             modell: startseite
             onNeuGewuenscht: formularAuswahl.open()
+            onFaelligGewuenscht: faelligBlatt.open()
             onZurListe: liste.betreten()
             onWeiter: neuKnopf.forceActiveFocus(Qt.TabFocusReason)
         }
@@ -315,10 +316,22 @@ Bildschirm {
         }
 
         MenuItem {
+            text: "Folgeprüfung anlegen"
+            Accessible.name: text
+            onTriggered: startseite.folgepruefung(mehrMenue.dokumentId)
+        }
+        MenuItem {
             text: "Löschen"
             Accessible.name: text
             onTriggered: startseite.loeschen(mehrMenue.dokumentId)
         }
+    }
+
+    FaelligBlatt {
+        id: faelligBlatt
+        zeilen: startseite.dokumente.faelligZeilen
+        onOeffnen: id => startseite.oeffnen(id)
+        onFolgepruefung: id => startseite.folgepruefung(id)
     }
 
     FormularAuswahl {

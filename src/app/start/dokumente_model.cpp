@@ -1,5 +1,7 @@
 #include "dokumente_model.h"
 
+#include "data/einstellungen_repository.h"
+
 #include "data/dokument_liste.h"
 #include "domain/formular.h"
 #include "util/anzahl_text.h"
@@ -321,14 +323,17 @@ QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> self)
     struct Gelesen {
         std::vector<DokumentEintrag> eintraege;
         std::vector<QString> suchtexte;
+        Faelligkeit faellig;
     };
     Gelesen gelesen;
     QString fehler;
     try {
         gelesen.eintraege = co_await DokumentListe::eintraege();
-        // Folded once per reading, beside the disk work and off this thread.
-        auto falten = [g = std::move(gelesen)]() mutable {
+        // Folded and grouped by door once per reading, beside the disk work and off this thread.
+        auto falten = [g = std::move(gelesen), heute = QDate::currentDate(),
+                       monate = Einstellungen::aktuell().pruefintervallMonate]() mutable {
             g.suchtexte = suchtexte(g.eintraege);
+            g.faellig = faelligkeit(g.eintraege, heute, monate);
             return std::move(g);
         };
         gelesen = co_await aufWorker(std::move(falten));
@@ -339,7 +344,7 @@ QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> self)
         co_return;
     self->m_liest = false;
     if (fehler.isEmpty())
-        self->uebernehmen(std::move(gelesen.eintraege), std::move(gelesen.suchtexte));
+        self->uebernehmen(std::move(gelesen.eintraege), std::move(gelesen.suchtexte), std::move(gelesen.faellig));
     else
         self->scheitern(fehler);
 }
@@ -347,13 +352,15 @@ QCoro::Task<void> DokumenteModel::ladeFuer(QPointer<DokumenteModel> self)
 void DokumenteModel::setzeEintraege(std::vector<DokumentEintrag> eintraege)
 {
     std::vector<QString> texte = suchtexte(eintraege);
-    uebernehmen(std::move(eintraege), std::move(texte));
+    Faelligkeit faellig = faelligkeit(eintraege, QDate::currentDate(), Einstellungen::aktuell().pruefintervallMonate);
+    uebernehmen(std::move(eintraege), std::move(texte), std::move(faellig));
 }
 
-void DokumenteModel::uebernehmen(std::vector<DokumentEintrag> eintraege, std::vector<QString> suchtexte)
+void DokumenteModel::uebernehmen(std::vector<DokumentEintrag> eintraege, std::vector<QString> suchtexte, Faelligkeit faellig)
 {
     m_eintraege = std::move(eintraege);
     m_suchtexte = std::move(suchtexte);
+    m_faellig = std::move(faellig);
     Q_EMIT eintraegeChanged();
     neuGruppieren();
     if (!m_fehler.isEmpty()) {

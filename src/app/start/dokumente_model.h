@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/dokument_eintrag.h"
+#include "start/faellige_tore_zeilen.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -68,6 +69,10 @@ class DokumenteModel : public QAbstractListModel {
     Q_PROPERTY(int anzahl READ anzahl NOTIFY eintraegeChanged)
     Q_PROPERTY(int offen READ offen NOTIFY eintraegeChanged)
     Q_PROPERTY(QString zusammenfassung READ zusammenfassung NOTIFY eintraegeChanged)
+    // The doors due within four weeks: the card's sentence (empty when none is due) and the rows
+    // of the view it opens. Worked out over all documents, whatever the search shows.
+    Q_PROPERTY(QString faelligText READ faelligText NOTIFY eintraegeChanged)
+    Q_PROPERTY(QVariantList faelligZeilen READ faelligZeilen NOTIFY eintraegeChanged)
     // The sentence for a search that shows nothing; empty otherwise.
     Q_PROPERTY(QString nichtsGefunden READ nichtsGefunden NOTIFY zeilenChanged)
 
@@ -100,6 +105,9 @@ public:
     int offen() const;
     QString zusammenfassung() const;
     QString nichtsGefunden() const;
+    QString faelligText() const { return ostrel::faelligText(m_faellig); }
+    QVariantList faelligZeilen() const { return ostrel::faelligZeilen(m_faellig); }
+    const Faelligkeit &faellig() const { return m_faellig; }
 
     // Reads both stores afresh. Asked for while a reading runs, one more reading follows it, so
     // that what was saved in between shows up.
@@ -132,7 +140,7 @@ Q_SIGNALS:
 private:
     // Static with a guarded pointer: the model may be gone when the stores answer.
     static QCoro::Task<void> ladeFuer(QPointer<DokumenteModel> self);
-    void uebernehmen(std::vector<DokumentEintrag> eintraege, std::vector<QString> suchtexte);
+    void uebernehmen(std::vector<DokumentEintrag> eintraege, std::vector<QString> suchtexte, Faelligkeit faellig);
     void neuGruppieren();
     void scheitern(const QString &meldung);
     void abschliessen();
@@ -140,6 +148,7 @@ private:
     std::vector<DokumentEintrag> m_eintraege;
     // The folded text each entry is searched in, one per entry.
     std::vector<QString> m_suchtexte;
+    Faelligkeit m_faellig;
     std::vector<ListenZeile> m_zeilen;
     QString m_suche;
     QString m_fehler;

@@ -119,6 +119,12 @@ void Startseite::oeffnen(const QString &id)
         DokumentOeffnen::einmalOeffnen(this, m_oeffnet, id, [this] { aktualisieren(); });
 }
 
+void Startseite::folgepruefung(const QString &id)
+{
+    if (!id.isEmpty())
+        DokumentOeffnen::einmalFolgepruefung(this, m_oeffnet, id, [this] { aktualisieren(); });
+}
+
 void Startseite::anlegen(const QString &name)
 {
     for (const Formular f : {Formular::protokoll, Formular::pruefbuch}) {

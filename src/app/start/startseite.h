@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE void oeffnen(const QString &id);
     // `formular` is a form's name, "protokoll" or "pruefbuch".
     Q_INVOKABLE void anlegen(const QString &formular);
+    // The next inspection of the door of document `id`: a new report, or a new entry in the
+    // logbook, opened at once.
+    Q_INVOKABLE void folgepruefung(const QString &id);
     // Asks first; deletes only on "Löschen".
     Q_INVOKABLE void loeschen(const QString &id);
     Q_INVOKABLE void sammelPdf(const QStringList &protokollIds);

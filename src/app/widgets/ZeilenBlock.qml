@@ -14,6 +14,10 @@ ColumnLayout {
     property var passtNicht: []
     signal geaendert(int index, string text)
 
+    function ersteZeileFokussieren() {
+        felder.itemAt(0)?.eingabe?.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     Layout.fillWidth: true
     spacing: 6
 
@@ -26,6 +30,7 @@ ColumnLayout {
     }
 
     Repeater {
+        id: felder
         model: block.zeilen.length
         delegate: WertFeld {
             required property int index
