@@ -1,5 +1,6 @@
 // The application as the technician starts it: the real program in a virtual X server, against
 // a copied data folder, with --screenshot to read back the drawn window and its texts.
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -158,6 +159,9 @@ TEST_F(FensterTest, ListetLesbareDokumenteNachBetreiberUndSerie)
     // and the wrongly typed file are skipped, not shown under some default title.
     QStringList erwartet{QStringLiteral("Prüfungen"), keinZugang};
     erwartet << schnellaktionen;
+    // Inspected in 2023 and 2024, every door is overdue by now.
+    erwartet << QStringLiteral("Fällig bis %1: 6 Tore, davon 6 überfällig")
+                    .arg(QDate::currentDate().addDays(28).toString(QStringLiteral("dd.MM.yyyy")));
     erwartet << QStringList{
         QStringLiteral("Betreiber, Tor oder Ort suchen"),
         QStringLiteral("6 Prüfungen, 4 noch offen"),

@@ -70,6 +70,11 @@ std::vector<Schritt> berichtSchritte(const Zuege &z, std::shared_ptr<QObject> tr
         co_return start &&QMetaObject::invokeMethod(start, "neuLaden");
     };
     const Aktion suche = z.tippe(QStringLiteral("Betreiber, Tor oder Ort suchen"), QStringLiteral("Halle"));
+    // The card names the day four weeks ahead, so the view is opened without its text.
+    const Aktion faellig = [fenster = gang->fenster()]() -> QCoro::Task<bool> {
+        QQuickItem *start = Bedienung::obersterBildschirm(fenster);
+        co_return start &&QMetaObject::invokeMethod(start, "faelligZeigen");
+    };
     const Aktion loeschenFrage = Zuege::kette({z.klick(QStringLiteral("Mehr")), z.klick(QStringLiteral("Löschen"))});
     const Aktion pruefung = [traeger]() -> QCoro::Task<bool> {
         const NameplateExtraction gelesen =
@@ -94,6 +99,7 @@ std::vector<Schritt> berichtSchritte(const Zuege &z, std::shared_ptr<QObject> tr
         {QStringLiteral("start-leer"), startseite, false},
         {QStringLiteral("start"), neueDaten, false},
         {QStringLiteral("start-suche"), suche, true, z.klick(QStringLiteral("Suche leeren"))},
+        {QStringLiteral("faellige-pruefungen"), faellig},
         {QStringLiteral("neue-pruefung"), z.klick(QStringLiteral("Neue Prüfung"))},
         {QStringLiteral("dokument-menue"), z.klick(QStringLiteral("Mehr"))},
         {QStringLiteral("loeschen-frage"), loeschenFrage},

@@ -36,6 +36,11 @@ Bildschirm {
         formularAuswahl.open()
     }
 
+    // The view of the due doors, as the card opens it.
+    function faelligZeigen() {
+        faelligBlatt.open()
+    }
+
     function mehrZeigen(dokumentId: string, knopf: Item) {
         mehrMenue.dokumentId = dokumentId
         const ort = knopf.mapToItem(mehrMenue.parent, 0, knopf.height)
