@@ -17,6 +17,7 @@ struct SchluesselHash {
 // Per door: its newest dated document and how many documents it has. Indices into the entries,
 // so that the table stays small beside the listing.
 struct Stand {
+    std::size_t erstes = 0;
     std::size_t neuestes = 0;
     bool datiert = false;
     int dokumente = 0;
@@ -51,7 +52,8 @@ Ergebnis bis(const std::vector<DokumentEintrag> &eintraege, QDate bis, QDate heu
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
         const DokumentEintrag &e = eintraege[i];
         Stand &stand = tore[e.tor];
-        ++stand.dokumente;
+        if (stand.dokumente++ == 0)
+            stand.erstes = i;
         if (!e.zuletztGeprueft)
             continue;
         if (!stand.datiert || neuer(e, eintraege[stand.neuestes])) {
@@ -61,13 +63,11 @@ Ergebnis bis(const std::vector<DokumentEintrag> &eintraege, QDate bis, QDate heu
     }
 
     Ergebnis ergebnis;
-    for (const auto &[schluessel, stand] : tore) {
+    for (const auto &eintrag : tore) {
+        const Stand &stand = eintrag.second;
         if (!stand.datiert) {
             // Every document of this door lacks a date; the first one read names it.
-            const auto erstes =
-                std::find_if(eintraege.begin(), eintraege.end(),
-                             [&schluessel = schluessel](const DokumentEintrag &e) { return e.tor == schluessel; });
-            ergebnis.ohneDatum.push_back(&*erstes);
+            ergebnis.ohneDatum.push_back(&eintraege[stand.erstes]);
             continue;
         }
         const DokumentEintrag &neuestes = eintraege[stand.neuestes];
