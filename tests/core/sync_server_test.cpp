@@ -332,7 +332,9 @@ TEST_F(SyncServerTest, AbgebrocheneUndLangsameAnfragenHinterlassenNichts)
         s.abort();
     }
     EXPECT_EQ(frage("GET", "/verzeichnis", token).status, 200);
-    EXPECT_EQ(alleDateien(), vorher);
+    // The cut upload's part goes once its connection's thread has seen the connection close,
+    // which under load may be after another connection's answer.
+    EXPECT_TRUE(warteBis([&] { return alleDateien() == vorher; }, 10000)) << alleDateien().join(u' ').toStdString();
     EXPECT_EQ(ordner.lies(QStringLiteral("gross.bin")), gross);
 }
 
