@@ -142,10 +142,15 @@ TEST_F(FaelligFenster, AFollowUpOfALogbookOpensItsNewEntryForTyping)
     // The cursor stands in the new entry's first line of measures: typing goes there.
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return Oberflaeche::istTextfeld(ui.fenster()->activeFocusItem()); }));
     ui.schreibe(QStringLiteral("Federn nachgestellt"));
+    // Another entry makes the cards anew: the cursor stays where the person put it.
+    ASSERT_TRUE(ui.klicke(QStringLiteral("Prüfnachweis hinzufügen")));
+    ASSERT_NE(ui.warteAuf(QStringLiteral("Prüfnachweise (3)")), nullptr);
+    ui.gezeichnet();
+    ui.schreibe(QStringLiteral("Z"));
     Navigation::instanz().zurueck();
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return ui.tiefe() == 1; }));
     const Pruefbuch gespeichert = std::get<Pruefbuch>(*synchron(DokumentListe::finden(QStringLiteral("halle"))));
-    ASSERT_EQ(gespeichert.pruefnachweise.size(), 2u);
+    ASSERT_EQ(gespeichert.pruefnachweise.size(), 3u);
     EXPECT_EQ(gespeichert.pruefnachweise[1].datum.datum(), heute);
     EXPECT_EQ(gespeichert.pruefnachweise[1].pruefer, QStringLiteral("Anna Schmidt"));
     EXPECT_EQ(gespeichert.pruefnachweise[1].massnahmen.value(0), QStringLiteral("Federn nachgestellt"));

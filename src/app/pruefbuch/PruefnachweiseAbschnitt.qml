@@ -8,6 +8,9 @@ import Ostrel
 PruefbuchAbschnitt {
     id: s
 
+    // The follow-up's entry has had the focus once.
+    property bool zielErreicht: false
+
     titel: "Prüfnachweise (" + s.bearbeitung.pruefnachweise.length + ")"
     untertitel: "Seite 6, wiederkehrende Prüfungen"
     hinweis: "Das gedruckte Formular hat nur zwei Blöcke. Hier sind beliebig viele möglich; das PDF hängt zusätzliche Seiten im gleichen Layout an."
@@ -24,11 +27,14 @@ PruefbuchAbschnitt {
             Layout.fillWidth: true
             implicitHeight: spalte.implicitHeight + 24
             // A follow-up inspection opens here, in its first line of measures, once the screen
-            // has laid itself out.
+            // has laid itself out; only once, since the cards are made anew when entries come or go.
             Timer {
-                running: karte.index === s.bearbeitung.zielNachweis && s.bearbeitung.geladen
+                running: !s.zielErreicht && karte.index === s.bearbeitung.zielNachweis && s.bearbeitung.geladen
                 interval: 0
-                onTriggered: massnahmen.ersteZeileFokussieren()
+                onTriggered: {
+                    s.zielErreicht = true
+                    massnahmen.ersteZeileFokussieren()
+                }
             }
             radius: 10
             color: Farben.surfaceContainerLow
