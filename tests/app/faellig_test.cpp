@@ -9,6 +9,7 @@
 #include "fenster/navigation.h"
 
 #include "data/dokument_liste.h"
+#include "data/einstellungen_repository.h"
 #include "data/protokoll_repository.h"
 #include "data/pruefbuch_repository.h"
 #include "util/json.h"
@@ -42,6 +43,8 @@ protected:
         umgebung.setze("OSTREL_AI_KEY", "sk-ant-eingebaut");
         umgebung.setze("OSTREL_UPDATE_URL", "http://127.0.0.1:9/");
     }
+    // The settings the window loaded from this test's folder are the process's own.
+    ~FaelligFenster() override { Einstellungen::aktuell() = {}; }
 
     // Last year's report of Tor 3 and the one before; the newer is overdue by five days.
     void zweiJahreEinesTors()
