@@ -204,6 +204,8 @@ QCoro::Task<void> DokumentBearbeitung::fruehereLaden()
     } catch (const std::exception &) {
         // Without the listing the screen simply shows no history.
     }
+    if (!self)
+        co_return; // the screen closed while the listing was read
     auto suchen = [eintraege = std::move(eintraege), id = m_id] {
         QVariantList zeilen;
         for (const DokumentEintrag *e : FaelligeTore::fruehere(eintraege, id)) {
