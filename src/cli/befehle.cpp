@@ -2,6 +2,8 @@
 
 #include "ausgabe.h"
 
+#include "util/dokument_id.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,6 +21,25 @@ std::optional<QString> fotoDateiUnbrauchbar(const QString &pfad)
     if (info.size() > hoechstensDateiBytes)
         return QStringLiteral("Die Datei „%1“ ist zu groß für ein Foto.").arg(QDir::toNativeSeparators(pfad));
     return std::nullopt;
+}
+
+std::optional<QString> idArgument(const QString &befehl, const QStringList &argumente, int &ende)
+{
+    if (argumente.size() != 1) {
+        ende = falscheBenutzung(befehl, QStringLiteral("Bitte genau eine Dokumentkennung angeben."));
+        return std::nullopt;
+    }
+    if (!istGueltigeId(argumente.first())) {
+        meldung(UngueltigeIdFehler(argumente.first()).meldung());
+        ende = Ende::benutzungsfehler;
+        return std::nullopt;
+    }
+    return argumente.first();
+}
+
+QString keinDokument(const QString &id)
+{
+    return QStringLiteral("Es gibt kein Dokument mit der Kennung „%1“.").arg(id);
 }
 
 int falscheBenutzung(const QString &befehl, const QString &grund)

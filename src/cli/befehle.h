@@ -39,6 +39,12 @@ void faelligBefehle(Befehle &befehle);
 // German sentence; none when it can.
 std::optional<QString> fotoDateiUnbrauchbar(const QString &pfad);
 
+// The single document id of a command such as `pruefen`, `loeschen` or `folge`; sets `ende` when
+// it is missing or malformed (the sentence is on stderr then).
+std::optional<QString> idArgument(const QString &befehl, const QStringList &argumente, int &ende);
+// "Es gibt kein Dokument mit der Kennung „{id}“."
+QString keinDokument(const QString &id);
+
 // Wrong usage: the German sentence on stderr, a pointer to the help, exit 2.
 int falscheBenutzung(const QString &befehl, const QString &grund);
 

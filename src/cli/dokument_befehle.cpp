@@ -3,7 +3,6 @@
 #include "befehle.h"
 
 #include "data/dokument_liste.h"
-#include "util/dokument_id.h"
 #include "util/json.h"
 #include "util/suchtext.h"
 
@@ -81,26 +80,6 @@ QCoro::Task<int> neu(QStringList argumente)
         co_await DokumentListe::anlegen(art == QLatin1String("protokoll") ? Formular::protokoll : Formular::pruefbuch);
     zeile(std::visit([](const auto &d) { return d.id; }, dokument));
     co_return Ende::erfolg;
-}
-
-// The id argument of `pruefen` and `loeschen`; sets `ende` when it is missing or malformed.
-std::optional<QString> idArgument(const QString &befehl, const QStringList &argumente, int &ende)
-{
-    if (argumente.size() != 1) {
-        ende = falscheBenutzung(befehl, QStringLiteral("Bitte genau eine Dokumentkennung angeben."));
-        return std::nullopt;
-    }
-    if (!istGueltigeId(argumente.first())) {
-        meldung(UngueltigeIdFehler(argumente.first()).meldung());
-        ende = Ende::benutzungsfehler;
-        return std::nullopt;
-    }
-    return argumente.first();
-}
-
-QString keinDokument(const QString &id)
-{
-    return QStringLiteral("Es gibt kein Dokument mit der Kennung „%1“.").arg(id);
 }
 
 QCoro::Task<int> pruefen(QStringList argumente)

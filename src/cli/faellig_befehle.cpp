@@ -6,7 +6,6 @@
 #include "data/einstellungen_repository.h"
 #include "data/faellige_tore.h"
 #include "data/kalender.h"
-#include "util/dokument_id.h"
 #include "util/systemgrund.h"
 
 #include <QCommandLineParser>
@@ -120,16 +119,13 @@ QCoro::Task<int> faellig(QStringList argumente)
 
 QCoro::Task<int> folge(QStringList argumente)
 {
-    if (argumente.size() != 1)
-        co_return falscheBenutzung(folgeName, QStringLiteral("Bitte genau eine Dokumentkennung angeben."));
-    const QString id = argumente.first();
-    if (!istGueltigeId(id)) {
-        meldung(UngueltigeIdFehler(id).meldung());
-        co_return Ende::benutzungsfehler;
-    }
-    const std::optional<DokumentListe::Folge> folge = co_await DokumentListe::folgepruefung(id);
+    int ende = Ende::erfolg;
+    const std::optional<QString> id = idArgument(folgeName, argumente, ende);
+    if (!id)
+        co_return ende;
+    const std::optional<DokumentListe::Folge> folge = co_await DokumentListe::folgepruefung(*id);
     if (!folge) {
-        meldung(QStringLiteral("Es gibt kein Dokument mit der Kennung „%1“.").arg(id));
+        meldung(keinDokument(*id));
         co_return Ende::nichtGefunden;
     }
     zeile(std::visit([](const auto &d) { return d.id; }, folge->dokument));

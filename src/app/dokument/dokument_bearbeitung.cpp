@@ -182,11 +182,19 @@ QCoro::Task<void> DokumentBearbeitung::starten()
         co_return;
     m_geladen = true;
     Q_EMIT geladenChanged();
-    co_await fruehereLaden();
+    // One listing for the door's history and the suggestion lists; the screen waits for neither.
+    vorschlaege::Liste eintraege;
+    try {
+        eintraege = std::make_shared<const std::vector<DokumentEintrag>>(co_await DokumentListe::eintraege());
+    } catch (const std::exception &) {
+        // Without the listing the screen shows no history and no suggestions.
+    }
+    if (!self)
+        co_return; // the screen closed while the listing was read
+    co_await fruehereLaden(eintraege);
     if (!self)
         co_return;
-    // The suggestion lists read every document; the screen does not wait for them.
-    co_await vorschlaegeLaden();
+    co_await vorschlaegeLaden(std::move(eintraege));
 }
 
 QString DokumentBearbeitung::fruehereText() const
@@ -195,20 +203,14 @@ QString DokumentBearbeitung::fruehereText() const
 }
 
 // From the listing, as the home screen has it: the door of this document as it was last stored.
-QCoro::Task<void> DokumentBearbeitung::fruehereLaden()
+QCoro::Task<void> DokumentBearbeitung::fruehereLaden(vorschlaege::Liste eintraege)
 {
     QPointer<DokumentBearbeitung> self(this);
-    std::vector<DokumentEintrag> eintraege;
-    try {
-        eintraege = co_await DokumentListe::eintraege();
-    } catch (const std::exception &) {
-        // Without the listing the screen simply shows no history.
-    }
-    if (!self)
-        co_return; // the screen closed while the listing was read
     auto suchen = [eintraege = std::move(eintraege), id = m_id] {
         QVariantList zeilen;
-        for (const DokumentEintrag *e : FaelligeTore::fruehere(eintraege, id)) {
+        if (!eintraege)
+            return zeilen;
+        for (const DokumentEintrag *e : FaelligeTore::fruehere(*eintraege, id)) {
             const QString wann = e->zuletztGeprueft
                 ? QStringLiteral("geprüft am %1").arg(e->zuletztGeprueft->toString(QStringLiteral("dd.MM.yyyy")))
                 : QStringLiteral("ohne Prüfdatum");

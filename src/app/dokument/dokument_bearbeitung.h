@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/vorschlaege.h"
 #include "domain/anlage_dokument.h"
 #include "domain/diktat_ziel.h"
 #include "domain/uebernahme.h"
@@ -197,8 +198,8 @@ protected:
     // The document's preview screen (by its feature folder) and its properties.
     virtual QString vorschauBildschirm() const = 0;
     virtual QVariantMap vorschauEigenschaften() const = 0;
-    // The suggestion lists of the screen, from every stored document.
-    virtual QCoro::Task<void> vorschlaegeLaden() = 0;
+    // The suggestion lists of the screen, from every stored document's entry.
+    virtual QCoro::Task<void> vorschlaegeLaden(vorschlaege::Liste eintraege) = 0;
 
     // Loads the waiting photos, then the suggestion lists; called once by the subclass when its
     // document is in place.
@@ -217,7 +218,7 @@ private:
     QCoro::Task<void> speichernUndMelden();
     QCoro::Task<void> speichernUndSchliessen();
     QCoro::Task<void> fotosNeuLaden();
-    QCoro::Task<void> fruehereLaden();
+    QCoro::Task<void> fruehereLaden(vorschlaege::Liste eintraege);
     QCoro::Task<void> erfassen(QStringList pfade);
     QCoro::Task<void> auswerten(QString pfad, QByteArray bytes);
     QCoro::Task<void> anlageHinzufuegen(QString hintergrundPfad);

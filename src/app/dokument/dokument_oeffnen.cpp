@@ -86,6 +86,15 @@ QCoro::Task<void> einmalFuer(QPointer<QObject> self, bool *offen, std::function<
     danach();
 }
 
+// `arbeit` unless one is still under way for this owner.
+void einmal(QObject *besitzer, bool &offen, std::function<QCoro::Task<void>()> arbeit, std::function<void()> danach)
+{
+    if (offen)
+        return;
+    offen = true;
+    einmalFuer(QPointer<QObject>(besitzer), &offen, std::move(arbeit), std::move(danach));
+}
+
 } // namespace
 
 QCoro::Task<void> oeffnen(QString id)
@@ -98,20 +107,14 @@ QCoro::Task<void> oeffnen(QString id)
 
 void einmalOeffnen(QObject *besitzer, bool &offen, QString id, std::function<void()> danach)
 {
-    if (offen)
-        return;
-    offen = true;
-    einmalFuer(
-        QPointer<QObject>(besitzer), &offen, [id] { return oeffnen(id); }, std::move(danach));
+    einmal(
+        besitzer, offen, [id] { return oeffnen(id); }, std::move(danach));
 }
 
 void einmalFolgepruefung(QObject *besitzer, bool &offen, QString id, std::function<void()> danach)
 {
-    if (offen)
-        return;
-    offen = true;
-    einmalFuer(
-        QPointer<QObject>(besitzer), &offen, [id] { return folgepruefungZeigen(id); }, std::move(danach));
+    einmal(
+        besitzer, offen, [id] { return folgepruefungZeigen(id); }, std::move(danach));
 }
 
 QCoro::Task<void> vorschauOeffnen(QString id)

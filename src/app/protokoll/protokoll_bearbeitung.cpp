@@ -36,7 +36,7 @@ ProtokollBearbeitung::ProtokollBearbeitung(Pruefprotokoll protokoll, QObject *pa
     starten();
 }
 
-QCoro::Task<void> ProtokollBearbeitung::vorschlaegeLaden()
+QCoro::Task<void> ProtokollBearbeitung::vorschlaegeLaden(vorschlaege::Liste eintraege)
 {
     QPointer<ProtokollBearbeitung> self(this);
     // Operators and makers of every document, inspectors and drive makers of the reports; the
@@ -53,7 +53,7 @@ QCoro::Task<void> ProtokollBearbeitung::vorschlaegeLaden()
                 werte << e.antriebHersteller;
         },
     };
-    const std::vector<QStringList> listen = co_await vorschlaege::ausDokumenten(std::move(sammler));
+    const std::vector<QStringList> listen = co_await vorschlaege::ausEintraegen(std::move(eintraege), std::move(sammler));
     if (!self)
         co_return;
     m_betreiber = listen[0];

@@ -77,7 +77,7 @@ protected:
     QCoro::Task<void> beschriftungErfragen(QString anlageId) override;
     QString vorschauBildschirm() const override;
     QVariantMap vorschauEigenschaften() const override;
-    QCoro::Task<void> vorschlaegeLaden() override;
+    QCoro::Task<void> vorschlaegeLaden(vorschlaege::Liste eintraege) override;
 
 private:
     QCoro::Task<void> kundeUnterschreibt();

@@ -125,7 +125,7 @@ QVariantMap PruefbuchBearbeitung::vorschauEigenschaften() const
     return {{QStringLiteral("pruefbuchId"), m_dokument.id}};
 }
 
-QCoro::Task<void> PruefbuchBearbeitung::vorschlaegeLaden()
+QCoro::Task<void> PruefbuchBearbeitung::vorschlaegeLaden(vorschlaege::Liste eintraege)
 {
     QPointer<PruefbuchBearbeitung> self(this);
     // From the logbooks only; the one being edited counts with its stored state.
@@ -147,7 +147,7 @@ QCoro::Task<void> PruefbuchBearbeitung::vorschlaegeLaden()
                 werte << e.typ;
         },
     };
-    const std::vector<QStringList> listen = co_await vorschlaege::ausDokumenten(std::move(sammler));
+    const std::vector<QStringList> listen = co_await vorschlaege::ausEintraegen(std::move(eintraege), std::move(sammler));
     if (!self)
         co_return;
     m_betreiber = listen[0];

@@ -72,7 +72,7 @@ protected:
     QCoro::Task<void> beschriftungErfragen(QString anlageId) override;
     QString vorschauBildschirm() const override;
     QVariantMap vorschauEigenschaften() const override;
-    QCoro::Task<void> vorschlaegeLaden() override;
+    QCoro::Task<void> vorschlaegeLaden(vorschlaege::Liste eintraege) override;
 
 private:
     int m_zielNachweis = -1;

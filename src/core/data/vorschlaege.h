@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <vector>
 
 // The suggestion lists of the input screens, from the documents on this device: each list takes
@@ -21,5 +22,11 @@ using Sammler = void (*)(const DokumentEintrag &eintrag, QStringList &werte);
 // fails yields empty lists: without suggestions every field still takes typing. Call on the
 // thread that runs the event loop.
 QCoro::Task<std::vector<QStringList>> ausDokumenten(std::vector<Sammler> sammler);
+
+// A listing already read, shared by whoever needs every document's entry.
+using Liste = std::shared_ptr<const std::vector<DokumentEintrag>>;
+
+// The same from a listing already read (none: no suggestions).
+QCoro::Task<std::vector<QStringList>> ausEintraegen(Liste eintraege, std::vector<Sammler> sammler);
 
 } // namespace ostrel::vorschlaege
