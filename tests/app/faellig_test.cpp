@@ -144,6 +144,12 @@ TEST_F(FaelligFenster, AFollowUpOfALogbookOpensItsNewEntryForTyping)
 
     // The cursor stands in the new entry's first line of measures: typing goes there.
     ASSERT_TRUE(Oberflaeche::warteBis([&] { return Oberflaeche::istTextfeld(ui.fenster()->activeFocusItem()); }));
+    ui.gezeichnet();
+    // In sight: the person sees where the typing goes.
+    QQuickItem *zeile = ui.fenster()->activeFocusItem();
+    const QPointF oben = zeile->mapToScene(QPointF(0, 0));
+    EXPECT_GE(oben.y(), 0.0);
+    EXPECT_LE(oben.y() + zeile->height(), ui.fenster()->height());
     ui.schreibe(QStringLiteral("Federn nachgestellt"));
     // Another entry makes the cards anew: the cursor stays where the person put it.
     ASSERT_TRUE(ui.klicke(QStringLiteral("Prüfnachweis hinzufügen")));

@@ -312,7 +312,7 @@ Bildschirm {
         property string dokumentId
 
         background: Rectangle {
-            implicitWidth: 200
+            implicitWidth: 260
             implicitHeight: 48
             radius: 8
             color: Farben.surfaceContainer

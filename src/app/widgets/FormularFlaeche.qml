@@ -61,9 +61,26 @@ Flickable {
         Qt.callLater(flaeche.returnToBounds)
     }
 
+    // A control that takes the focus while wholly out of sight (Tab, or a screen that opens at a
+    // field) is brought into view; one that is seen, even in part, stays where the pointer met it.
+    function _insBild(item: Item) {
+        let teil = item
+        while (teil && teil !== spalte)
+            teil = teil.parent
+        if (!teil)
+            return
+        const y = item.mapToItem(spalte, 0, 0).y
+        if (y + item.height > flaeche.contentY && y < flaeche.contentY + flaeche.height)
+            return
+        flaeche.contentY = Math.max(0, Math.min(y - flaeche.height / 3, flaeche.contentHeight - flaeche.height))
+    }
+
     Connections {
         target: flaeche.Window.window
-        function onActiveFocusItemChanged() { flaeche._festhalten(flaeche.Window.activeFocusItem) }
+        function onActiveFocusItemChanged() {
+            flaeche._insBild(flaeche.Window.activeFocusItem)
+            flaeche._festhalten(flaeche.Window.activeFocusItem)
+        }
     }
 
     onHeightChanged: {
